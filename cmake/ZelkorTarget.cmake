@@ -1,0 +1,33 @@
+# Settings for the whole tree, GoogleTest included.
+if(ZELKOR_SANITIZE AND NOT MSVC)
+  add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  add_link_options(-fsanitize=address,undefined)
+endif()
+if(WIN32 AND NOT MSVC)
+  # One self-contained exe: no mingw runtime DLLs beside it.
+  add_link_options(-static)
+endif()
+
+# Compiler settings for our own targets: C++20, code page 932 narrow literals, warnings.
+function(zelkor_target target)
+  target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})
+  if(MSVC)
+    # /execution-charset is MSVC's -fexec-charset; sources are UTF-8.
+    target_compile_options(${target} PRIVATE /source-charset:utf-8 /execution-charset:.932 /W4 /permissive-)
+    if(ZELKOR_WERROR)
+      target_compile_options(${target} PRIVATE /WX)
+    endif()
+  else()
+    target_compile_options(${target} PRIVATE -finput-charset=UTF-8 -fexec-charset=CP932
+                           -Wall -Wextra -Wpedantic -Wshadow -Wconversion -Wno-sign-conversion)
+    if(ZELKOR_WERROR)
+      target_compile_options(${target} PRIVATE -Werror)
+    endif()
+  endif()
+endfunction()
+
+# A static library of our own from the listed sources.
+function(zelkor_library target)
+  add_library(${target} STATIC ${ARGN})
+  zelkor_target(${target})
+endfunction()

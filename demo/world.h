@@ -1,0 +1,27 @@
+// The simulated game's world: the game's tables laid out in an in-memory image exactly as the
+// game keeps them, at addresses below 2 GiB, deterministic in its seed and base address.
+#pragma once
+
+#include <cstdint>
+
+#include "gamelink/game_link.h"
+#include "gamelink/image_memory.h"
+
+// Where each table of the world starts, as offsets from the base. Every region starts on a page
+// and is a whole number of pages long, with an unmapped page between regions.
+constexpr std::uint32_t kDemoPage = 0x1000;
+
+struct DemoWorld {
+    ImageMemory memory;
+    std::uint32_t addresses[kGameValueCount] = {};  // where the game keeps value n + 1
+    std::uint32_t values[kGameValueCount] = {};     // the value kept there (data01 ... data15)
+};
+
+// How many bytes from the base the world may use; the base plus this stays below 2 GiB.
+std::uint32_t DemoWorldSpan();
+
+// Lays the world out from `base` (page-aligned). False when it would not fit below 2 GiB.
+bool BuildDemoWorld(std::uint32_t seed, std::uint32_t base, DemoWorld& world);
+
+// An address inside the world's span that no region maps: a read there fails.
+std::uint32_t DemoUnmappedAddress(std::uint32_t base);

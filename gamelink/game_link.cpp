@@ -1,0 +1,43 @@
+#include "gamelink/game_link.h"
+
+GameLink gameLink;
+
+const int kGameValueReadOrder[kGameValueCount] = {1, 2, 3, 4, 5, 6, 8, 10, 7, 11, 12, 13, 9, 14, 15};
+
+std::uint32_t& GameValue(GameLink& link, int number) {
+    static std::uint32_t GameLink::* const fields[kGameValueCount] = {
+        &GameLink::data01, &GameLink::data02, &GameLink::data03, &GameLink::data04,
+        &GameLink::data05, &GameLink::data06, &GameLink::data07, &GameLink::data08,
+        &GameLink::data09, &GameLink::data10, &GameLink::data11, &GameLink::data12,
+        &GameLink::data13, &GameLink::data14, &GameLink::data15};
+    return link.*fields[number - 1];
+}
+
+ResultCode OpenGameOn(GameMemory& memory, std::uint32_t processId,
+                      const std::uint32_t (&addresses)[kGameValueCount]) {
+    gameLink = GameLink{};
+    gameLink.gameProcessId = processId;
+    for (int number : kGameValueReadOrder) {
+        std::uint32_t value = 0;
+        if (!memory.Read(addresses[number - 1], &value, sizeof value)) {
+            memory.Close();
+            return ResultCode::MemoryReadFailed;
+        }
+        // The game is little-endian; so is every machine this runs on, but say it once here.
+        const auto* b = reinterpret_cast<const std::uint8_t*>(&value);
+        GameValue(gameLink, number) = std::uint32_t{b[0]} | std::uint32_t{b[1]} << 8 |
+                                      std::uint32_t{b[2]} << 16 | std::uint32_t{b[3]} << 24;
+    }
+    gameLink.gameProcess = &memory;
+    return ResultCode::Success;
+}
+
+int CloseGame() {
+    if (gameLink.gameProcess != nullptr) gameLink.gameProcess->Close();
+    gameLink = GameLink{};
+    return 0;
+}
+
+bool ReadGameMemory(std::uint32_t address, void* buffer, std::size_t size) {
+    return gameLink.gameProcess != nullptr && gameLink.gameProcess->Read(address, buffer, size);
+}

@@ -1,0 +1,54 @@
+// The link to the running game: the process-wide state that is open only during one refresh,
+// and the calls that open it, read through it and close it.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "gamelink/game_memory.h"
+#include "gamelink/result_code.h"
+
+struct GameLink {
+    std::uint32_t gameProcessId = 0;
+    GameMemory* gameProcess = nullptr;  // the open game memory; null while closed
+    std::int32_t kanaNamesOnly = 0;
+    std::uint32_t data01 = 0, data02 = 0, data03 = 0, data04 = 0, data05 = 0;
+    std::uint32_t data06 = 0, data07 = 0, data08 = 0, data09 = 0, data10 = 0;
+    std::uint32_t data11 = 0, data12 = 0, data13 = 0, data14 = 0, data15 = 0;
+};
+
+extern GameLink gameLink;
+
+constexpr int kGameValueCount = 15;
+
+// The field that holds game value `number` (1 to 15) of `link`.
+std::uint32_t& GameValue(GameLink& link, int number);
+
+// The order in which the fifteen values are read when the game is opened.
+extern const int kGameValueReadOrder[kGameValueCount];
+
+// Opens the link over `memory`, which is already open on the game: resets the state, then reads
+// the fifteen 4-byte values at `addresses` (addresses[0] is DATA01) in the read order. At the
+// first failed read `memory` is closed, `gameProcess` stays null and MemoryReadFailed is
+// returned; the values read before it stay until CloseGame.
+ResultCode OpenGameOn(GameMemory& memory, std::uint32_t processId,
+                      const std::uint32_t (&addresses)[kGameValueCount]);
+
+// Closes the game memory if it is open and resets the whole state. Returns 0.
+int CloseGame();
+
+// One read of the game's memory through the open link; false when the link is closed or the
+// read fails.
+bool ReadGameMemory(std::uint32_t address, void* buffer, std::size_t size);
+
+inline bool IsGameOpen() { return gameLink.gameProcess != nullptr; }
+
+#ifdef _WIN32
+// Looks for a process with a module named "WP8.EXE" (any letter case). 1 found (its id is in
+// gameProcessId), 0 none, -1 the process snapshot failed.
+int FindGameProcess();
+
+// Finds the game, reads the address file beside this executable, opens the process for reading
+// and reads the fifteen game values.
+ResultCode OpenGame();
+#endif

@@ -1,0 +1,125 @@
+// The Windows half of the game link: finding the game's process, reading the address file and
+// reading the process's memory.
+#include <windows.h>
+// tlhelp32.h needs windows.h first.
+#include <tlhelp32.h>
+
+#include <string>
+
+#include "gamelink/address_file.h"
+#include "gamelink/game_link.h"
+
+namespace {
+
+class ProcessMemory : public GameMemory {
+public:
+    void Attach(HANDLE process) { process_ = process; }
+
+    bool Read(std::uint32_t address, void* buffer, std::size_t size) override {
+        // The byte count the call reports back is not inspected: success is the call's answer.
+        return process_ != nullptr &&
+               ReadProcessMemory(process_, reinterpret_cast<LPCVOID>(static_cast<std::uintptr_t>(address)),
+                                 buffer, size, nullptr) != FALSE;
+    }
+
+    void Close() override {
+        if (process_ != nullptr) CloseHandle(process_);
+        process_ = nullptr;
+    }
+
+private:
+    HANDLE process_ = nullptr;
+};
+
+ProcessMemory processMemory;
+
+class SnapshotHandle {
+public:
+    explicit SnapshotHandle(HANDLE h) : h_(h) {}
+    ~SnapshotHandle() {
+        if (h_ != INVALID_HANDLE_VALUE) CloseHandle(h_);
+    }
+    SnapshotHandle(const SnapshotHandle&) = delete;
+    SnapshotHandle& operator=(const SnapshotHandle&) = delete;
+    HANDLE get() const { return h_; }
+    bool valid() const { return h_ != INVALID_HANDLE_VALUE; }
+
+private:
+    HANDLE h_;
+};
+
+bool HasGameModule(DWORD processId) {
+    // SNAPMODULE32 as well, so that a 64-bit build sees the modules of the 32-bit game.
+    SnapshotHandle modules(
+        CreateToolhelp32Snapshot(TH32CS_SNAPMODULE | TH32CS_SNAPMODULE32, processId));
+    if (!modules.valid()) return false;
+    MODULEENTRY32 module{};
+    module.dwSize = sizeof module;
+    for (BOOL ok = Module32First(modules.get(), &module); ok;
+         ok = Module32Next(modules.get(), &module)) {
+        if (lstrcmpiA(module.szModule, "WP8.EXE") == 0) return true;
+    }
+    return false;
+}
+
+// The address file's path, from this executable's own path. The wide forms are used so that a
+// folder name outside the system code page still works; a path too long for the buffer fails
+// instead of being cut.
+bool AddressFilePath(wchar_t (&path)[MAX_PATH]) {
+    wchar_t exePath[MAX_PATH];
+    const DWORD length = GetModuleFileNameW(nullptr, exePath, MAX_PATH);
+    if (length == 0 || length >= MAX_PATH) return false;
+    return BuildAddressFilePath(exePath, path, MAX_PATH);
+}
+
+void ReadAddresses(const wchar_t* path, std::uint32_t (&addresses)[kGameValueCount]) {
+    for (int number = 1; number <= kGameValueCount; ++number) {
+        wchar_t key[8];
+        const char* narrowKey = AddressKey(number);
+        for (int k = 0; k < 8; ++k) key[k] = static_cast<wchar_t>(narrowKey[k]);
+        wchar_t wide[kAddressValueChars + 1];
+        GetPrivateProfileStringW(L"DATA", key, L"0", wide, kAddressValueChars + 1, path);
+        // Hex digits, blanks, signs and the prefix are ASCII; anything else ends the number.
+        char text[kAddressValueChars + 1] = {};
+        for (std::size_t k = 0; k < kAddressValueChars && wide[k] != 0; ++k) {
+            text[k] = wide[k] < 0x80 ? static_cast<char>(wide[k]) : '?';
+        }
+        addresses[number - 1] = ParseAddressValue(text);
+    }
+}
+
+}  // namespace
+
+int FindGameProcess() {
+    SnapshotHandle processes(CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0));
+    if (!processes.valid()) return -1;
+    PROCESSENTRY32 entry{};
+    entry.dwSize = sizeof entry;
+    if (!Process32First(processes.get(), &entry)) return -1;
+    gameLink.gameProcessId = 0;
+    do {
+        if (HasGameModule(entry.th32ProcessID)) {
+            gameLink.gameProcessId = entry.th32ProcessID;
+            return 1;
+        }
+        entry.dwSize = sizeof entry;
+    } while (Process32Next(processes.get(), &entry));
+    return 0;
+}
+
+ResultCode OpenGame() {
+    gameLink = GameLink{};
+    const int found = FindGameProcess();
+    if (found < 0) return ResultCode::UnexpectedError;
+    if (found == 0) return ResultCode::ProcessNotFound;
+
+    wchar_t path[MAX_PATH];
+    if (!AddressFilePath(path)) return ResultCode::UnexpectedError;
+    std::uint32_t addresses[kGameValueCount];
+    ReadAddresses(path, addresses);
+
+    const HANDLE process = OpenProcess(PROCESS_VM_READ, FALSE, gameLink.gameProcessId);
+    if (process == nullptr) return ResultCode::UnexpectedError;
+    processMemory.Attach(process);
+    return OpenGameOn(processMemory, gameLink.gameProcessId, addresses);
+}

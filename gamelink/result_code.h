@@ -1,0 +1,20 @@
+// Result codes shared by the game link, the readers and the export, and their messages.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+enum class ResultCode : std::int32_t {
+    Success = 0,
+    UnexpectedError = -1,
+    ProcessNotFound = -2,
+    MemoryReadFailed = -3,
+    OutOfMemory = -4,
+    NoOutputPath = -11,
+    OutputOpenFailed = -12,
+};
+
+// Writes the message of `code` (code page 932) into `buffer`, cut to size - 1 bytes and always
+// terminated. Codes without a message of their own are written as their decimal value.
+// Returns 0, or -1 without touching anything when `buffer` is null.
+int FormatResultMessage(ResultCode code, char* buffer, std::size_t size);
