@@ -23,5 +23,6 @@ std::uint32_t DemoWorldSpan();
 // Lays the world out from `base` (page-aligned). False when it would not fit below 2 GiB.
 bool BuildDemoWorld(std::uint32_t seed, std::uint32_t base, DemoWorld& world);
 
-// An address inside the world's span that no region maps: a read there fails.
+// An address inside the world's span that no region maps: a read there fails in the image and
+// on Windows (Wine lets reads of reserved but uncommitted memory succeed).
 std::uint32_t DemoUnmappedAddress(std::uint32_t base);

@@ -1,0 +1,107 @@
+#include "tests/windows/simulated_game.h"
+
+#include <cwchar>
+
+namespace {
+
+HANDLE KillOnCloseJob() {
+    static HANDLE job = [] {
+        HANDLE j = CreateJobObjectW(nullptr, nullptr);
+        if (j != nullptr) {
+            JOBOBJECT_EXTENDED_LIMIT_INFORMATION limits{};
+            limits.BasicLimitInformation.LimitFlags = JOB_OBJECT_LIMIT_KILL_ON_JOB_CLOSE;
+            SetInformationJobObject(j, JobObjectExtendedLimitInformation, &limits, sizeof limits);
+        }
+        return j;
+    }();
+    return job;
+}
+
+std::uint32_t ReadDemoBase(const std::wstring& file) {
+    wchar_t text[32] = {};
+    GetPrivateProfileStringW(L"DEMO", L"Base", L"", text, 32, file.c_str());
+    return static_cast<std::uint32_t>(std::wcstoul(text, nullptr, 16));
+}
+
+}  // namespace
+
+std::wstring TestProgramFolder() {
+    wchar_t path[MAX_PATH] = {};
+    GetModuleFileNameW(nullptr, path, MAX_PATH);
+    std::wstring folder(path);
+    return folder.substr(0, folder.find_last_of(L"\\/") + 1);
+}
+
+std::wstring AddressFileOfThisProgram() { return TestProgramFolder() + L"Zelkor.dat"; }
+
+SimulatedGame::SimulatedGame(const std::wstring& exeName, std::uint32_t seed,
+                             const std::wstring& addressFolder)
+    : seed_(seed) {
+    std::wstring exe = TestProgramFolder() + L"WP8.EXE";
+    if (exeName != L"WP8.EXE") {
+        wchar_t temp[MAX_PATH] = {};
+        GetTempPathW(MAX_PATH, temp);
+        copyFolder_ = std::wstring(temp) + L"zelkor-game-" + std::to_wstring(GetCurrentProcessId());
+        CreateDirectoryW(copyFolder_.c_str(), nullptr);
+        const std::wstring copy = copyFolder_ + L"\\" + exeName;
+        if (!CopyFileW(exe.c_str(), copy.c_str(), FALSE)) {
+            error_ = L"cannot copy the game to " + copy;
+            return;
+        }
+        exe = copy;
+    }
+    std::wstring folder = addressFolder;
+    if (!folder.empty() && (folder.back() == L'\\' || folder.back() == L'/')) folder.pop_back();
+    const std::wstring addressFile = folder + L"\\Zelkor.dat";
+    DeleteFileW(addressFile.c_str());
+
+    std::wstring commandLine =
+        L"\"" + exe + L"\" \"" + folder + L"\" --seed " + std::to_wstring(seed);
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION info{};
+    if (!CreateProcessW(exe.c_str(), commandLine.data(), nullptr, nullptr, FALSE,
+                        CREATE_SUSPENDED | CREATE_NO_WINDOW, nullptr, nullptr, &startup, &info)) {
+        error_ = L"cannot start " + exe;
+        return;
+    }
+    AssignProcessToJobObject(KillOnCloseJob(), info.hProcess);
+    ResumeThread(info.hThread);
+    CloseHandle(info.hThread);
+    process_ = info.hProcess;
+    processId_ = info.dwProcessId;
+
+    // The game writes Zelkor.dat once its world is in place.
+    for (int waited = 0; waited < 60000; waited += 50) {
+        if (WaitForSingleObject(process_, 50) == WAIT_OBJECT_0) {
+            error_ = L"the game ended before it was ready";
+            return;
+        }
+        base_ = ReadDemoBase(addressFile);
+        if (base_ != 0) return;
+    }
+    error_ = L"the game did not write " + addressFile;
+}
+
+SimulatedGame::~SimulatedGame() {
+    Stop();
+    if (!copyFolder_.empty()) {
+        WIN32_FIND_DATAW found;
+        HANDLE search = FindFirstFileW((copyFolder_ + L"\\*").c_str(), &found);
+        if (search != INVALID_HANDLE_VALUE) {
+            do {
+                DeleteFileW((copyFolder_ + L"\\" + found.cFileName).c_str());
+            } while (FindNextFileW(search, &found));
+            FindClose(search);
+        }
+        RemoveDirectoryW(copyFolder_.c_str());
+    }
+}
+
+void SimulatedGame::Stop() {
+    if (process_ == nullptr) return;
+    TerminateProcess(process_, 0);
+    WaitForSingleObject(process_, 10000);
+    CloseHandle(process_);
+    process_ = nullptr;
+}

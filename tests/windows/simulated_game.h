@@ -1,0 +1,44 @@
+// Starts and stops the simulated game (WP8.EXE from beside the test program) for one test.
+// The game is ended when the object goes, and also if the test program dies: it runs in a job
+// that is killed when the test program's last handle to it closes.
+#pragma once
+
+#include <windows.h>
+
+#include <cstdint>
+#include <string>
+
+// The folder of the running test program, with a trailing backslash.
+std::wstring TestProgramFolder();
+
+// The Zelkor.dat that OpenGame reads from this test program's folder.
+std::wstring AddressFileOfThisProgram();
+
+class SimulatedGame {
+public:
+    // Starts the game under the file name `exeName` (copied to a temporary folder when it is not
+    // "WP8.EXE") and waits until it has written Zelkor.dat into `addressFolder` (this program's
+    // folder by default).
+    explicit SimulatedGame(const std::wstring& exeName = L"WP8.EXE", std::uint32_t seed = 8,
+                           const std::wstring& addressFolder = TestProgramFolder());
+    ~SimulatedGame();
+    SimulatedGame(const SimulatedGame&) = delete;
+    SimulatedGame& operator=(const SimulatedGame&) = delete;
+
+    bool Running() const { return process_ != nullptr && base_ != 0; }
+    DWORD ProcessId() const { return processId_; }
+    std::uint32_t Seed() const { return seed_; }
+    std::uint32_t Base() const { return base_; }  // where the world lies in the game's memory
+    const std::wstring& Error() const { return error_; }
+
+    // Ends the game now and waits until it is gone.
+    void Stop();
+
+private:
+    HANDLE process_ = nullptr;
+    DWORD processId_ = 0;
+    std::uint32_t seed_ = 0;
+    std::uint32_t base_ = 0;
+    std::wstring copyFolder_;
+    std::wstring error_;
+};
