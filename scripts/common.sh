@@ -1,0 +1,80 @@
+# Shared steps of the README's two commands (sourced by run.sh and test.sh).
+
+# Debian packages the builds and tests need; 64-bit only (these machines cannot run 32-bit code,
+# and Wine's 32-bit packages would only break the wine wrapper).
+ZELKOR_PACKAGES=(cmake ninja-build g++ googletest g++-mingw-w64-x86-64 g++-mingw-w64-i686
+                 wine64 xvfb xauth fonts-ipafont-gothic imagemagick)
+
+# Installs what is missing, and nothing when everything is there.
+zelkor_install_packages() {
+    local missing=() p
+    for p in "${ZELKOR_PACKAGES[@]}"; do
+        dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+    done
+    [ ${#missing[@]} -eq 0 ] && return 0
+    echo "Installing: ${missing[*]}"
+    local sudo=""
+    [ "$(id -u)" -eq 0 ] || sudo="sudo"
+    $sudo apt-get update -qq
+    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+}
+
+ZELKOR_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+ZELKOR_WINE=/usr/lib/wine/wine64
+ZELKOR_WINESERVER=/usr/lib/wine/wineserver
+
+# Prepares the Wine prefix $1 (created once) with Japanese fonts for the dialog and list fonts,
+# and starts its persistent wineserver so that every Windows program of a run shares it.
+zelkor_wine_prefix() {
+    export WINEPREFIX=$1 WINEDEBUG=-all
+    "$ZELKOR_WINESERVER" -p </dev/null >/dev/null 2>&1 || true
+    if [ ! -f "$WINEPREFIX/.zelkor-ready" ]; then
+        echo "Preparing the Wine prefix $WINEPREFIX"
+        "$ZELKOR_WINE" wineboot --init </dev/null >/dev/null 2>&1 || true
+        # Map the Japanese UI fonts that dialogs and lists ask for to IPA Gothic. A .reg file
+        # with non-ASCII names must be UTF-16LE with a byte-order mark.
+        local reg="$WINEPREFIX/zelkor-fonts.reg"
+        {
+            printf '\xff\xfe'
+            printf '%s\r\n' 'Windows Registry Editor Version 5.00' '' \
+                '[HKEY_LOCAL_MACHINE\Software\Microsoft\Windows NT\CurrentVersion\FontSubstitutes]' \
+                '"MS UI Gothic"="IPAPGothic"' '"MS Gothic"="IPAGothic"' '"MS PGothic"="IPAPGothic"' \
+                '"ＭＳ ゴシック"="IPAGothic"' '"ＭＳ Ｐゴシック"="IPAPGothic"' \
+                '"MS Shell Dlg"="IPAPGothic"' '"MS Shell Dlg 2"="IPAPGothic"' \
+                '"Meiryo UI"="IPAPGothic"' '"メイリオ"="IPAPGothic"' '' | iconv -f UTF-8 -t UTF-16LE
+        } >"$reg"
+        "$ZELKOR_WINE" regedit /S "$reg" </dev/null >/dev/null 2>&1
+        "$ZELKOR_WINESERVER" -w </dev/null >/dev/null 2>&1 || true
+        "$ZELKOR_WINESERVER" -p </dev/null >/dev/null 2>&1 || true
+        touch "$WINEPREFIX/.zelkor-ready"
+    fi
+}
+
+# Starts Xvfb on a free display unless a display is already there; exports DISPLAY.
+ZELKOR_XVFB_PID=""
+zelkor_display() {
+    if [ -n "${DISPLAY:-}" ] && [ "${ZELKOR_FORCE_XVFB:-0}" != 1 ]; then return 0; fi
+    local n=90
+    while [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ]; do n=$((n + 1)); done
+    Xvfb ":$n" -screen 0 1600x1000x24 -nolisten tcp >/dev/null 2>&1 &
+    ZELKOR_XVFB_PID=$!
+    export DISPLAY=":$n"
+    local i
+    for i in $(seq 50); do [ -e "/tmp/.X11-unix/X$n" ] && return 0; sleep 0.1; done
+    echo "Xvfb did not start" >&2
+    return 1
+}
+
+# Ends what zelkor_wine_prefix and zelkor_display started.
+zelkor_cleanup() {
+    [ -n "${WINEPREFIX:-}" ] && "$ZELKOR_WINESERVER" -k </dev/null >/dev/null 2>&1 || true
+    [ -n "$ZELKOR_XVFB_PID" ] && kill "$ZELKOR_XVFB_PID" 2>/dev/null || true
+}
+
+# Configures and builds one tree: zelkor_build DIR [cmake options...]
+zelkor_build() {
+    local dir=$1
+    shift
+    cmake -G Ninja -S "$ZELKOR_ROOT" -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null
+    cmake --build "$dir"
+}
