@@ -17,6 +17,7 @@ const char* MessageOf(ResultCode code) {
             return "メモリの確保に失敗しました。";
         case ResultCode::NoOutputPath:
         case ResultCode::OutputOpenFailed:
+        case ResultCode::OutputWriteFailed:
             return "ファイルの出力に失敗しました。";
         default:
             return nullptr;

@@ -12,6 +12,7 @@ enum class ResultCode : std::int32_t {
     OutOfMemory = -4,
     NoOutputPath = -11,
     OutputOpenFailed = -12,
+    OutputWriteFailed = -13,  // a write to the output file failed part-way (a full disk)
 };
 
 // Writes the message of `code` (code page 932) into `buffer`, cut to size - 1 bytes and always
