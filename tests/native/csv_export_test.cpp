@@ -280,3 +280,14 @@ TEST(CsvWriter, HeadersAreCutTo31BytesWithoutSplittingACharacter) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(CsvWriter, AFailedWriteHasTheOutputMessage) {
+    char text[128];
+    ASSERT_EQ(FormatResultMessage(ResultCode::OutputWriteFailed, text, sizeof text), 0);
+    EXPECT_STREQ(text, "ファイルの出力に失敗しました。");
+    EXPECT_EQ(static_cast<int>(ResultCode::OutputWriteFailed), -13);
+}
+
+}  // namespace

@@ -1,0 +1,248 @@
+#include "gamelink/snapshot.h"
+
+#include <cstdio>
+#include <cstring>
+#include <new>
+#include <system_error>
+#include <utility>
+
+namespace {
+
+std::uint32_t Word(const std::uint8_t* p) {
+    return std::uint32_t{p[0]} | std::uint32_t{p[1]} << 8 | std::uint32_t{p[2]} << 16 |
+           std::uint32_t{p[3]} << 24;
+}
+
+void PutWord(std::uint8_t* p, std::uint32_t value) {
+    for (int i = 0; i < 4; ++i) p[i] = static_cast<std::uint8_t>(value >> (8 * i));
+}
+
+// Where the parser takes its bytes from: a buffer or an open file. `Remaining` is exact, so a
+// region length can be checked against the bytes really there before any memory is taken.
+class ByteSource {
+public:
+    virtual ~ByteSource() = default;
+    virtual bool Take(void* out, std::size_t size) = 0;
+    virtual std::uint64_t Remaining() const = 0;
+};
+
+class BufferSource : public ByteSource {
+public:
+    BufferSource(const std::uint8_t* data, std::size_t size) : data_(data), left_(size) {}
+    bool Take(void* out, std::size_t size) override {
+        if (size > left_) return false;
+        if (size > 0) std::memcpy(out, data_, size);
+        data_ += size;
+        left_ -= size;
+        return true;
+    }
+    std::uint64_t Remaining() const override { return left_; }
+
+private:
+    const std::uint8_t* data_;
+    std::size_t left_;
+};
+
+class FileSource : public ByteSource {
+public:
+    FileSource(std::FILE* file, std::uint64_t size) : file_(file), left_(size) {}
+    bool Take(void* out, std::size_t size) override {
+        if (size > left_ || std::fread(out, 1, size, file_) != size) return false;
+        left_ -= size;
+        return true;
+    }
+    std::uint64_t Remaining() const override { return left_; }
+    // True when the file really ends where its size said it would.
+    bool AtEnd() { return std::fgetc(file_) == EOF && !std::ferror(file_); }
+
+private:
+    std::FILE* file_;
+    std::uint64_t left_;
+};
+
+SnapshotStatus Parse(ByteSource& source, ImageMemory& memory,
+                     std::uint32_t (&addresses)[kGameValueCount]) {
+    std::uint8_t header[kSnapshotHeaderSize];
+    if (!source.Take(header, sizeof header)) return SnapshotStatus::Truncated;
+    if (std::memcmp(header, kSnapshotMagic, sizeof kSnapshotMagic) != 0) {
+        return SnapshotStatus::BadMagic;
+    }
+    if (Word(header + 8) != kSnapshotVersion) return SnapshotStatus::BadVersion;
+
+    std::uint32_t readAddresses[kGameValueCount];
+    for (int i = 0; i < kGameValueCount; ++i) readAddresses[i] = Word(header + 12 + 4 * i);
+    const std::uint32_t regionCount = Word(header + 72);
+    // Each region takes at least its 8-byte head and one byte.
+    if (std::uint64_t{regionCount} * 9 > source.Remaining()) return SnapshotStatus::Truncated;
+
+    ImageMemory loaded;
+    std::uint64_t previousEnd = 0;
+    std::uint64_t total = 0;
+    for (std::uint32_t n = 0; n < regionCount; ++n) {
+        std::uint8_t head[8];
+        if (!source.Take(head, sizeof head)) return SnapshotStatus::Truncated;
+        const std::uint32_t address = Word(head);
+        const std::uint32_t length = Word(head + 4);
+        const std::uint64_t end = std::uint64_t{address} + length;
+        if (length == 0) return SnapshotStatus::EmptyRegion;
+        if (end > (std::uint64_t{1} << 32)) return SnapshotStatus::RegionPastEnd;
+        if (n > 0 && address < previousEnd) return SnapshotStatus::RegionsOutOfOrder;
+        total += length;
+        if (total > kSnapshotMaxMemory) return SnapshotStatus::TooLarge;
+        if (length > source.Remaining()) return SnapshotStatus::Truncated;
+
+        std::uint8_t* bytes = nullptr;
+        try {
+            bytes = loaded.Map(address, length);
+        } catch (const std::bad_alloc&) {
+            return SnapshotStatus::OutOfMemory;
+        }
+        // The checks above rule out every reason Map has to refuse.
+        if (bytes == nullptr) return SnapshotStatus::RegionsOutOfOrder;
+        if (!source.Take(bytes, length)) return SnapshotStatus::Truncated;
+        previousEnd = end;
+    }
+    if (source.Remaining() != 0) return SnapshotStatus::TrailingBytes;
+
+    memory = std::move(loaded);
+    std::memcpy(addresses, readAddresses, sizeof readAddresses);
+    return SnapshotStatus::Ok;
+}
+
+std::FILE* OpenFile(const std::filesystem::path& path, bool write) {
+#ifdef _WIN32
+    return _wfopen(path.c_str(), write ? L"wb" : L"rb");
+#else
+    return std::fopen(path.c_str(), write ? "wb" : "rb");
+#endif
+}
+
+class FileCloser {
+public:
+    explicit FileCloser(std::FILE* file) : file_(file) {}
+    ~FileCloser() {
+        if (file_ != nullptr) std::fclose(file_);
+    }
+    FileCloser(const FileCloser&) = delete;
+    FileCloser& operator=(const FileCloser&) = delete;
+    // Closes now and tells whether everything buffered reached the file.
+    bool Close() {
+        const bool ok = std::fclose(file_) == 0;
+        file_ = nullptr;
+        return ok;
+    }
+
+private:
+    std::FILE* file_;
+};
+
+void Header(const ImageMemory& memory, const std::uint32_t (&addresses)[kGameValueCount],
+            std::uint8_t (&header)[kSnapshotHeaderSize]) {
+    std::memcpy(header, kSnapshotMagic, sizeof kSnapshotMagic);
+    PutWord(header + 8, kSnapshotVersion);
+    for (int i = 0; i < kGameValueCount; ++i) PutWord(header + 12 + 4 * i, addresses[i]);
+    PutWord(header + 72, static_cast<std::uint32_t>(memory.Regions().size()));
+}
+
+void RegionHead(const ImageMemory::Region& region, std::uint8_t (&head)[8]) {
+    PutWord(head, region.address);
+    PutWord(head + 4, static_cast<std::uint32_t>(region.bytes.size()));
+}
+
+}  // namespace
+
+const char* SnapshotStatusText(SnapshotStatus status) {
+    switch (status) {
+        case SnapshotStatus::Ok:
+            return "snapshot read";
+        case SnapshotStatus::OpenFailed:
+            return "the snapshot file cannot be opened or read";
+        case SnapshotStatus::WriteFailed:
+            return "the snapshot file cannot be written";
+        case SnapshotStatus::Truncated:
+            return "the snapshot file is shorter than its header and regions say";
+        case SnapshotStatus::BadMagic:
+            return "not a snapshot file (wrong magic)";
+        case SnapshotStatus::BadVersion:
+            return "unknown snapshot version";
+        case SnapshotStatus::EmptyRegion:
+            return "the snapshot holds a region of length 0";
+        case SnapshotStatus::RegionPastEnd:
+            return "a snapshot region runs past the 32-bit address space";
+        case SnapshotStatus::RegionsOutOfOrder:
+            return "snapshot regions overlap or are not in ascending order";
+        case SnapshotStatus::TrailingBytes:
+            return "the snapshot file has bytes after its last region";
+        case SnapshotStatus::TooLarge:
+            return "the snapshot holds more memory than a game snapshot can";
+        case SnapshotStatus::OutOfMemory:
+            return "not enough memory for the snapshot";
+    }
+    return "unknown snapshot status";
+}
+
+SnapshotStatus ParseSnapshot(const std::uint8_t* data, std::size_t size, ImageMemory& memory,
+                             std::uint32_t (&addresses)[kGameValueCount]) {
+    if (data == nullptr) size = 0;
+    BufferSource source(data, size);
+    return Parse(source, memory, addresses);
+}
+
+SnapshotStatus LoadSnapshot(const std::filesystem::path& path, ImageMemory& memory,
+                            std::uint32_t (&addresses)[kGameValueCount]) {
+    std::error_code error;
+    const std::uintmax_t size = std::filesystem::file_size(path, error);
+    if (error) return SnapshotStatus::OpenFailed;
+    std::FILE* file = OpenFile(path, false);
+    if (file == nullptr) return SnapshotStatus::OpenFailed;
+    FileCloser closer(file);
+    FileSource source(file, size);
+    const SnapshotStatus status = Parse(source, memory, addresses);
+    // A file that grew while it was read is not the file that was measured.
+    if (status == SnapshotStatus::Ok && !source.AtEnd()) return SnapshotStatus::OpenFailed;
+    return status;
+}
+
+std::vector<std::uint8_t> SnapshotBytes(const ImageMemory& memory,
+                                        const std::uint32_t (&addresses)[kGameValueCount]) {
+    std::uint8_t header[kSnapshotHeaderSize];
+    Header(memory, addresses, header);
+    std::vector<std::uint8_t> bytes(header, header + sizeof header);
+    for (const ImageMemory::Region& region : memory.Regions()) {
+        std::uint8_t head[8];
+        RegionHead(region, head);
+        bytes.insert(bytes.end(), head, head + sizeof head);
+        bytes.insert(bytes.end(), region.bytes.begin(), region.bytes.end());
+    }
+    return bytes;
+}
+
+SnapshotStatus SaveSnapshot(const std::filesystem::path& path, const ImageMemory& memory,
+                            const std::uint32_t (&addresses)[kGameValueCount]) {
+    // Nothing is written that the loader would refuse.
+    std::uint64_t total = 0;
+    for (const ImageMemory::Region& region : memory.Regions()) total += region.bytes.size();
+    if (total > kSnapshotMaxMemory) return SnapshotStatus::TooLarge;
+
+    std::FILE* file = OpenFile(path, true);
+    if (file == nullptr) return SnapshotStatus::WriteFailed;
+    FileCloser closer(file);
+
+    std::uint8_t header[kSnapshotHeaderSize];
+    Header(memory, addresses, header);
+    bool ok = std::fwrite(header, 1, sizeof header, file) == sizeof header;
+    for (const ImageMemory::Region& region : memory.Regions()) {
+        if (!ok) break;
+        std::uint8_t head[8];
+        RegionHead(region, head);
+        ok = std::fwrite(head, 1, sizeof head, file) == sizeof head &&
+             std::fwrite(region.bytes.data(), 1, region.bytes.size(), file) == region.bytes.size();
+    }
+    ok = closer.Close() && ok;
+    if (!ok) {
+        std::error_code ignored;
+        std::filesystem::remove(path, ignored);
+        return SnapshotStatus::WriteFailed;
+    }
+    return SnapshotStatus::Ok;
+}
