@@ -48,6 +48,8 @@ zelkor_wine_prefix() {
         "$ZELKOR_WINESERVER" -p </dev/null >/dev/null 2>&1 || true
         touch "$WINEPREFIX/.zelkor-ready"
     fi
+    # Start Wine's own background processes now, away from any test's output.
+    "$ZELKOR_WINE" wineboot </dev/null >/dev/null 2>&1 || true
 }
 
 # Starts Xvfb on a free display unless a display is already there; exports DISPLAY.

@@ -4,7 +4,14 @@
 : "${WINEPREFIX:=$HOME/.zelkor-wine}"
 : "${WINEDEBUG:=-all}"
 export WINEPREFIX WINEDEBUG
-# Make sure a persistent wineserver runs, started with no inherited output: a server that Wine
-# starts by itself keeps the caller's pipes open, and whoever reads them (ctest) waits forever.
+# Make sure a persistent wineserver runs, started with no inherited output.
 /usr/lib/wine/wineserver -p </dev/null >/dev/null 2>&1
-exec /usr/lib/wine/wine64 "$@"
+# Wine may start its own background processes (services, devices, the desktop) from the program;
+# they would inherit our output and keep it open long after the program ended, and whoever reads
+# it (ctest) would wait forever. So the program writes to a file that is passed on at the end.
+out=$(mktemp "${TMPDIR:-/tmp}/zelkor-wine.XXXXXX")
+/usr/lib/wine/wine64 "$@" >"$out" 2>&1
+status=$?
+cat "$out"
+rm -f "$out"
+exit $status
