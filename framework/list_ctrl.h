@@ -1,0 +1,87 @@
+// CListCtrl: a view of a list view ("SysListView32") in owner-data report mode. The list keeps
+// no texts: it asks its owner for each cell (LVN_GETDISPINFOW), which ServeListCellText turns
+// into a code page 932 request. It is also the column side of a page's ColumnTable.
+#pragma once
+
+#include <windows.h>
+#include <commctrl.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "framework/wnd.h"
+#include "presentation/column_table.h"
+
+class CListCtrl : public CWnd, public ColumnListView {
+public:
+    DWORD SetExtendedStyle(DWORD styles) const;
+    DWORD GetExtendedStyle() const;
+
+    // Inserts a column at list position `position`: header text (code page 932), width in pixels,
+    // alignment 0 left or 1 right (the list's own format codes). Returns nothing, as the table
+    // does not look at the answer; InsertColumnAt tells the index.
+    void InsertColumn(std::int32_t position, const char* header, std::int32_t width,
+                      std::int32_t alignment) override;
+    int InsertColumnAt(int position, const char* header, int width, int alignment) const;
+    int GetColumnCount() const;  // the header's number of items
+    int GetColumnWidth(int column) const;
+    bool SetColumnWidth(int column, int width) const;
+    std::string GetColumnText(int column) const;
+
+    // The display order of the columns. A count that is not the number of columns, or an order
+    // that is not a permutation of 0..count-1, is refused and the order stays as it was.
+    bool SetColumnOrderArray(int count, const int* order) const;
+    void SetColumnOrder(std::int32_t count, const std::int32_t* order) override;
+    // Fills order[0..count-1] with the display order; columns past count are left out, entries
+    // past the number of columns are left alone. Returns how many were written.
+    int GetColumnOrderArray(int* order, int count) const;
+
+    // Sets the number of rows without the list invalidating all items by default.
+    bool SetItemCountEx(int count, DWORD flags = LVSICF_NOINVALIDATEALL) const;
+    int GetItemCount() const;
+    bool DeleteAllItems() const;
+    // The text of a cell, however long, as the list reports it (for owner data: as its owner
+    // serves it).
+    std::string GetItemText(int item, int subItem) const;
+
+    HWND GetHeaderCtrl() const;
+};
+
+// One request of a list for a cell's text, in code page 932: the owner writes a zero-terminated
+// text of at most capacity - 1 bytes into `text`.
+struct ListCellText {
+    int item;
+    int subItem;
+    char* text;
+    int capacity;
+};
+
+// Serves an LVN_GETDISPINFOW notification: when the list asks for text, `fill(request)` writes
+// the cell and the text is converted into the list's buffer, cut to fit. Nothing else (images,
+// states) is served. Returns false when `header` is not a display-info request.
+template <class Fill>
+bool ServeListCellText(NMHDR* header, Fill&& fill);
+
+// The list-view column index of an LVN_COLUMNCLICK notification, or -1 for any other.
+int ClickedListColumn(const NMHDR* header);
+
+// ---- implementation of the template ----
+
+namespace list_ctrl_detail {
+// Prepares `request` for the list's buffer; false when no text is asked for.
+bool BeginCellRequest(NMHDR* header, ListCellText& request, std::vector<char>& scratch);
+void FinishCellRequest(NMHDR* header, const ListCellText& request);
+}  // namespace list_ctrl_detail
+
+template <class Fill>
+bool ServeListCellText(NMHDR* header, Fill&& fill) {
+    if (header == nullptr || header->code != LVN_GETDISPINFOW) return false;
+    ListCellText request{};
+    std::vector<char> scratch;
+    if (list_ctrl_detail::BeginCellRequest(header, request, scratch)) {
+        fill(request);
+        list_ctrl_detail::FinishCellRequest(header, request);
+    }
+    return true;
+}

@@ -1,0 +1,32 @@
+// Identifiers of the program's resources: the dialog templates, their controls, the pop-up menu
+// and its command, the icon. Read by the C++ code and by the resource compiler alike, so it
+// holds only #define lines.
+#pragma once
+
+#define IDD_ZELKOR_DIALOG 102
+#define IDR_MAINFRAME 128
+#define IDD_TAB_PAGE01 129
+#define IDD_TAB_PAGE02 130
+#define IDD_TAB_PAGE03 131
+#define IDD_TAB_PAGE04 132
+#define IDR_LIST_MENU 133
+
+#define IDC_TAB_CONTROL 1000
+#define IDC_HORSE_LIST 1001
+#define IDC_REFRESH 1002
+// The filter check box of settings key "CHKn" has the id 1002 + n.
+#define IDC_CHK1 1003
+#define IDC_CHK2 1004
+#define IDC_CHK3 1005
+#define IDC_CHK4 1006
+#define IDC_CHK5 1007
+#define IDC_CHK6 1008
+#define IDC_CHK7 1009
+#define IDC_CHK8 1010
+#define IDC_CHK9 1011
+
+#define ID_EXPORT_TO_FILE 32771
+
+#ifndef IDC_STATIC
+#define IDC_STATIC (-1)
+#endif
