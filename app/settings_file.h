@@ -1,0 +1,176 @@
+// The settings file beside the executable: window placement, the tab in front, the list font
+// size, each page's check boxes and the widths and order of its columns. Read in pieces while
+// the windows are created, written in one go when the main window closes.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "presentation/column_table.h"
+
+// The path of the settings file, UTF-8 (so any folder name works whatever the system code
+// page), empty until the main window fills it. An empty path means no settings: every read gives
+// its default and nothing is written.
+constexpr std::size_t kSettingsPathSize = 320;
+extern char settingsPath[kSettingsPathSize];
+
+// Builds the settings file's path from the executable's path: its last three characters ("exe")
+// replaced by "ini". False, with `out` holding an empty text, when the path is too short to have
+// an extension or the result would not fit into `capacity` characters with its terminator: a cut
+// path is never used.
+template <class Char>
+bool BuildSettingsPath(const Char* exePath, Char* out, std::size_t capacity) {
+    if (capacity == 0) return false;
+    out[0] = 0;
+    if (exePath == nullptr) return false;
+    std::size_t length = 0;
+    while (exePath[length] != 0) ++length;
+    // At least one character before the three that are replaced.
+    if (length < 4 || length + 1 > capacity) return false;
+    const std::size_t stem = length - 3;
+    for (std::size_t i = 0; i < stem; ++i) out[i] = exePath[i];
+    out[stem] = Char('i');
+    out[stem + 1] = Char('n');
+    out[stem + 2] = Char('i');
+    out[length] = 0;
+    return true;
+}
+
+// The private-profile services, by section and key. Sections, keys and values are code page
+// 932 texts (in practice ASCII).
+class ProfileStore {
+public:
+    virtual ~ProfileStore() = default;
+    // The key's value as an integer, or `defaultValue` when the key is absent.
+    virtual std::int32_t ReadInt(const char* section, const char* key,
+                                 std::int32_t defaultValue) = 0;
+    // The key's value, or `defaultValue` when absent, into `buffer`: at most size - 1 bytes and
+    // always terminated.
+    virtual void ReadString(const char* section, const char* key, const char* defaultValue,
+                            char* buffer, std::size_t size) = 0;
+    // Creates the file, the section or the key as needed. False when the write failed.
+    virtual bool WriteString(const char* section, const char* key, const char* value) = 0;
+};
+
+constexpr int kPageCount = 4;
+constexpr int kCheckBoxCount = 9;
+// Check box n (1 to 9) of a page is the control 1002 + n.
+constexpr int kFirstCheckBoxId = 1003;
+// Width and order lists are read into and formatted in buffers of this many bytes.
+constexpr std::size_t kListTextSize = 512;
+// The font size, in tenths of a point, when the file has none.
+constexpr std::int32_t kDefaultFontSize = 100;
+
+// "Tab1" ... "Tab4" for page 1 to 4; "" for any other number.
+const char* PageSection(int page);
+// "Tab1HW" ... "Tab4HW" and "Tab1HO" ... "Tab4HO"; "" for any other number.
+const char* PageWidthKey(int page);
+const char* PageOrderKey(int page);
+// "CHK1" ... "CHK9"; "" for any other number.
+const char* CheckBoxKey(int box);
+// Pages 1 and 2 have all nine boxes; pages 3 and 4 only boxes 1 to 4 and 9.
+bool PageHasCheckBox(int page, int box);
+
+// The restored (normal) rectangle of the main window and whether it was maximised.
+struct WindowPlacementSettings {
+    std::int32_t left = 0;
+    std::int32_t right = 0;
+    std::int32_t top = 0;
+    std::int32_t bottom = 0;
+    bool maximized = false;
+
+    // A right edge of 0 means that no placement is stored.
+    bool HasRectangle() const { return right != 0; }
+};
+
+WindowPlacementSettings ReadWindowPlacement(ProfileStore& store);
+// The tab in front, 0 to 3; any other stored value gives 0.
+std::int32_t ReadSelectedTab(ProfileStore& store);
+// The list font size in tenths of a point, as stored (only ever read, never written).
+std::int32_t ReadFontSize(ProfileStore& store);
+// The stored state of check box `box` of page `page`: 0 clear, 1 set. 0 for a box the page
+// does not have, whatever the file holds.
+std::int32_t ReadCheckBox(ProfileStore& store, int page, int box);
+
+// Width list: the 53 column widths in catalogue order as "%d" joined by single commas.
+// Formats into `buffer` (cleared first, `size` bytes) as many values as fit whole with the
+// terminator. Returns how many were written, or -1 when an argument is missing.
+int FormatWidthList(const ColumnTable* table, char* buffer, std::size_t size = kListTextSize);
+// The same for a display order of 53 list-column indices.
+int FormatOrderList(const std::int32_t* order, char* buffer, std::size_t size = kListTextSize);
+
+// Splits `text` at commas (a run of commas is one separator, commas at either end give no value)
+// and converts each piece as a decimal number (leading blanks, an optional sign, digits up to
+// the first other character; no digits give 0). The first 53 values go, in order, into the
+// entries' widths, each keeping the low 16 bits of its number. Returns how many were stored,
+// or -1 when an argument is missing. Entries past the last value keep their width.
+int ParseWidthList(const char* text, ColumnTable* table);
+// The same into 53 order values, each keeping the low 32 bits of its number.
+int ParseOrderList(const char* text, std::int32_t* order);
+
+// A stored list is used only when it is not the text "ERROR" (what an absent key reads as) and
+// holds exactly 52 commas; anything else is ignored whole.
+bool IsUsableListText(const char* text);
+
+// 0, 1, ..., 52.
+void SetIdentityOrder(std::int32_t (&order)[kCatalogueColumnCount]);
+
+// Reads page `page`'s width and order lists. `table` holds the catalogue defaults; a usable
+// width list is written over them. `order` is set to the identity and a usable order list is
+// written over it. Values that a list does not reach keep their default.
+void ReadColumnLayout(ProfileStore& store, int page, ColumnTable& table,
+                      std::int32_t (&order)[kCatalogueColumnCount]);
+
+// The width side of a page's list view, for taking the widths the user left.
+class ColumnWidthSource {
+public:
+    virtual ~ColumnWidthSource() = default;
+    virtual std::int32_t ColumnWidth(std::int32_t listColumn) = 0;
+};
+
+// Copies the current width of every shown column (cut to 16 bits) into its entry; hidden
+// columns keep the width they had. Nothing happens when `table` is null.
+void CaptureColumnWidths(ColumnTable* table, ColumnWidthSource& list);
+
+// Everything that is written when the main window closes.
+struct PageSettings {
+    // The state of check box n + 1; boxes the page does not have are not written.
+    std::int32_t checkBoxes[kCheckBoxCount] = {};
+    // The page's columns, their widths already captured from the list view.
+    const ColumnTable* columns = nullptr;
+    // The list view's display order for its k columns, followed by k, k + 1, ..., 52.
+    std::int32_t order[kCatalogueColumnCount] = {};
+};
+
+struct SavedSettings {
+    std::int32_t tab = 0;
+    WindowPlacementSettings placement;
+    PageSettings pages[kPageCount];
+};
+
+// Writes every key but "FontSize": the tab, the placement, then the check boxes, the width lists
+// and the order lists of pages 1 to 4. A page without columns gets no width list. Write
+// failures (a folder without write permission) are not reported: the next run starts from the
+// defaults or the older file.
+void WriteSettings(ProfileStore& store, const SavedSettings& settings);
+
+#ifdef _WIN32
+// Fills settingsPath from this executable's own path. False, with settingsPath empty, when the
+// path was too long to be read whole or its settings path does not fit.
+bool FillSettingsPath();
+
+// The settings file through the system's private-profile functions, at the path held in
+// `path` (UTF-8; settingsPath unless told otherwise). Values are converted between code page
+// 932 and UTF-16 at this edge.
+class PrivateProfileFile : public ProfileStore {
+public:
+    explicit PrivateProfileFile(const char* path = settingsPath) : path_(path) {}
+    std::int32_t ReadInt(const char* section, const char* key, std::int32_t defaultValue) override;
+    void ReadString(const char* section, const char* key, const char* defaultValue, char* buffer,
+                    std::size_t size) override;
+    bool WriteString(const char* section, const char* key, const char* value) override;
+
+private:
+    const char* path_;
+};
+#endif

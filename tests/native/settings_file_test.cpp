@@ -1,0 +1,369 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "app/settings_file.h"
+#include "presentation/column_table.h"
+
+namespace {
+
+// An INI file in memory: absent keys read as their default, integers convert like the system's
+// profile reader (optional sign, decimal digits), and every write is recorded in order.
+class MemoryProfile : public ProfileStore {
+public:
+    std::int32_t ReadInt(const char* section, const char* key, std::int32_t defaultValue) override {
+        auto it = values.find({section, key});
+        if (it == values.end()) return defaultValue;
+        return static_cast<std::int32_t>(std::strtol(it->second.c_str(), nullptr, 10));
+    }
+    void ReadString(const char* section, const char* key, const char* defaultValue, char* buffer,
+                    std::size_t size) override {
+        auto it = values.find({section, key});
+        const std::string value = it == values.end() ? defaultValue : it->second;
+        const std::size_t length = std::min(value.size(), size - 1);
+        std::memcpy(buffer, value.data(), length);
+        buffer[length] = 0;
+    }
+    bool WriteString(const char* section, const char* key, const char* value) override {
+        values[{section, key}] = value;
+        writes.push_back(std::string(section) + "/" + key);
+        return true;
+    }
+
+    void Set(const char* section, const char* key, std::string value) {
+        values[{section, key}] = std::move(value);
+    }
+
+    std::string Value(const char* section, const char* key) const {
+        auto it = values.find({section, key});
+        return it == values.end() ? "(absent)" : it->second;
+    }
+
+    std::map<std::pair<std::string, std::string>, std::string> values;
+    std::vector<std::string> writes;
+};
+
+// "v0,v1,...": `count` values made by `value(i)`.
+template <class Value>
+std::string List(int count, Value value) {
+    std::string text;
+    for (int i = 0; i < count; ++i) text += (i ? "," : "") + std::to_string(value(i));
+    return text;
+}
+
+ColumnTable DefaultTable(std::uint16_t category) {
+    ColumnTable table;
+    SetUpColumnTable(table, category);
+    return table;
+}
+
+TEST(SettingsPath, ReplacesTheLastThreeCharactersOrFailsWhole) {
+    const struct {
+        const char* exe;
+        std::size_t capacity;
+        const char* settings;  // null: fails
+    } cases[] = {
+        {"C:\\Games\\Zelkor\\Zelkor.exe", 320, "C:\\Games\\Zelkor\\Zelkor.ini"},
+        {"D:\\ZELKOR.EXE", 320, "D:\\ZELKOR.ini"},
+        {"C:\\tools.v2\\zk.exe", 320, "C:\\tools.v2\\zk.ini"},
+        {"a.exe", 6, "a.ini"},  // exactly fits with its terminator
+        {"ab.exe", 6, nullptr},  // one character too long: no cut path
+        {"exe", 320, nullptr},
+        {"", 320, nullptr},
+    };
+    for (const auto& c : cases) {
+        char out[320];
+        std::memset(out, 'X', sizeof out);
+        const bool built = BuildSettingsPath(c.exe, out, c.capacity);
+        EXPECT_EQ(built, c.settings != nullptr) << c.exe;
+        EXPECT_STREQ(out, c.settings ? c.settings : "") << c.exe;
+    }
+    const std::string longest(319, 'p');
+    char out[kSettingsPathSize];
+    EXPECT_TRUE(BuildSettingsPath(longest.c_str(), out, sizeof out));
+    EXPECT_FALSE(BuildSettingsPath((longest + "q").c_str(), out, sizeof out));
+
+    wchar_t wide[16];
+    ASSERT_TRUE(BuildSettingsPath(L"C:\\Z\\Zelkor.exe", wide, 16));
+    EXPECT_EQ(std::wstring(wide), L"C:\\Z\\Zelkor.ini");
+}
+
+TEST(SettingsRead, EmptyFileGivesEveryDefault) {
+    MemoryProfile profile;
+    const WindowPlacementSettings placement = ReadWindowPlacement(profile);
+    EXPECT_FALSE(placement.HasRectangle());
+    EXPECT_FALSE(placement.maximized);
+    EXPECT_EQ(ReadSelectedTab(profile), 0);
+    EXPECT_EQ(ReadFontSize(profile), 100);
+    for (int page = 1; page <= 4; ++page) {
+        for (int box = 1; box <= 9; ++box) EXPECT_EQ(ReadCheckBox(profile, page, box), 0);
+        ColumnTable table = DefaultTable(1);
+        std::int32_t order[53];
+        std::fill(std::begin(order), std::end(order), -7);
+        ReadColumnLayout(profile, page, table, order);
+        const ColumnTable defaults = DefaultTable(1);
+        for (int i = 0; i < 53; ++i) {
+            EXPECT_EQ(table.entries[i].width, defaults.entries[i].width) << i;
+            EXPECT_EQ(order[i], i);
+        }
+    }
+}
+
+TEST(SettingsRead, SystemKeysAndCheckBoxes) {
+    MemoryProfile profile;
+    profile.Set("System", "Left", "10");
+    profile.Set("System", "Top", "20");
+    profile.Set("System", "Bottom", "400");
+    profile.Set("System", "Max", "1");
+    profile.Set("System", "FontSize", "120");
+    // Without a right edge no rectangle counts, whatever the other edges hold.
+    EXPECT_FALSE(ReadWindowPlacement(profile).HasRectangle());
+    profile.Set("System", "Right", "610");
+    const WindowPlacementSettings placement = ReadWindowPlacement(profile);
+    EXPECT_TRUE(placement.HasRectangle());
+    EXPECT_EQ(placement.right - placement.left, 600);
+    EXPECT_EQ(placement.bottom - placement.top, 380);
+    EXPECT_TRUE(placement.maximized);
+    EXPECT_EQ(ReadFontSize(profile), 120);
+
+    const struct {
+        const char* stored;
+        std::int32_t tab;
+    } tabs[] = {{"0", 0}, {"3", 3}, {"2", 2}, {"4", 0}, {"7", 0}, {"-1", 0}, {"x", 0}};
+    for (const auto& t : tabs) {
+        profile.Set("System", "Tab", t.stored);
+        EXPECT_EQ(ReadSelectedTab(profile), t.tab) << t.stored;
+    }
+
+    // Pages 3 and 4 have no boxes 5 to 8: a stored "CHK7" there changes nothing.
+    for (int page = 1; page <= 4; ++page) {
+        for (int box = 1; box <= 9; ++box) profile.Set(PageSection(page), CheckBoxKey(box), "1");
+    }
+    for (int page = 1; page <= 4; ++page) {
+        for (int box = 1; box <= 9; ++box) {
+            const bool has = page <= 2 || box <= 4 || box == 9;
+            EXPECT_EQ(PageHasCheckBox(page, box), has);
+            EXPECT_EQ(ReadCheckBox(profile, page, box), has ? 1 : 0) << page << "/" << box;
+        }
+    }
+}
+
+TEST(SettingsLists, StoredWidthListsAreTakenOrIgnoredWhole) {
+    const ColumnTable defaults = DefaultTable(2);
+    const std::string all53 = List(53, [](int i) { return 100 + i; });
+    // 52 commas, two of them side by side: 52 values, every later one moved one entry forward.
+    const std::string gap = List(26, [](int i) { return 100 + i; }) + ",," +
+                            List(26, [](int i) { return 126 + i; });
+    const struct {
+        std::string text;
+        bool taken;
+        int lastTaken;  // entries 0..lastTaken take 100 + i
+    } cases[] = {
+        {all53, true, 52},
+        {gap, true, 51},
+        {List(52, [](int i) { return 100 + i; }), false, -1},
+        {List(54, [](int i) { return 100 + i; }), false, -1},
+        {all53 + ",", false, -1},
+        {"ERROR", false, -1},
+        {"", false, -1},
+        {std::string(52, ','), true, -1},  // commas only: no values, every default stays
+    };
+    for (const auto& c : cases) {
+        MemoryProfile profile;
+        profile.Set("Tab2", "Tab2HW", c.text);
+        ColumnTable table = DefaultTable(2);
+        std::int32_t order[53];
+        ReadColumnLayout(profile, 2, table, order);
+        EXPECT_EQ(IsUsableListText(c.text.c_str()), c.taken) << c.text;
+        for (int i = 0; i < 53; ++i) {
+            const int expected = i <= c.lastTaken ? 100 + i : defaults.entries[i].width;
+            EXPECT_EQ(table.entries[i].width, expected) << c.text << " entry " << i;
+        }
+    }
+    // The width key of another page is not this page's.
+    MemoryProfile profile;
+    profile.Set("Tab1", "Tab2HW", all53);
+    profile.Set("Tab2", "Tab1HW", all53);
+    ColumnTable table = DefaultTable(2);
+    std::int32_t order[53];
+    ReadColumnLayout(profile, 2, table, order);
+    EXPECT_EQ(table.entries[0].width, 180);
+}
+
+TEST(SettingsLists, ValuesConvertLikeTheCLibraryAndKeepTheirLowBits) {
+    const struct {
+        const char* piece;
+        std::int16_t width;
+        std::int32_t order;
+    } cases[] = {
+        {"120", 120, 120},
+        {"120px", 120, 120},
+        {"abc", 0, 0},
+        {" \t 7", 7, 7},
+        {"+5", 5, 5},
+        {"-1", -1, -1},
+        {"- 3", 0, 0},
+        {"32767", 32767, 32767},
+        {"32768", -32768, 32768},
+        {"70000", 4464, 70000},
+        {"-32769", 32767, -32769},
+        {"4294967299", 3, 3},  // 2^32 + 3: only the low bits remain
+        {"4294967295", -1, -1},
+        {"18446744073709551621", 5, 5},  // 2^64 + 5: no length of digits overflows
+    };
+    for (const auto& c : cases) {
+        // The piece stands at entry 5 of a list of 53 values.
+        const std::string text = List(5, [](int) { return 1; }) + "," + c.piece + "," +
+                                 List(47, [](int) { return 1; });
+        ColumnTable table = DefaultTable(1);
+        std::int32_t order[53] = {};
+        EXPECT_EQ(ParseWidthList(text.c_str(), &table), 53) << c.piece;
+        EXPECT_EQ(ParseOrderList(text.c_str(), order), 53) << c.piece;
+        EXPECT_EQ(table.entries[5].width, c.width) << c.piece;
+        EXPECT_EQ(order[5], c.order) << c.piece;
+        EXPECT_EQ(order[6], 1) << c.piece;
+    }
+    // Runs of commas and commas at either end give no value; more than 53 values are not stored.
+    std::int32_t order[53] = {};
+    EXPECT_EQ(ParseOrderList(",,4,,5,", order), 2);
+    EXPECT_EQ(order[0], 4);
+    EXPECT_EQ(order[1], 5);
+    EXPECT_EQ(ParseOrderList(List(60, [](int i) { return i; }).c_str(), order), 53);
+    EXPECT_EQ(ParseOrderList(nullptr, order), -1);
+    EXPECT_EQ(ParseOrderList("1", nullptr), -1);
+    EXPECT_EQ(ParseWidthList("1", nullptr), -1);
+}
+
+TEST(SettingsLists, FormatWritesWholeValuesThatFit) {
+    ColumnTable table = DefaultTable(4);
+    char text[kListTextSize];
+    ASSERT_EQ(FormatWidthList(&table, text), 53);
+    EXPECT_EQ(std::string(text).substr(0, 20), "180,27,27,30,30,27,2");
+    EXPECT_EQ(std::count(text, text + std::strlen(text), ','), 52);
+
+    // The widest values still fit the 512 bytes.
+    for (ColumnEntry& entry : table.entries) entry.width = -32768;
+    ASSERT_EQ(FormatWidthList(&table, text), 53);
+    EXPECT_EQ(std::strlen(text), 53 * 6 + 52u);
+
+    // A piece that does not fit whole with the terminator ends the list; the rest stays zero.
+    char small[10];
+    std::memset(small, 'X', sizeof small);
+    const std::int32_t order[53] = {180, 27, 27};
+    EXPECT_EQ(FormatOrderList(order, small, 9), 2);
+    EXPECT_STREQ(small, "180,27");
+    EXPECT_EQ(small[8], 0);
+    EXPECT_EQ(small[9], 'X');
+    EXPECT_EQ(FormatOrderList(order, small, 10), 3);
+    EXPECT_STREQ(small, "180,27,27");
+
+    EXPECT_EQ(FormatWidthList(nullptr, text), -1);
+    EXPECT_EQ(FormatOrderList(order, nullptr), -1);
+}
+
+// The list view's current widths, by list column.
+class ListWidths : public ColumnWidthSource {
+public:
+    std::int32_t ColumnWidth(std::int32_t listColumn) override { return widths.at(listColumn); }
+    std::map<std::int32_t, std::int32_t> widths;
+};
+
+// A list view that only takes columns, for InsertColumns.
+class NullListView : public ColumnListView {
+public:
+    void InsertColumn(std::int32_t, const char*, std::int32_t, std::int32_t) override {}
+    void SetColumnOrder(std::int32_t, const std::int32_t*) override {}
+};
+
+TEST(SettingsSave, EveryKeyIsWrittenAndReadsBackAsLeft) {
+    NullListView view;
+    ColumnTable tables[4];
+    std::int32_t orders[4][53];
+    SavedSettings saved;
+    saved.tab = 2;
+    saved.placement = {-5, 900, 30, 700, true};
+    for (int page = 1; page <= 4; ++page) {
+        const auto category = static_cast<std::uint16_t>(1 << (page - 1));
+        ColumnTable& table = tables[page - 1];
+        table.listView = &view;
+        SetUpColumnTable(table, category);
+        table.entries[22].width = -123;  // hidden on every page: kept as loaded
+        SetIdentityOrder(orders[page - 1]);
+        InsertColumns(table, category, orders[page - 1]);
+
+        ListWidths list;
+        for (int c = 0; c < 53; ++c) list.widths[c] = 50 + c;
+        list.widths[0] = 0;       // dragged to zero width: stays a zero-width column
+        list.widths[1] = 70000;   // cut to 16 bits
+        CaptureColumnWidths(&table, list);
+
+        PageSettings& pageSettings = saved.pages[page - 1];
+        for (int box = 0; box < 9; ++box) pageSettings.checkBoxes[box] = (box + page) % 2;
+        pageSettings.columns = &table;
+        SetIdentityOrder(pageSettings.order);
+        // The user's header order A C B among the first three columns.
+        pageSettings.order[1] = 2;
+        pageSettings.order[2] = 1;
+    }
+    MemoryProfile profile;
+    WriteSettings(profile, saved);
+
+    std::vector<std::string> expectedWrites = {"System/Tab", "System/Left", "System/Right",
+                                               "System/Top", "System/Bottom", "System/Max"};
+    for (const char* section : {"Tab1", "Tab2"}) {
+        for (int box = 1; box <= 9; ++box) {
+            expectedWrites.push_back(std::string(section) + "/CHK" + std::to_string(box));
+        }
+    }
+    for (const char* section : {"Tab3", "Tab4"}) {
+        for (int box : {1, 2, 3, 4, 9}) {
+            expectedWrites.push_back(std::string(section) + "/CHK" + std::to_string(box));
+        }
+    }
+    for (int page = 1; page <= 4; ++page) {
+        expectedWrites.push_back(std::string(PageSection(page)) + "/" + PageWidthKey(page));
+    }
+    for (int page = 1; page <= 4; ++page) {
+        expectedWrites.push_back(std::string(PageSection(page)) + "/" + PageOrderKey(page));
+    }
+    EXPECT_EQ(profile.writes, expectedWrites);
+    EXPECT_EQ(profile.Value("System", "FontSize"), "(absent)");
+    EXPECT_EQ(profile.Value("System", "Max"), "1");
+    EXPECT_EQ(profile.Value("Tab3", "Tab3HO").substr(0, 12), "0,2,1,3,4,5,");
+
+    // The next run reads what was left.
+    EXPECT_EQ(ReadSelectedTab(profile), 2);
+    const WindowPlacementSettings placement = ReadWindowPlacement(profile);
+    EXPECT_EQ(placement.left, -5);
+    EXPECT_EQ(placement.right, 900);
+    EXPECT_EQ(placement.top, 30);
+    EXPECT_EQ(placement.bottom, 700);
+    EXPECT_TRUE(placement.maximized);
+    for (int page = 1; page <= 4; ++page) {
+        const auto category = static_cast<std::uint16_t>(1 << (page - 1));
+        for (int box = 1; box <= 9; ++box) {
+            if (!PageHasCheckBox(page, box)) continue;
+            EXPECT_EQ(ReadCheckBox(profile, page, box), (box - 1 + page) % 2);
+        }
+        ColumnTable loaded = DefaultTable(category);
+        std::int32_t order[53];
+        ReadColumnLayout(profile, page, loaded, order);
+        for (int i = 0; i < 53; ++i) {
+            EXPECT_EQ(loaded.entries[i].width, tables[page - 1].entries[i].width)
+                << "page " << page << " entry " << i;
+            EXPECT_EQ(order[i], saved.pages[page - 1].order[i]);
+        }
+        EXPECT_EQ(loaded.entries[0].width, 0);
+        EXPECT_EQ(loaded.entries[1].width, 4464);
+        EXPECT_EQ(loaded.entries[22].width, -123);
+    }
+    // A hidden column's width is written back unchanged run after run.
+    EXPECT_EQ(DefaultTable(1).entries[17].width, tables[0].entries[17].width) << "成度 on page 1";
+}
+
+}  // namespace
