@@ -1,0 +1,194 @@
+// The read cache: it serves exactly the bytes the game memory holds, falls back to the exact read
+// where a block or page cannot be read, and a record that cannot be read still fails the refresh.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+#include "demo/world_builder.h"
+#include "gamelink/game_link.h"
+#include "gamelink/image_memory.h"
+#include "gamelink/read_cache.h"
+#include "horses/horse_row.h"
+
+namespace {
+
+// A game memory that refuses every read touching [holeStart, holeEnd), as unmapped or protected
+// memory in the middle of a table would.
+class HoleMemory : public GameMemory {
+public:
+    HoleMemory(GameMemory& source, std::uint32_t start, std::uint32_t end)
+        : source_(source), start_(start), end_(end) {}
+    bool Read(std::uint32_t address, void* buffer, std::size_t size) override {
+        ++reads;
+        const std::uint64_t readEnd = std::uint64_t{address} + size;
+        if (address < end_ && readEnd > start_) return false;
+        return source_.Read(address, buffer, size);
+    }
+    std::uint64_t reads = 0;
+
+private:
+    GameMemory& source_;
+    std::uint32_t start_, end_;
+};
+
+std::vector<std::uint8_t> ReadThrough(GameMemory& memory, std::uint32_t address,
+                                      std::size_t size, bool& ok) {
+    std::vector<std::uint8_t> bytes(size, 0xEE);
+    ok = memory.Read(address, bytes.data(), size);
+    return bytes;
+}
+
+TEST(ReadCache, ServesTheSourcesBytesAndFailsWhereTheSourceFails) {
+    // A table that starts in the middle of a block and whose end lies inside a page, with
+    // unmapped memory behind it.
+    ImageMemory image;
+    constexpr std::uint32_t kStart = 0x20008000;
+    constexpr std::uint32_t kLength = 0x30000 + 0x123;
+    std::uint8_t* bytes = image.Map(kStart, kLength);
+    for (std::uint32_t n = 0; n < kLength; ++n) bytes[n] = static_cast<std::uint8_t>(n * 7 + n / 251);
+    const std::uint32_t end = kStart + kLength;
+
+    const struct {
+        std::uint32_t address;
+        std::size_t size;
+        bool ok;
+    } cases[] = {
+        {kStart, 24, true},
+        {0x20010000 - 10, 24, true},  // across a block boundary
+        {0x20011000 - 3, 8, true},    // across a page boundary
+        {end - 24, 24, true},         // the last record before unmapped memory
+        {end - 20, 24, false},        // running into it
+        {end, 4, false},
+        {kStart - 4, 8, false},       // before the table
+        {kStart, 0x10000, true},      // a whole block's worth, unaligned
+        {0x7FFFFFF0, 0x20, false},    // nothing there at all
+        {0xFFFFFFF0, 0x20, false},    // past the end of the address space
+    };
+    ReadCache cache(image);
+    for (int round = 0; round < 2; ++round) {  // first from the source, then from the blocks
+        for (const auto& c : cases) {
+            bool direct = false, cached = false;
+            const auto expected = ReadThrough(image, c.address, c.size, direct);
+            const auto got = ReadThrough(cache, c.address, c.size, cached);
+            EXPECT_EQ(direct, c.ok) << std::hex << c.address;
+            EXPECT_EQ(cached, c.ok) << std::hex << c.address << " round " << round;
+            if (c.ok) {
+                EXPECT_EQ(got, expected) << std::hex << c.address;
+            }
+        }
+    }
+    EXPECT_GT(cache.GetStats().pageReads, 0u) << "the blocks at both ends could not be read whole";
+    EXPECT_GE(cache.GetStats().served, 8u) << "records on readable pages come from the blocks";
+}
+
+TEST(ReadCache, OneBlockReadServesAWholeTable) {
+    ImageMemory image;
+    image.Map(0x30000000, 0x10000);
+    ReadCache cache(image);
+    std::uint8_t record[44];
+    for (std::uint32_t n = 0; n < 0x10000 / 44; ++n) {
+        ASSERT_TRUE(cache.Read(0x30000000 + n * 44, record, sizeof record));
+    }
+    EXPECT_EQ(image.ReadCount(), 1u);
+}
+
+TEST(ReadCache, TheScopeStandsInFrontOfTheLinkAndStepsAsideOnItsEnd) {
+    demo::WorldBuilder b;
+    DemoWorld world;
+    ASSERT_TRUE(b.Build(0x10000000, world));
+    ASSERT_EQ(demo::OpenWorld(world), ResultCode::Success);
+    GameMemory* const source = gameLink.gameProcess;
+    {
+        ReadCacheScope scope;
+        EXPECT_NE(gameLink.gameProcess, source);
+    }
+    EXPECT_EQ(gameLink.gameProcess, source);
+
+    readCacheEnabled = false;
+    {
+        ReadCacheScope scope;
+        EXPECT_EQ(gameLink.gameProcess, source) << "turned off";
+    }
+    readCacheEnabled = true;
+
+    {
+        ReadCacheScope scope;
+        CloseGame();
+    }
+    EXPECT_EQ(gameLink.gameProcess, nullptr) << "a link closed inside the scope stays closed";
+}
+
+class CachedRefresh : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const auto piece = b.AddNamePiece(demo::GameName("スター"), demo::GameName("Star"));
+        const auto pedigree = b.AddPedigree({.namePiece1 = piece, .namePiece2 = 19999});
+        const auto ability = b.AddAbility({.speed = 50, .farmCode = 30});
+        // Mares across the whole table, the last ones at the table's end, which the world
+        // follows with an unmapped page.
+        for (std::uint16_t slot = 0; slot < 10000; slot += 7) {
+            b.PutBroodmare(slot, {.abilityIndex = ability, .pedigreeIndex = pedigree});
+        }
+        b.PutBroodmare(9999, {.abilityIndex = ability, .pedigreeIndex = pedigree});
+        ASSERT_TRUE(b.Build(0x10000000, world));
+    }
+    void TearDown() override {
+        CloseGame();
+        readCacheEnabled = true;
+    }
+
+    ResultCode Refresh(GameMemory& memory, std::vector<HorseRow>& rows) {
+        EXPECT_EQ(OpenGameOn(memory, 1, world.addresses), ResultCode::Success);
+        std::int32_t count = -1;
+        HorseRow* block = nullptr;
+        const ResultCode code = ReadBroodmares(&count, &block, HorseFilter{0, 8, 8, 0, 0});
+        rows.assign(block, block + (block != nullptr ? count : 0));
+        if (block == nullptr) {
+            EXPECT_EQ(count, 0);
+        }
+        FreeHorseRows(block);
+        CloseGame();
+        return code;
+    }
+
+    demo::WorldBuilder b;
+    DemoWorld world;
+};
+
+TEST_F(CachedRefresh, GivesTheSameRowsAsOneReadPerRecordWithFarFewerReads) {
+    std::vector<HorseRow> cached, exact;
+    const std::uint64_t before = world.memory.ReadCount();
+    ASSERT_EQ(Refresh(world.memory, cached), ResultCode::Success);
+    const std::uint64_t cachedReads = world.memory.ReadCount() - before;
+    readCacheEnabled = false;
+    ASSERT_EQ(Refresh(world.memory, exact), ResultCode::Success);
+    const std::uint64_t exactReads = world.memory.ReadCount() - before - cachedReads;
+
+    ASSERT_EQ(cached.size(), 1430u);
+    ASSERT_EQ(cached.size(), exact.size());
+    EXPECT_EQ(std::memcmp(cached.data(), exact.data(), cached.size() * sizeof(HorseRow)), 0);
+    EXPECT_EQ(cached.back().tableIndex, 9999) << "the table's tail reads completely";
+    EXPECT_LT(cachedReads * 50, exactReads) << cachedReads << " against " << exactReads;
+}
+
+TEST_F(CachedRefresh, AnUnreadableRecordFailsTheRefreshWithoutRows) {
+    // One unused broodmare record and one used one, each in the middle of the table.
+    const std::uint32_t table = world.values[3];
+    const struct {
+        std::uint32_t slot;
+        const char* what;
+    } cases[] = {{5001, "an empty slot"}, {5005, "a mare's slot"}, {9999, "the last slot"}};
+    for (bool cache : {true, false}) {
+        readCacheEnabled = cache;
+        for (const auto& c : cases) {
+            HoleMemory hole(world.memory, table + c.slot * 44 + 10, table + c.slot * 44 + 11);
+            std::vector<HorseRow> rows;
+            EXPECT_EQ(Refresh(hole, rows), ResultCode::MemoryReadFailed)
+                << c.what << (cache ? " with" : " without") << " the cache";
+            EXPECT_TRUE(rows.empty());
+        }
+    }
+}
+
+}  // namespace
