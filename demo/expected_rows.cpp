@@ -523,7 +523,11 @@ std::uint32_t NumberAt(const HorseRow& row, const RowField& f) {
 // The text of a field for comparing: up to the terminator, or every byte of a zero-filled one.
 std::string TextAt(const HorseRow& row, const RowField& f) {
     const char* p = reinterpret_cast<const char*>(&row) + f.offset;
-    if (f.kind == FieldKind::ZeroFilledText) return std::string(p, f.width);
+    if (f.kind == FieldKind::ZeroFilledText) {
+        std::size_t used = f.width;  // up to the last nonzero byte, for a short report
+        while (used > 0 && p[used - 1] == 0) --used;
+        return std::string(p, used);
+    }
     return std::string(p, std::find(p, p + f.width, '\0'));
 }
 

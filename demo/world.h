@@ -7,8 +7,12 @@
 #include "gamelink/game_link.h"
 #include "gamelink/image_memory.h"
 
-// Where each table of the world starts, as offsets from the base. Every region starts on a page
-// and is a whole number of pages long, with an unmapped page between regions.
+namespace demo {
+class WorldBuilder;
+}
+
+// Every region of the world starts on a page and is a whole number of pages long, with an
+// unmapped page between regions.
 constexpr std::uint32_t kDemoPage = 0x1000;
 
 struct DemoWorld {
@@ -22,6 +26,10 @@ std::uint32_t DemoWorldSpan();
 
 // Lays the world out from `base` (page-aligned). False when it would not fit below 2 GiB.
 bool BuildDemoWorld(std::uint32_t seed, std::uint32_t base, DemoWorld& world);
+
+// Describes the full-size world of `seed` into an empty builder: what BuildDemoWorld lays out,
+// for working out what each reader must return (demo::ExpectedRows).
+void DescribeDemoWorld(std::uint32_t seed, demo::WorldBuilder& builder);
 
 // An address inside the world's span that no region maps: a read there fails in the image and
 // on Windows (Wine lets reads of reserved but uncommitted memory succeed).

@@ -434,7 +434,9 @@ void PlanTables(std::uint32_t dictionaryRecords, TablePlan (&plan)[14]) {
     std::copy(std::begin(tables), std::end(tables), plan);
 }
 
-std::uint32_t SpanFor(std::uint32_t dictionaryRecords) {
+}  // namespace
+
+std::uint32_t WorldBuilder::SpanFor(std::uint32_t dictionaryRecords) {
     TablePlan plan[14];
     PlanTables(dictionaryRecords, plan);
     std::uint64_t at = kDemoPage * 2;  // the globals page and the gap behind it
@@ -444,7 +446,7 @@ std::uint32_t SpanFor(std::uint32_t dictionaryRecords) {
     return static_cast<std::uint32_t>(at);
 }
 
-}  // namespace
+void WorldBuilder::SetGlobalsShift(std::uint32_t bytes) { globalsShift_ = std::min(bytes, 0xB00u) & ~3u; }
 
 std::uint32_t WorldBuilder::Span() const {
     return SpanFor(std::max<std::uint32_t>(dictionaryCount_,
@@ -522,7 +524,7 @@ bool WorldBuilder::Build(std::uint32_t base, DemoWorld& world) const {
     for (int n = 0; n < kGameValueCount; ++n) {
         if (overridden_[n]) world.values[n] = overrides_[n];
         // The game keeps its values scattered over a page of globals.
-        world.addresses[n] = base + 0x40 + static_cast<std::uint32_t>(n) * 0x44;
+        world.addresses[n] = base + 0x40 + globalsShift_ + static_cast<std::uint32_t>(n) * 0x44;
         RecordWords::Store(globals + (world.addresses[n] - base), world.values[n]);
     }
     return true;

@@ -41,6 +41,7 @@ constexpr std::uint16_t kNotHistorical = 10000;      // historical index of a ho
 constexpr std::int32_t kNoBranchLine = 55;           // branch line index that falls back
 constexpr std::uint16_t kFirstFreePiece = 20000;     // piece number of the first free piece
 constexpr std::uint16_t kLastFreePiece = 46000;      // piece number of the last free piece
+constexpr std::uint16_t kNoPiece = 0xFFFF;           // a piece number in neither range: empty
 constexpr std::uint32_t kYoungHorseSlots = 3160;
 constexpr std::uint32_t kRacehorseSlots = 6080;
 constexpr std::uint32_t kStallionSlots = 2000;
@@ -93,7 +94,7 @@ struct PedigreeFields {
     std::uint32_t sirePedigreeIndex = 0, damPedigreeIndex = 0, alphabetName = 0;
     std::uint32_t sireLineIndex = 0, factors = 0;
     std::uint32_t femaleFamilyIndex = kNoFemaleFamily;
-    std::uint16_t namePiece1 = 0, namePiece2 = 0;
+    std::uint16_t namePiece1 = kNoPiece, namePiece2 = kNoPiece;
 };
 
 struct YoungHorseFields {
@@ -110,7 +111,7 @@ struct RacehorseFields {
     std::uint32_t damIndex = 0, sireIndex = 0;
     std::uint32_t age = 0;  // age in years minus 2
     std::uint32_t sex = 0, gelded = 0, ownerCode = 0;
-    std::uint16_t namePiece1 = 0, namePiece2 = 0;
+    std::uint16_t namePiece1 = kNoPiece, namePiece2 = kNoPiece;
     std::uint32_t flagLeft = 0, flagRight = 0, trendHidden = 0, longevity = 0;
     std::uint32_t growthDegree = 0, raceSense = 0, condition = 0, conditionTrend = 0;
     std::uint32_t fatigue = 0, stride = 0, legTrouble = 0, throatTrouble = 0, backTrouble = 0;
@@ -213,8 +214,14 @@ public:
     // worlds whose values point where they should not (a table in unmapped memory).
     void OverrideGameValue(int number, std::uint32_t value);
 
+    // Moves the fifteen values within their page of globals by `bytes` (a multiple of 4, at
+    // most 0xB00), as another build of the game keeps them elsewhere.
+    void SetGlobalsShift(std::uint32_t bytes);
+
     // Bytes from the base that Build uses; the base plus this must stay below 2 GiB.
     std::uint32_t Span() const;
+    // The same for a world whose dictionary holds `dictionaryRecords` entries.
+    static std::uint32_t SpanFor(std::uint32_t dictionaryRecords);
 
     // Lays the world out from `base` (page-aligned): a page of globals holding the fifteen
     // values, then every table on its own pages behind an unmapped page. False when the base is
@@ -258,6 +265,7 @@ private:
     std::vector<BroodmareFields> broodmares_;
     std::vector<GrowthRecord> youngGrowth_;
     std::vector<GrowthRecord> raceGrowth_;
+    std::uint32_t globalsShift_ = 0;
     bool overridden_[kGameValueCount] = {};
     std::uint32_t overrides_[kGameValueCount] = {};
 };
