@@ -1,0 +1,4 @@
+// A monotonic clock in seconds for the benchmarks.
+#pragma once
+
+double BenchSeconds();
