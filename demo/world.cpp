@@ -320,13 +320,14 @@ private:
     // Spreads `count` horses over `slots` slots, always using the last one.
     std::vector<std::uint16_t> Slots(std::uint32_t slots, std::uint32_t count) {
         std::vector<std::uint16_t> used;
-        std::uint32_t left = count;
-        for (std::uint32_t s = 0; s < slots && left > 0; ++s) {
-            if (s == slots - 1 || r_.Below(slots - s) < left) {
+        std::uint32_t left = count - 1;
+        for (std::uint32_t s = 0; s + 1 < slots && left > 0; ++s) {
+            if (r_.Below(slots - 1 - s) < left) {
                 used.push_back(static_cast<std::uint16_t>(s));
                 --left;
             }
         }
+        used.push_back(static_cast<std::uint16_t>(slots - 1));
         return used;
     }
 
@@ -353,7 +354,7 @@ private:
             s.studFee = r_.Between(1, 127);
             s.historicalIndex = Historical(6);
             // A few retired stallions stay in the table but are skipped.
-            s.inactive = (k % 37 == 36) ? 1 : 0;
+            s.inactive = (k % 37 == 18) ? 1 : 0;
             b_.PutStallion(slots[k], s);
             if (!s.inactive) stallions_.push_back(slots[k]);
         }
@@ -390,7 +391,7 @@ private:
                 m.matingHistoricalIndex = historical_[r_.Below(static_cast<std::uint32_t>(historical_.size()))];
             }
             m.historicalIndex = Historical(4);
-            m.inactive = (k % 71 == 70) ? 1 : 0;
+            m.inactive = (k % 71 == 35) ? 1 : 0;
             b_.PutBroodmare(slots[k], m);
             if (!m.inactive) broodmares_.push_back(slots[k]);
         }
