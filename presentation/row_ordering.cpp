@@ -119,9 +119,11 @@ int GrowthTypeOrder(std::uint8_t growthType) {
     return growthType < 7 ? kRank[growthType] : growthType;
 }
 
-int CompareColumn(const SortState& state, std::int32_t listColumn, const HorseRow& a,
-                  const HorseRow& b, std::int32_t direction) {
-    const int column = state.columns != nullptr ? CatalogueColumnOf(*state.columns, listColumn) : -1;
+namespace {
+
+// CompareColumn once the list-view column has been found in the table (-1: not held).
+int CompareCatalogueColumn(int column, std::uint16_t category, const HorseRow& a,
+                           const HorseRow& b, std::int32_t direction) {
     if (column < 0) return ByListIndex(a, b);
     const auto directed = [direction](int d) { return direction == 0 ? d : -d; };
 
@@ -142,9 +144,49 @@ int CompareColumn(const SortState& state, std::int32_t listColumn, const HorseRo
         return directed(EmptyLast(d, a.femaleLineName, b.femaleLineName));
     }
 
-    const int d = ColumnDifference(column, a, b, state.category);
+    const int d = ColumnDifference(column, a, b, category);
     if (d == 0) return ByListIndex(a, b);
     return directed(d);
+}
+
+int CatalogueColumnIn(const SortState& state, std::int32_t listColumn) {
+    return state.columns != nullptr ? CatalogueColumnOf(*state.columns, listColumn) : -1;
+}
+
+// The keys of a sort with their columns looked up once, not in every comparison; the order is
+// that of CompareMultiKey.
+struct ResolvedKeys {
+    int count = 0;
+    int columns[kSortKeyCount + 1];
+    std::int32_t directions[kSortKeyCount + 1];
+    std::uint16_t category;
+
+    explicit ResolvedKeys(const SortState& state) : category(state.category) {
+        for (int key = 0; key < kSortKeyCount; ++key) {
+            if (key > 0 && state.keyColumns[key] == kNoColumn) break;
+            columns[count] = CatalogueColumnIn(state, state.keyColumns[key]);
+            directions[count++] = state.directions[key];
+        }
+        const std::int32_t horseNumber =
+            state.columns != nullptr ? ListColumnOf(*state.columns, kTableIndexColumn) : kNoColumn;
+        columns[count] = CatalogueColumnIn(state, horseNumber);
+        directions[count++] = 0;
+    }
+    bool Less(const HorseRow& a, const HorseRow& b) const {
+        for (int key = 0; key < count; ++key) {
+            const int r = CompareCatalogueColumn(columns[key], category, a, b, directions[key]);
+            if (r != 0) return r < 0;
+        }
+        return false;
+    }
+};
+
+}  // namespace
+
+int CompareColumn(const SortState& state, std::int32_t listColumn, const HorseRow& a,
+                  const HorseRow& b, std::int32_t direction) {
+    return CompareCatalogueColumn(CatalogueColumnIn(state, listColumn), state.category, a, b,
+                                  direction);
 }
 
 int CompareSingleKey(const SortState& state, const HorseRow& a, const HorseRow& b) {
@@ -164,19 +206,23 @@ int CompareMultiKey(const SortState& state, const HorseRow& a, const HorseRow& b
 
 void SortRowsSingleKey(const SortState& state, HorseRow* rows, std::int32_t rowCount) {
     if (rows == nullptr || rowCount < 2) return;
-    std::sort(rows, rows + rowCount, [&state](const HorseRow& a, const HorseRow& b) {
-        return CompareSingleKey(state, a, b) < 0;
+    const int column = CatalogueColumnIn(state, state.keyColumns[0]);
+    const std::int32_t direction = state.directions[0];
+    const std::uint16_t category = state.category;
+    std::sort(rows, rows + rowCount, [=](const HorseRow& a, const HorseRow& b) {
+        return CompareCatalogueColumn(column, category, a, b, direction) < 0;
     });
 }
 
 void SortRowsMultiKey(const SortState& state, HorseRow* rows, std::int32_t rowCount) {
     if (rows == nullptr || rowCount < 2) return;
-    std::sort(rows, rows + rowCount, [&state](const HorseRow& a, const HorseRow& b) {
-        return CompareMultiKey(state, a, b) < 0;
-    });
+    const ResolvedKeys keys(state);
+    std::sort(rows, rows + rowCount,
+              [&keys](const HorseRow& a, const HorseRow& b) { return keys.Less(a, b); });
 }
 
 void StampListIndices(HorseRow* rows, std::int32_t rowCount) {
+    if (rows == nullptr) return;
     for (std::int32_t i = 0; i < rowCount; ++i) rows[i].listIndex = static_cast<std::uint16_t>(i);
 }
 
