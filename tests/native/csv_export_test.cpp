@@ -291,3 +291,27 @@ TEST(CsvWriter, AFailedWriteHasTheOutputMessage) {
 }
 
 }  // namespace
+
+#ifdef _WIN32
+#include <windows.h>
+
+namespace {
+
+// A file that another program holds open without sharing its writes is refused before anything
+// is written, and stays as it was.
+TEST_F(CsvFileTest, LockedTargetIsRefusedAndKept) {
+    TableList list = SmallList();
+    const fs::path locked = File("locked.csv");
+    Put(locked, "held");
+    HANDLE holder = CreateFileW(locked.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
+                                FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(holder, INVALID_HANDLE_VALUE);
+    EXPECT_EQ(ExportListToCsv(list, locked.c_str()), ResultCode::OutputOpenFailed);
+    CloseHandle(holder);
+    EXPECT_EQ(Bytes(locked), "held");
+
+    EXPECT_EQ(FileNames().size(), 1u) << "a temporary file stayed";
+}
+
+}  // namespace
+#endif

@@ -367,3 +367,51 @@ TEST(SettingsSave, EveryKeyIsWrittenAndReadsBackAsLeft) {
 }
 
 }  // namespace
+
+#ifdef _WIN32
+#include <filesystem>
+#include <random>
+
+namespace {
+
+// The real private-profile file: a folder name outside code page 932 still works, values come
+// back as written, and absent keys give their defaults.
+TEST(SettingsWindowsFile, RoundTripsThroughThePrivateProfileFunctions) {
+    namespace fs = std::filesystem;
+    std::random_device random;
+    const fs::path dir =
+        fs::temp_directory_path() / (L"zelkor-ini-\u00FC\u0394-" + std::to_wstring(random()));
+    fs::create_directories(dir);
+    const std::u8string utf8 = (dir / L"Zelkor.ini").u8string();
+    const std::string path(utf8.begin(), utf8.end());
+
+    PrivateProfileFile file(path.c_str());
+    EXPECT_EQ(file.ReadInt("System", "FontSize", 100), 100);
+    char text[kListTextSize];
+    file.ReadString("Tab1", "Tab1HW", "ERROR", text, sizeof text);
+    EXPECT_STREQ(text, "ERROR");
+
+    const std::string widths = List(53, [](int i) { return i - 20; });
+    EXPECT_TRUE(file.WriteString("Tab1", "Tab1HW", widths.c_str()));
+    EXPECT_TRUE(file.WriteString("System", "Tab", "-1"));
+    file.ReadString("Tab1", "Tab1HW", "ERROR", text, sizeof text);
+    EXPECT_EQ(std::string(text), widths);
+    EXPECT_EQ(file.ReadInt("System", "Tab", 0), -1);
+    EXPECT_EQ(ReadSelectedTab(file), 0);
+
+    // A value longer than the buffer is cut, never overrun.
+    char small[8];
+    file.ReadString("Tab1", "Tab1HW", "ERROR", small, sizeof small);
+    EXPECT_EQ(std::strlen(small), 7u);
+
+    // Without a path nothing is read or written.
+    PrivateProfileFile none("");
+    EXPECT_FALSE(none.WriteString("System", "Tab", "1"));
+    EXPECT_EQ(none.ReadInt("System", "Tab", 3), 3);
+
+    std::error_code ignored;
+    fs::remove_all(dir, ignored);
+}
+
+}  // namespace
+#endif
