@@ -82,7 +82,7 @@ protected:
 };
 
 // Creates a page as a child of a modeless main window for one test.
-struct PageHost : ::testing::Test {
+struct FrameworkPage : ::testing::Test {
     void SetUp() override {
         InitCommonControlClasses();
         ASSERT_TRUE(host.Create(nullptr));
@@ -94,7 +94,7 @@ struct PageHost : ::testing::Test {
     DemoPage page;
 };
 
-TEST_F(PageHost, OwnerDataListServesItsCellsThroughTheDispatch) {
+TEST_F(FrameworkPage, OwnerDataListServesItsCellsThroughTheDispatch) {
     ASSERT_TRUE(page.listView.IsWindow());
     EXPECT_EQ(page.listView.GetItemCount(), 3);
     EXPECT_EQ(page.listView.GetColumnCount(), 3);
@@ -114,7 +114,7 @@ TEST_F(PageHost, OwnerDataListServesItsCellsThroughTheDispatch) {
     EXPECT_EQ(page.listView.GetItemCount(), 2);
 }
 
-TEST_F(PageHost, ColumnOrderIsSetReadAndGuarded) {
+TEST_F(FrameworkPage, ColumnOrderIsSetReadAndGuarded) {
     int order[3] = {};
     ASSERT_EQ(page.listView.GetColumnOrderArray(order, 3), 3);
     EXPECT_EQ((std::vector<int>(order, order + 3)), (std::vector<int>{0, 1, 2}));
@@ -147,7 +147,7 @@ void ClickHeader(const CListCtrl& list, int column) {
     SendMessageW(header, WM_LBUTTONUP, 0, at);
 }
 
-TEST_F(PageHost, HeaderClickNamesTheInsertedColumnNotItsPlace) {
+TEST_F(FrameworkPage, HeaderClickNamesTheInsertedColumnNotItsPlace) {
     ClickHeader(page.listView, 1);
     EXPECT_EQ(page.lastClickedColumn, 1);
     // After a drag the leftmost header is column 2; a click on it still reports 2.
@@ -157,7 +157,7 @@ TEST_F(PageHost, HeaderClickNamesTheInsertedColumnNotItsPlace) {
     EXPECT_EQ(page.lastClickedColumn, 2);
 }
 
-TEST_F(PageHost, NothingThrownInAHandlerLeavesTheDialogProcedure) {
+TEST_F(FrameworkPage, NothingThrownInAHandlerLeavesTheDialogProcedure) {
     page.throwOnRefresh = true;
     page.SendMessage(WM_COMMAND, MAKEWPARAM(IDC_REFRESH, BN_CLICKED),
                      reinterpret_cast<LPARAM>(page.GetDlgItem(IDC_REFRESH)));
