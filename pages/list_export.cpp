@@ -1,0 +1,51 @@
+#include "pages/list_export.h"
+
+#include "presentation/cell_format.h"
+#include "presentation/text_cut.h"
+
+namespace {
+
+// Larger than any cell text: the longest field, the female line name, has 52 bytes.
+constexpr std::int32_t kCellBufferBytes = 260;
+
+}  // namespace
+
+RowListSource::RowListSource(const HorseRow* rows, std::int32_t rowCount, std::uint16_t category,
+                             const ColumnTable& table)
+    : rows_(rows),
+      rowCount_(rows == nullptr || rowCount < 0 ? 0 : rowCount),
+      category_(category),
+      table_(table),
+      columnCount_(0) {
+    // The list holds exactly the columns numbered 0, 1, ... without a gap.
+    while (columnCount_ < kCatalogueColumnCount && CatalogueColumnOf(table, columnCount_) >= 0) {
+        ++columnCount_;
+    }
+}
+
+void RowListSource::HeaderText(int column, std::string& text) {
+    const int catalogueColumn = CatalogueColumnOf(table_, column);
+    const char* header = catalogueColumn < 0 ? nullptr : table_.entries[catalogueColumn].header;
+    text.assign(header == nullptr ? "" : header);
+}
+
+void RowListSource::CellText(int row, int column, std::string& text) {
+    text.clear();
+    if (row < 0 || row >= rowCount_) return;
+    char buffer[kCellBufferBytes];
+    FormatCell(table_, rows_[row], category_, column, buffer, kCellBufferBytes);
+    text.assign(buffer, BoundedLength(buffer, sizeof buffer));
+}
+
+ResultCode WriteRowsCsv(const HorseRow* rows, std::int32_t rowCount, std::uint16_t category,
+                        const ColumnTable& table, OutputFile& out) {
+    RowListSource list(rows, rowCount, category, table);
+    return WriteCsv(list, out);
+}
+
+ResultCode ExportRowsToCsv(const HorseRow* rows, std::int32_t rowCount, std::uint16_t category,
+                           const ColumnTable& table, const PathChar* path,
+                           OutputFileSystem& files) {
+    RowListSource list(rows, rowCount, category, table);
+    return ExportListToCsv(list, path, files);
+}

@@ -1,0 +1,119 @@
+#include "pages/page_filter.h"
+
+namespace {
+
+constexpr FilterBox kYoungHorseBoxes[] = {
+    {kOwnBoxId, "自", FilterField::OwnerMask, 0x01},
+    {kJapanBoxId, "日", FilterField::RegionMask, 0x01},
+    {kAmericaBoxId, "米", FilterField::RegionMask, 0x02},
+    {kEuropeBoxId, "欧", FilterField::RegionMask, 0x04},
+    {kAgeBox1Id, "0", FilterField::AgeMask, 0x01},
+    {kAgeBox2Id, "1", FilterField::AgeMask, 0x02},
+    {kBox7Id, "セ", FilterField::OwnerMask, 0x04},
+    {kGrowthBoxId, "成長反映", FilterField::ApplyGrowth, 1},
+    {kKanaBoxId, "海外馬カナ", FilterField::KanaForeignNames, 1},
+};
+
+constexpr FilterBox kRacehorseBoxes[] = {
+    {kOwnBoxId, "自", FilterField::OwnerMask, 0x01},
+    {kJapanBoxId, "日", FilterField::RegionMask, 0x01},
+    {kAmericaBoxId, "米", FilterField::RegionMask, 0x02},
+    {kEuropeBoxId, "欧", FilterField::RegionMask, 0x04},
+    {kAgeBox1Id, "2", FilterField::AgeMask, 0x04},
+    {kAgeBox2Id, "3", FilterField::AgeMask, 0x08},
+    {kBox7Id, "古", FilterField::AgeMask, 0x30},
+    {kGrowthBoxId, "成長反映", FilterField::ApplyGrowth, 1},
+    {kKanaBoxId, "海外馬カナ", FilterField::KanaForeignNames, 1},
+};
+
+// Stallions and broodmares.
+constexpr FilterBox kBreedingBoxes[] = {
+    {kOwnBoxId, "自", FilterField::OwnerMask, 0x01},
+    {kJapanBoxId, "日", FilterField::RegionMask, 0x01},
+    {kAmericaBoxId, "米", FilterField::RegionMask, 0x02},
+    {kEuropeBoxId, "欧", FilterField::RegionMask, 0x04},
+    {kKanaBoxId, "海外馬カナ", FilterField::KanaForeignNames, 1},
+};
+
+bool IsBoxId(std::int32_t controlId) {
+    return controlId >= kFirstFilterBoxId && controlId <= kLastFilterBoxId;
+}
+
+}  // namespace
+
+bool FilterBoxStates::Set(std::int32_t controlId, bool isChecked) {
+    if (!IsBoxId(controlId)) return false;
+    checked[controlId - kFirstFilterBoxId] = isChecked;
+    return true;
+}
+
+bool FilterBoxStates::IsChecked(std::int32_t controlId) const {
+    return IsBoxId(controlId) && checked[controlId - kFirstFilterBoxId];
+}
+
+std::span<const FilterBox> PageFilterBoxes(std::uint16_t category) {
+    switch (category) {
+        case YoungHorseCategory:
+            return kYoungHorseBoxes;
+        case RacehorseCategory:
+            return kRacehorseBoxes;
+        case StallionCategory:
+        case BroodmareCategory:
+            return kBreedingBoxes;
+        default:
+            return {};
+    }
+}
+
+const FilterBox* FindFilterBox(std::uint16_t category, std::int32_t controlId) {
+    for (const FilterBox& box : PageFilterBoxes(category)) {
+        if (box.controlId == controlId) return &box;
+    }
+    return nullptr;
+}
+
+const char* FilterBoxKey(std::int32_t controlId) {
+    static const char* const kKeys[kFilterBoxCount] = {"CHK1", "CHK2", "CHK3", "CHK4", "CHK5",
+                                                       "CHK6", "CHK7", "CHK8", "CHK9"};
+    return IsBoxId(controlId) ? kKeys[controlId - kFirstFilterBoxId] : nullptr;
+}
+
+HorseFilter BuildHorseFilter(std::uint16_t category, const FilterBoxStates& states) {
+    HorseFilter filter{};
+    const std::span<const FilterBox> boxes = PageFilterBoxes(category);
+    bool hasAgeBoxes = false;
+    for (const FilterBox& box : boxes) {
+        if (box.field == FilterField::AgeMask) hasAgeBoxes = true;
+        if (!states.IsChecked(box.controlId)) continue;
+        switch (box.field) {
+            case FilterField::AgeMask:
+                filter.ageMask = static_cast<std::uint8_t>(filter.ageMask | box.bit);
+                break;
+            case FilterField::RegionMask:
+                filter.regionMask = static_cast<std::uint8_t>(filter.regionMask | box.bit);
+                break;
+            case FilterField::OwnerMask:
+                filter.ownerMask = static_cast<std::uint8_t>(filter.ownerMask | box.bit);
+                break;
+            case FilterField::ApplyGrowth:
+                filter.applyGrowth = box.bit;
+                break;
+            case FilterField::KanaForeignNames:
+                filter.kanaForeignNames = box.bit;
+                break;
+        }
+    }
+    // The defaults of a group with no checked box come last; the breeding pages have no age
+    // boxes and pass 0.
+    if (hasAgeBoxes && filter.ageMask == 0) filter.ageMask = 0xFF;
+    if (boxes.empty()) return filter;
+    if (filter.regionMask == 0) filter.regionMask = 0x08;
+    if (filter.ownerMask == 0) filter.ownerMask = 0x08;
+    return filter;
+}
+
+bool IsFilterBoxEnabled(std::uint16_t category, std::int32_t controlId,
+                        const FilterBoxStates& states) {
+    if (category != YoungHorseCategory || !states.IsChecked(kBox7Id)) return true;
+    return controlId < kJapanBoxId || controlId > kAgeBox2Id;
+}

@@ -1,0 +1,115 @@
+// The pages' filter boxes: which boxes each page has, and the HorseFilter their states build.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+#include "pages/page_filter.h"
+
+namespace {
+
+FilterBoxStates Checked(std::initializer_list<std::int32_t> ids) {
+    FilterBoxStates states;
+    for (std::int32_t id : ids) states.Set(id, true);
+    return states;
+}
+
+std::string Describe(const HorseFilter& f) {
+    char text[80];
+    std::snprintf(text, sizeof text, "age %02X region %02X owner %02X growth %d kana %d",
+                  f.ageMask, f.regionMask, f.ownerMask, f.applyGrowth, f.kanaForeignNames);
+    return text;
+}
+
+TEST(PageFilterBoxes, EachPageHasItsBoxesInTemplateOrder) {
+    struct Case {
+        std::uint16_t category;
+        std::vector<std::string> captions;
+    } const cases[] = {
+        {YoungHorseCategory, {"自", "日", "米", "欧", "0", "1", "セ", "成長反映", "海外馬カナ"}},
+        {RacehorseCategory, {"自", "日", "米", "欧", "2", "3", "古", "成長反映", "海外馬カナ"}},
+        {StallionCategory, {"自", "日", "米", "欧", "海外馬カナ"}},
+        {BroodmareCategory, {"自", "日", "米", "欧", "海外馬カナ"}},
+        {3, {}},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> captions;
+        std::vector<std::int32_t> ids;
+        for (const FilterBox& box : PageFilterBoxes(c.category)) {
+            captions.push_back(box.caption);
+            ids.push_back(box.controlId);
+        }
+        EXPECT_EQ(captions, c.captions) << "category " << c.category;
+        if (!ids.empty()) {
+            EXPECT_EQ(ids.front(), 1006);
+            EXPECT_EQ(ids.back(), 1011);
+        }
+    }
+    EXPECT_EQ(FindFilterBox(StallionCategory, kBox7Id), nullptr);
+    ASSERT_NE(FindFilterBox(RacehorseCategory, kAgeBox2Id), nullptr);
+    EXPECT_STREQ(FindFilterBox(RacehorseCategory, kAgeBox2Id)->caption, "3");
+    EXPECT_STREQ(FilterBoxKey(1003), "CHK1");
+    EXPECT_STREQ(FilterBoxKey(1011), "CHK9");
+    EXPECT_EQ(FilterBoxKey(1002), nullptr);
+    EXPECT_EQ(FilterBoxKey(1012), nullptr);
+}
+
+TEST(PageFilter, BoxStatesBuildTheFilterOfEachPage) {
+    struct Case {
+        std::uint16_t category;
+        std::initializer_list<std::int32_t> checked;
+        HorseFilter expected;
+    } const cases[] = {
+        // Nothing checked: every group takes its default.
+        {YoungHorseCategory, {}, {0xFF, 0x08, 0x08, 0, 0}},
+        {RacehorseCategory, {}, {0xFF, 0x08, 0x08, 0, 0}},
+        {StallionCategory, {}, {0, 0x08, 0x08, 0, 0}},
+        {BroodmareCategory, {}, {0, 0x08, 0x08, 0, 0}},
+        // Young horses: the ages 0 and 1, regions, own horses, growth and kana.
+        {YoungHorseCategory, {kAgeBox1Id}, {0x01, 0x08, 0x08, 0, 0}},
+        {YoungHorseCategory, {kAgeBox1Id, kAgeBox2Id, kJapanBoxId, kEuropeBoxId},
+         {0x03, 0x05, 0x08, 0, 0}},
+        {YoungHorseCategory, {kOwnBoxId, kGrowthBoxId, kKanaBoxId}, {0xFF, 0x08, 0x01, 1, 1}},
+        // "セ" joins the owner mask and leaves the other boxes' bits as they are.
+        {YoungHorseCategory, {kBox7Id, kJapanBoxId}, {0xFF, 0x01, 0x04, 0, 0}},
+        {YoungHorseCategory, {kBox7Id, kOwnBoxId, kAgeBox2Id}, {0x02, 0x08, 0x05, 0, 0}},
+        // Racehorses: "2", "3" and "古".
+        {RacehorseCategory, {kBox7Id}, {0x30, 0x08, 0x08, 0, 0}},
+        {RacehorseCategory, {kAgeBox1Id, kAgeBox2Id, kBox7Id, kAmericaBoxId},
+         {0x3C, 0x02, 0x08, 0, 0}},
+        {RacehorseCategory, {kOwnBoxId, kGrowthBoxId}, {0xFF, 0x08, 0x01, 1, 0}},
+        // The breeding pages ignore boxes they lack, whatever state they were given.
+        {StallionCategory, {kAgeBox1Id, kAgeBox2Id, kBox7Id, kGrowthBoxId}, {0, 0x08, 0x08, 0, 0}},
+        {BroodmareCategory, {kOwnBoxId, kJapanBoxId, kAmericaBoxId, kEuropeBoxId, kKanaBoxId},
+         {0, 0x07, 0x01, 0, 1}},
+    };
+    for (const Case& c : cases) {
+        const HorseFilter built = BuildHorseFilter(c.category, Checked(c.checked));
+        EXPECT_EQ(Describe(built), Describe(c.expected)) << "category " << c.category;
+    }
+}
+
+TEST(PageFilter, SeBoxDisablesRegionOwnAndAgeBoxesOnTheYoungHorsePageOnly) {
+    const FilterBoxStates se = Checked({kBox7Id, kJapanBoxId});
+    for (std::int32_t id = kFirstFilterBoxId; id <= kLastFilterBoxId; ++id) {
+        const bool disabled = id >= kJapanBoxId && id <= kAgeBox2Id;
+        EXPECT_EQ(IsFilterBoxEnabled(YoungHorseCategory, id, se), !disabled) << id;
+        EXPECT_TRUE(IsFilterBoxEnabled(RacehorseCategory, id, se)) << id;
+        EXPECT_TRUE(IsFilterBoxEnabled(YoungHorseCategory, id, Checked({kJapanBoxId}))) << id;
+    }
+    // A disabled box that is checked still counts.
+    EXPECT_EQ(BuildHorseFilter(YoungHorseCategory, se).regionMask, 0x01);
+}
+
+TEST(PageFilter, StatesRefuseIdsOutsideTheBoxes) {
+    FilterBoxStates states;
+    EXPECT_FALSE(states.Set(1002, true));
+    EXPECT_FALSE(states.Set(1012, true));
+    EXPECT_FALSE(states.IsChecked(1012));
+    EXPECT_TRUE(states.Set(kKanaBoxId, true));
+    EXPECT_TRUE(states.IsChecked(kKanaBoxId));
+}
+
+}  // namespace
