@@ -84,8 +84,10 @@ void RunExtractionBenchmark(GameMemory& memory, const std::uint32_t (&addresses)
     std::printf("%-13s %6s | %9s %9s %7s | %11s %11s %7s | %10s %10s\n", "", "", "cached",
                 "per rec", "", "cached", "per rec", "", "cached", "per rec");
     for (const Category& c : categories) {
-        const Measurement cached = MeasureRefresh(memory, addresses, c.read, c.filter, true, repeats);
-        const Measurement exact = MeasureRefresh(memory, addresses, c.read, c.filter, false, repeats);
+        const Measurement cached =
+            MeasureRefresh(memory, addresses, c.read, c.filter, true, repeats);
+        const Measurement exact =
+            MeasureRefresh(memory, addresses, c.read, c.filter, false, repeats);
         if (cached.code != ResultCode::Success || exact.code != ResultCode::Success ||
             cached.rows != exact.rows) {
             std::printf("%-13s failed: codes %d and %d, rows %d and %d\n", c.name,
@@ -94,10 +96,10 @@ void RunExtractionBenchmark(GameMemory& memory, const std::uint32_t (&addresses)
             continue;
         }
         std::printf("%-13s %6d | %9llu %9llu %6.0fx | %9.2fms %9.2fms %6.1fx | %9.2fs %9.2fs\n",
-                    c.name,
-                    cached.rows, static_cast<unsigned long long>(cached.reads),
+                    c.name, cached.rows, static_cast<unsigned long long>(cached.reads),
                     static_cast<unsigned long long>(exact.reads),
-                    static_cast<double>(exact.reads) / static_cast<double>(std::max<std::uint64_t>(cached.reads, 1)),
+                    static_cast<double>(exact.reads) /
+                        static_cast<double>(std::max<std::uint64_t>(cached.reads, 1)),
                     cached.seconds * 1e3, exact.seconds * 1e3,
                     exact.seconds / std::max(cached.seconds, 1e-9),
                     cached.seconds + static_cast<double>(cached.reads) * 1e-4,
@@ -134,52 +136,67 @@ void FillFullWorld(demo::WorldBuilder& b) {
                           r.Next(4) == 0 ? static_cast<std::int32_t>(r.Next(55)) : 55);
     }
     const auto piece = [&]() -> std::uint16_t {
-        return r.Next(5) == 0 ? static_cast<std::uint16_t>(20000 + r.Next(300))
-                              : kana[r.Next(800)];
+        return r.Next(5) == 0 ? static_cast<std::uint16_t>(20000 + r.Next(300)) : kana[r.Next(800)];
     };
     const auto pedigree = [&](std::uint32_t pedigrees) {
-        return b.AddPedigree({.sirePedigreeIndex = pedigrees == 0 ? 0 : r.Next(pedigrees),
-                              .damPedigreeIndex = pedigrees == 0 ? 0 : r.Next(pedigrees),
-                              .alphabetName = r.Next(3) == 0 ? 1u : 0u,
-                              .sireLineIndex = r.Next(60),
-                              .factors = r.Next(256),
-                              .femaleFamilyIndex = r.Next(10) == 0 ? demo::kNoFemaleFamily
-                                                                   : r.Next(3000),
-                              .namePiece1 = piece(),
-                              .namePiece2 = piece()});
+        return b.AddPedigree(
+            {.sirePedigreeIndex = pedigrees == 0 ? 0 : r.Next(pedigrees),
+             .damPedigreeIndex = pedigrees == 0 ? 0 : r.Next(pedigrees),
+             .alphabetName = r.Next(3) == 0 ? 1u : 0u,
+             .sireLineIndex = r.Next(60),
+             .factors = r.Next(256),
+             .femaleFamilyIndex = r.Next(10) == 0 ? demo::kNoFemaleFamily : r.Next(3000),
+             .namePiece1 = piece(),
+             .namePiece2 = piece()});
     };
     const std::uint32_t farms[] = {30, 31, 32, 33, 5, 100, 219, 225, 245, 300};
     const auto ability = [&]() {
-        return b.AddAbility({.speed = r.Next(128), .stamina = r.Next(128), .power = r.Next(4),
-                             .burst = r.Next(4), .guts = r.Next(4), .farmCode = farms[r.Next(10)]});
+        return b.AddAbility({.speed = r.Next(128),
+                             .stamina = r.Next(128),
+                             .power = r.Next(4),
+                             .burst = r.Next(4),
+                             .guts = r.Next(4),
+                             .farmCode = farms[r.Next(10)]});
     };
     for (int n = 0; n < 3000; ++n) pedigree(static_cast<std::uint32_t>(n));
     for (int n = 0; n < 2000; ++n) b.AddHistoricalHorse(r.Next(3000));
     const auto historicalIndex = [&]() { return r.Next(20) == 0 ? r.Next(2000) : 10000u; };
 
     for (std::uint16_t s = 0; s < demo::kStallionSlots; ++s) {
-        b.PutStallion(s, {.abilityIndex = ability(), .pedigreeIndex = pedigree(3000),
-                          .age = r.Next(20), .studFee = r.Next(128),
+        b.PutStallion(s, {.abilityIndex = ability(),
+                          .pedigreeIndex = pedigree(3000),
+                          .age = r.Next(20),
+                          .studFee = r.Next(128),
                           .historicalIndex = historicalIndex()});
     }
     for (std::uint16_t s = 0; s < demo::kBroodmareSlots; ++s) {
-        b.PutBroodmare(s, {.abilityIndex = ability(), .pedigreeIndex = pedigree(3000),
-                           .age = r.Next(20), .valuation = r.Next(1024),
-                           .conceptionState = r.Next(4), .matedStallionIndex = r.Next(2000),
+        b.PutBroodmare(s, {.abilityIndex = ability(),
+                           .pedigreeIndex = pedigree(3000),
+                           .age = r.Next(20),
+                           .valuation = r.Next(1024),
+                           .conceptionState = r.Next(4),
+                           .matedStallionIndex = r.Next(2000),
                            .historicalIndex = historicalIndex(),
                            .matingHistoricalIndex = historicalIndex()});
     }
     const std::uint32_t owners[] = {43, 43, 44, 45, 7, 12};
     for (std::uint16_t s = 0; s < demo::kYoungHorseSlots; ++s) {
-        b.PutYoungHorse(s, {.abilityIndex = ability(), .damIndex = r.Next(10000),
-                            .sireIndex = r.Next(2000), .age = r.Next(2),
-                            .ownerCode = owners[r.Next(6)], .historicalIndex = historicalIndex()});
+        b.PutYoungHorse(s, {.abilityIndex = ability(),
+                            .damIndex = r.Next(10000),
+                            .sireIndex = r.Next(2000),
+                            .age = r.Next(2),
+                            .ownerCode = owners[r.Next(6)],
+                            .historicalIndex = historicalIndex()});
     }
     for (std::uint16_t s = 0; s < demo::kRacehorseSlots; ++s) {
-        b.PutRacehorse(s, {.abilityIndex = ability(), .damIndex = r.Next(10000),
-                           .sireIndex = r.Next(2000), .age = r.Next(8),
-                           .ownerCode = owners[r.Next(6)], .namePiece1 = piece(),
-                           .namePiece2 = piece(), .historicalIndex = historicalIndex()});
+        b.PutRacehorse(s, {.abilityIndex = ability(),
+                           .damIndex = r.Next(10000),
+                           .sireIndex = r.Next(2000),
+                           .age = r.Next(8),
+                           .ownerCode = owners[r.Next(6)],
+                           .namePiece1 = piece(),
+                           .namePiece2 = piece(),
+                           .historicalIndex = historicalIndex()});
     }
     const demo::GrowthFields grow{.speedGain = 3, .powerPoints = 12};
     for (std::uint16_t n = 0; n < demo::kYoungHorseGrowthRecords; ++n) {

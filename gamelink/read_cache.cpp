@@ -20,7 +20,9 @@ struct ReadCache::Block {
 ReadCache::ReadCache(GameMemory& source, std::uint32_t maxBlocks)
     : source_(source), maxBlocks_(maxBlocks) {}
 
-ReadCache::~ReadCache() { DropBlocks(); }
+ReadCache::~ReadCache() {
+    DropBlocks();
+}
 
 void ReadCache::DropBlocks() {
     if (blocks_ != nullptr) {

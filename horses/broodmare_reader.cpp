@@ -19,7 +19,8 @@ ResultCode ReadMatedStallionName(const BroodmareRecord& mare, std::uint32_t farm
                                  HorseRow& row) {
     std::memset(row.matedStallionName, 0, sizeof row.matedStallionName);
     if (mare.conceptionState == kEmptyMare) return ResultCode::Success;
-    if (mare.conceptionState == kNotInFoal && (farmCode < kPlayerFarmJapan || farmCode > kPlayerFarmEurope)) {
+    if (mare.conceptionState == kNotInFoal &&
+        (farmCode < kPlayerFarmJapan || farmCode > kPlayerFarmEurope)) {
         return ResultCode::Success;
     }
     StallionRecord stallion{};
@@ -78,8 +79,8 @@ ResultCode ReadBroodmares(std::int32_t* rowCount, HorseRow** rows, HorseFilter f
                 row.ownerCode = kNoOwner;
                 MarkNotApplicable(row.flagRight, row.flagLeft, row.growthDegree, row.longevity,
                                   row.stride, row.legTrouble, row.throatTrouble, row.backTrouble,
-                                  row.raceSense, row.growthLimit, row.condition,
-                                  row.conditionTrend, row.fatigue, row.trendHidden);
+                                  row.raceSense, row.growthLimit, row.condition, row.conditionTrend,
+                                  row.fatigue, row.trendHidden);
                 row.horseAddress = mare.address;
                 row.tableIndex = static_cast<std::uint16_t>(slot);
                 row.listIndex = 0;

@@ -27,7 +27,9 @@ std::uint32_t Get(const std::uint8_t* bytes, Bits f) {
     return (Word(bytes, f.word) >> f.first) & mask;
 }
 
-std::uint8_t Byte(std::uint32_t value) { return static_cast<std::uint8_t>(value); }
+std::uint8_t Byte(std::uint32_t value) {
+    return static_cast<std::uint8_t>(value);
+}
 
 // Bit positions, one table per record, in the order of the game's layout.
 namespace young_horse {
@@ -282,8 +284,7 @@ PedigreeRecord DecodePedigreeRecord(const std::uint8_t (&bytes)[kPedigreeRecordS
     return r;
 }
 
-FemaleFamilyRecord DecodeFemaleFamilyRecord(
-    const std::uint8_t (&bytes)[kFemaleFamilyRecordSize]) {
+FemaleFamilyRecord DecodeFemaleFamilyRecord(const std::uint8_t (&bytes)[kFemaleFamilyRecordSize]) {
     namespace f = female_family;
     // Two's complement: the words are signed indices.
     FemaleFamilyRecord r{};
@@ -292,13 +293,11 @@ FemaleFamilyRecord DecodeFemaleFamilyRecord(
     return r;
 }
 
-GrowthEntry DecodeYoungHorseGrowthRecord(
-    const std::uint8_t (&bytes)[kYoungHorseGrowthRecordSize]) {
+GrowthEntry DecodeYoungHorseGrowthRecord(const std::uint8_t (&bytes)[kYoungHorseGrowthRecordSize]) {
     return DecodeGrowthData(bytes + kYoungHorseGrowthDataOffset, Half(bytes, 0));
 }
 
-GrowthEntry DecodeRacehorseGrowthRecord(
-    const std::uint8_t (&bytes)[kRacehorseGrowthRecordSize]) {
+GrowthEntry DecodeRacehorseGrowthRecord(const std::uint8_t (&bytes)[kRacehorseGrowthRecordSize]) {
     return DecodeGrowthData(bytes + kRacehorseGrowthDataOffset,
                             Get(bytes, growth::racehorseTableIndex));
 }

@@ -138,8 +138,7 @@ BroodmareRecord DecodeBroodmareRecord(const std::uint8_t (&bytes)[kBroodmareReco
 AbilityRecord DecodeAbilityRecord(const std::uint8_t (&bytes)[kAbilityRecordSize]);
 PedigreeRecord DecodePedigreeRecord(const std::uint8_t (&bytes)[kPedigreeRecordSize]);
 FemaleFamilyRecord DecodeFemaleFamilyRecord(const std::uint8_t (&bytes)[kFemaleFamilyRecordSize]);
-GrowthEntry DecodeYoungHorseGrowthRecord(
-    const std::uint8_t (&bytes)[kYoungHorseGrowthRecordSize]);
+GrowthEntry DecodeYoungHorseGrowthRecord(const std::uint8_t (&bytes)[kYoungHorseGrowthRecordSize]);
 GrowthEntry DecodeRacehorseGrowthRecord(const std::uint8_t (&bytes)[kRacehorseGrowthRecordSize]);
 
 // Copies a text field of the game: the bytes up to the first NUL, at most `length` of them (a

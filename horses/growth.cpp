@@ -10,8 +10,8 @@ namespace {
 // Reads all `Capacity` records of `Size` bytes from `base` and decodes each with `decode`.
 template <std::uint32_t Size>
 ResultCode ReadGrowthList(std::uint32_t base, std::uint32_t capacity,
-                          GrowthEntry (*decode)(const std::uint8_t (&)[Size]),
-                          GrowthEntry** list, std::int32_t* count) {
+                          GrowthEntry (*decode)(const std::uint8_t (&)[Size]), GrowthEntry** list,
+                          std::int32_t* count) {
     if (list == nullptr || count == nullptr) return ResultCode::UnexpectedError;
     *list = nullptr;
     *count = 0;
@@ -49,7 +49,9 @@ ResultCode ReadRacehorseGrowthList(GrowthEntry** list, std::int32_t* count) {
                           list, count);
 }
 
-void FreeGrowthList(GrowthEntry* list) { std::free(list); }
+void FreeGrowthList(GrowthEntry* list) {
+    std::free(list);
+}
 
 std::uint8_t RaiseGrade(std::uint32_t points, std::uint8_t grade) {
     if (grade >= kTopGrade) return grade;

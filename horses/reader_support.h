@@ -33,8 +33,7 @@ ResultCode ReadParentNames(std::uint32_t sireIndex, std::uint32_t damIndex, Hors
 
 // Stallions and broodmares: the own pedigree gives the name, the sire's and dam's pedigrees give
 // their names, and the own pedigree's indices give the sire line and the female line.
-ResultCode ReadOwnPedigreeNames(std::uint32_t pedigreeIndex, HorseRow& row,
-                                PedigreeRecord* own);
+ResultCode ReadOwnPedigreeNames(std::uint32_t pedigreeIndex, HorseRow& row, PedigreeRecord* own);
 
 // The owner test of stallions and broodmares, on the farm where the horse is kept.
 bool IsFarmOwnerSelected(std::uint8_t ownerMask, std::uint32_t farmCode);

@@ -32,8 +32,7 @@ ResultCode ReadCategoryRecord(std::uint32_t base, std::uint32_t index, Record* r
 
 bool EndsWithFullStop(const char* text) {
     const std::size_t length = std::strlen(text);
-    return length > 0 &&
-           static_cast<std::uint8_t>(text[length - 1]) == game_name_code::kFullStop;
+    return length > 0 && static_cast<std::uint8_t>(text[length - 1]) == game_name_code::kFullStop;
 }
 
 bool StartsWithCapital(const char* text) {
@@ -80,9 +79,8 @@ ResultCode ReadNamePiece(std::uint32_t piece, bool alphabet, char (&text)[kNameP
     std::memset(text, 0, sizeof text);
     if (!IsGameOpen()) return ResultCode::UnexpectedError;
     if (piece < gameLink.data09) {
-        const std::uint32_t address =
-            RecordAddress(gameLink.data08, piece, kNamePieceRecordSize) +
-            (alphabet ? kNamePieceAlphabetOffset : kNamePieceKanaOffset);
+        const std::uint32_t address = RecordAddress(gameLink.data08, piece, kNamePieceRecordSize) +
+                                      (alphabet ? kNamePieceAlphabetOffset : kNamePieceKanaOffset);
         std::uint8_t form[kNamePieceFormLength];
         if (!ReadBytes(address, form)) return ResultCode::MemoryReadFailed;
         CopyGameText(form, sizeof form, text, sizeof text);

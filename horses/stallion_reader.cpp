@@ -42,9 +42,8 @@ ResultCode ReadStallions(std::int32_t* rowCount, HorseRow** rows, HorseFilter fi
                 row.ownerCode = kNotApplicable;
                 MarkNotApplicable(row.flagRight, row.flagLeft, row.growthDegree, row.longevity,
                                   row.stride, row.legTrouble, row.throatTrouble, row.backTrouble,
-                                  row.raceSense, row.growthLimit, row.condition,
-                                  row.conditionTrend, row.fatigue, row.trendHidden,
-                                  row.amuletRank);
+                                  row.raceSense, row.growthLimit, row.condition, row.conditionTrend,
+                                  row.fatigue, row.trendHidden, row.amuletRank);
                 row.horseAddress = stallion.address;
                 row.tableIndex = static_cast<std::uint16_t>(slot);
                 row.listIndex = 0;
