@@ -111,8 +111,11 @@ public:
     std::string FemaleLineName(std::uint32_t familyIndex) const {
         WorldBuilder::FemaleFamily family{0, 0};
         if (familyIndex < b_.FemaleFamilies().size()) family = b_.FemaleFamilies()[familyIndex];
+        // A branch is used only when it names a line of the table; a negative one counts as none.
         const std::int32_t line =
-            family.branchLineIndex < kNoBranchLine ? family.branchLineIndex : family.familyLineIndex;
+            family.branchLineIndex >= 0 && family.branchLineIndex < kNoBranchLine
+                ? family.branchLineIndex
+                : family.familyLineIndex;
         if (line < 0 || static_cast<std::size_t>(line) >= b_.FemaleLines().size()) {
             return std::string();
         }

@@ -1,5 +1,9 @@
 #include "gamelink/snapshot.h"
 
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
 #include <cstdio>
 #include <cstring>
 #include <new>
@@ -117,6 +121,14 @@ std::FILE* OpenFile(const std::filesystem::path& path, bool write) {
 #endif
 }
 
+bool ReplaceFile(const std::filesystem::path& from, const std::filesystem::path& to) {
+#ifdef _WIN32
+    return MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING) != FALSE;
+#else
+    return std::rename(from.c_str(), to.c_str()) == 0;
+#endif
+}
+
 class FileCloser {
 public:
     explicit FileCloser(std::FILE* file) : file_(file) {}
@@ -224,7 +236,11 @@ SnapshotStatus SaveSnapshot(const std::filesystem::path& path, const ImageMemory
     for (const ImageMemory::Region& region : memory.Regions()) total += region.bytes.size();
     if (total > kSnapshotMaxMemory) return SnapshotStatus::TooLarge;
 
-    std::FILE* file = OpenFile(path, true);
+    // Written beside the target and moved over it only when complete, so a failed save never
+    // destroys a snapshot that was there before.
+    std::filesystem::path temporary = path;
+    temporary += ".tmp";
+    std::FILE* file = OpenFile(temporary, true);
     if (file == nullptr) return SnapshotStatus::WriteFailed;
     FileCloser closer(file);
 
@@ -239,9 +255,10 @@ SnapshotStatus SaveSnapshot(const std::filesystem::path& path, const ImageMemory
              std::fwrite(region.bytes.data(), 1, region.bytes.size(), file) == region.bytes.size();
     }
     ok = closer.Close() && ok;
+    if (ok) ok = ReplaceFile(temporary, path);
     if (!ok) {
         std::error_code ignored;
-        std::filesystem::remove(path, ignored);
+        std::filesystem::remove(temporary, ignored);
         return SnapshotStatus::WriteFailed;
     }
     return SnapshotStatus::Ok;

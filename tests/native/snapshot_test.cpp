@@ -187,6 +187,17 @@ TEST_F(SnapshotFileTest, MissingAndUnwritableFilesFailCleanly) {
     const fs::path inMissingFolder = dir_ / "none" / "x.zsnap";
     EXPECT_EQ(SaveSnapshot(inMissingFolder, memory, addresses), SnapshotStatus::WriteFailed);
     EXPECT_FALSE(fs::exists(inMissingFolder));
+
+    // A save that fails keeps the snapshot that was there: here the file beside it that the save
+    // writes first cannot be created.
+    const fs::path kept = dir_ / "kept.zsnap";
+    ASSERT_EQ(SaveSnapshot(kept, memory, addresses), SnapshotStatus::Ok);
+    const auto before = fs::file_size(kept);
+    fs::create_directory(dir_ / "kept.zsnap.tmp");
+    ImageMemory other;
+    other.Map(0x2000, 64);
+    EXPECT_EQ(SaveSnapshot(kept, other, addresses), SnapshotStatus::WriteFailed);
+    EXPECT_EQ(fs::file_size(kept), before);
     EXPECT_STRNE(SnapshotStatusText(SnapshotStatus::RegionsOutOfOrder),
                  SnapshotStatusText(SnapshotStatus::Truncated));
 }
