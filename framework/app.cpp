@@ -70,7 +70,9 @@ int CWinApp::Run() {
     return ExitInstance();
 }
 
-int CWinApp::ExitInstance() { return exitCode_; }
+int CWinApp::ExitInstance() {
+    return exitCode_;
+}
 
 HICON CWinApp::LoadIcon(int id, int size) const {
     return static_cast<HICON>(::LoadImageW(::GetModuleHandleW(nullptr), MAKEINTRESOURCEW(id),
@@ -78,9 +80,13 @@ HICON CWinApp::LoadIcon(int id, int size) const {
                                            LR_SHARED | (size == 0 ? LR_DEFAULTSIZE : 0)));
 }
 
-CWinApp* AfxGetApp() { return theApp; }
+CWinApp* AfxGetApp() {
+    return theApp;
+}
 
-CWnd* AfxGetMainWnd() { return theApp != nullptr ? theApp->GetMainWnd() : nullptr; }
+CWnd* AfxGetMainWnd() {
+    return theApp != nullptr ? theApp->GetMainWnd() : nullptr;
+}
 
 void SetMessageBoxSink(MessageBoxSink sink, void* context) {
     messageBoxSink = sink;
@@ -92,7 +98,8 @@ int AfxMessageBox(const char* text, UINT type) {
     const std::wstring title = theApp != nullptr ? theApp->AppNameW() : ExecutableName();
     if (messageBoxSink != nullptr) return messageBoxSink(message, title, type, messageBoxContext);
     HWND owner = nullptr;
-    if (CWnd* main = AfxGetMainWnd(); main != nullptr && main->IsWindow()) owner = main->GetSafeHwnd();
+    if (CWnd* main = AfxGetMainWnd(); main != nullptr && main->IsWindow())
+        owner = main->GetSafeHwnd();
     if (owner == nullptr) owner = ::GetActiveWindow();
     return ::MessageBoxW(owner, WideFromCp932(message).c_str(), title.c_str(), type);
 }

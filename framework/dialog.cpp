@@ -7,7 +7,9 @@ namespace {
 // The window property that links a dialog window to its object.
 const wchar_t kObjectProperty[] = L"Zelkor.CDialog";
 
-HINSTANCE ProgramInstance() { return ::GetModuleHandleW(nullptr); }
+HINSTANCE ProgramInstance() {
+    return ::GetModuleHandleW(nullptr);
+}
 
 }  // namespace
 
@@ -131,16 +133,28 @@ void CDialog::OnOK() {
     EndDialog(IDOK);
 }
 
-void CDialog::OnCancel() { EndDialog(IDCANCEL); }
+void CDialog::OnCancel() {
+    EndDialog(IDCANCEL);
+}
 
-bool CDialog::OnCommand(int, int, HWND) { return false; }
-bool CDialog::OnNotify(NMHDR*, LRESULT*) { return false; }
+bool CDialog::OnCommand(int, int, HWND) {
+    return false;
+}
+bool CDialog::OnNotify(NMHDR*, LRESULT*) {
+    return false;
+}
 void CDialog::OnSize(UINT, int, int) {}
-bool CDialog::OnPaint() { return false; }
-HICON CDialog::OnQueryDragIcon() { return nullptr; }
+bool CDialog::OnPaint() {
+    return false;
+}
+HICON CDialog::OnQueryDragIcon() {
+    return nullptr;
+}
 void CDialog::OnRButtonUp(UINT, POINT) {}
 void CDialog::OnDestroy() {}
-bool CDialog::OnMessage(UINT, WPARAM, LPARAM, LRESULT*) { return false; }
+bool CDialog::OnMessage(UINT, WPARAM, LPARAM, LRESULT*) {
+    return false;
+}
 
 INT_PTR CALLBACK CDialog::DialogProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     // The boundary with Windows: nothing thrown below may cross it.
@@ -182,47 +196,48 @@ INT_PTR CDialog::Dispatch(UINT message, WPARAM wParam, LPARAM lParam) {
         return TRUE;
     }
     switch (message) {
-    case WM_COMMAND: {
-        const int id = LOWORD(wParam);
-        const int code = HIWORD(wParam);
-        HWND control = reinterpret_cast<HWND>(lParam);
-        if (code == BN_CLICKED && id == IDOK) {
-            OnOK();
+        case WM_COMMAND: {
+            const int id = LOWORD(wParam);
+            const int code = HIWORD(wParam);
+            HWND control = reinterpret_cast<HWND>(lParam);
+            if (code == BN_CLICKED && id == IDOK) {
+                OnOK();
+                return TRUE;
+            }
+            if (code == BN_CLICKED && id == IDCANCEL) {
+                OnCancel();
+                return TRUE;
+            }
+            return OnCommand(id, code, control) ? TRUE : FALSE;
+        }
+        case WM_NOTIFY: {
+            auto* header = reinterpret_cast<NMHDR*>(lParam);
+            if (header == nullptr) return FALSE;
+            LRESULT result = 0;
+            if (!OnNotify(header, &result)) return FALSE;
+            if (hwnd_ != nullptr) ::SetWindowLongPtrW(hwnd_, DWLP_MSGRESULT, result);
             return TRUE;
         }
-        if (code == BN_CLICKED && id == IDCANCEL) {
-            OnCancel();
-            return TRUE;
-        }
-        return OnCommand(id, code, control) ? TRUE : FALSE;
-    }
-    case WM_NOTIFY: {
-        auto* header = reinterpret_cast<NMHDR*>(lParam);
-        if (header == nullptr) return FALSE;
-        LRESULT result = 0;
-        if (!OnNotify(header, &result)) return FALSE;
-        if (hwnd_ != nullptr) ::SetWindowLongPtrW(hwnd_, DWLP_MSGRESULT, result);
-        return TRUE;
-    }
-    case WM_SIZE:
-        OnSize(static_cast<UINT>(wParam), GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
-        return FALSE;
-    case WM_PAINT:
-        return OnPaint() ? TRUE : FALSE;
-    case WM_QUERYDRAGICON:
-        // One of the messages whose answer is the dialog procedure's own return value.
-        return reinterpret_cast<INT_PTR>(OnQueryDragIcon());
-    case WM_RBUTTONUP:
-        OnRButtonUp(static_cast<UINT>(wParam), POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
-        return FALSE;
-    case WM_DESTROY:
-        OnDestroy();
-        return FALSE;
-    case WM_NCDESTROY:
-        Detach();
-        return FALSE;
-    default:
-        return FALSE;
+        case WM_SIZE:
+            OnSize(static_cast<UINT>(wParam), GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
+            return FALSE;
+        case WM_PAINT:
+            return OnPaint() ? TRUE : FALSE;
+        case WM_QUERYDRAGICON:
+            // One of the messages whose answer is the dialog procedure's own return value.
+            return reinterpret_cast<INT_PTR>(OnQueryDragIcon());
+        case WM_RBUTTONUP:
+            OnRButtonUp(static_cast<UINT>(wParam),
+                        POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
+            return FALSE;
+        case WM_DESTROY:
+            OnDestroy();
+            return FALSE;
+        case WM_NCDESTROY:
+            Detach();
+            return FALSE;
+        default:
+            return FALSE;
     }
 }
 

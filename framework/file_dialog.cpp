@@ -32,7 +32,8 @@ void CFileDialog::AddFilter(const char* description, const char* pattern) {
 INT_PTR CFileDialog::DoModal() {
     path_.clear();
     std::vector<wchar_t> path(kPathCapacity, L'\0');
-    const std::size_t initial = fileName_.size() < kPathCapacity - 1 ? fileName_.size() : kPathCapacity - 1;
+    const std::size_t initial =
+        fileName_.size() < kPathCapacity - 1 ? fileName_.size() : kPathCapacity - 1;
     std::wmemcpy(path.data(), fileName_.data(), initial);
 
     std::wstring filter = filter_;

@@ -67,7 +67,9 @@ private:
 // Shows the wait cursor while the object lives and puts the previous cursor back after.
 class CWaitCursor {
 public:
-    CWaitCursor() : previous_(::SetCursor(::LoadCursorW(nullptr, MAKEINTRESOURCEW(32514)))) {}  // IDC_WAIT, as a W name
+    CWaitCursor()
+        : previous_(::SetCursor(::LoadCursorW(nullptr, MAKEINTRESOURCEW(32514)))) {
+    }  // IDC_WAIT, as a W name
     ~CWaitCursor() { ::SetCursor(previous_); }
     CWaitCursor(const CWaitCursor&) = delete;
     CWaitCursor& operator=(const CWaitCursor&) = delete;

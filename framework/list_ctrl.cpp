@@ -62,19 +62,22 @@ std::string CListCtrl::GetColumnText(int column) const {
     query.mask = LVCF_TEXT;
     query.pszText = text;
     query.cchTextMax = static_cast<int>(std::size(text));
-    if (SendMessage(LVM_GETCOLUMNW, static_cast<WPARAM>(column), reinterpret_cast<LPARAM>(&query)) == 0)
+    if (SendMessage(LVM_GETCOLUMNW, static_cast<WPARAM>(column),
+                    reinterpret_cast<LPARAM>(&query)) == 0)
         return std::string();
     text[std::size(text) - 1] = L'\0';
     return Cp932FromWide(query.pszText != nullptr ? query.pszText : L"");
 }
 
 bool CListCtrl::SetColumnOrderArray(int count, const int* order) const {
-    if (hwnd_ == nullptr || order == nullptr || count <= 0 || count != GetColumnCount()) return false;
+    if (hwnd_ == nullptr || order == nullptr || count <= 0 || count != GetColumnCount())
+        return false;
     // The list's own handling of duplicates or gaps differs between systems; refuse them so the
     // columns stay where they are instead.
     std::vector<bool> seen(static_cast<std::size_t>(count), false);
     for (int i = 0; i < count; ++i) {
-        if (order[i] < 0 || order[i] >= count || seen[static_cast<std::size_t>(order[i])]) return false;
+        if (order[i] < 0 || order[i] >= count || seen[static_cast<std::size_t>(order[i])])
+            return false;
         seen[static_cast<std::size_t>(order[i])] = true;
     }
     std::vector<int> copy(order, order + count);
@@ -101,12 +104,17 @@ int CListCtrl::GetColumnOrderArray(int* order, int count) const {
 }
 
 bool CListCtrl::SetItemCountEx(int count, DWORD flags) const {
-    return SendMessage(LVM_SETITEMCOUNT, static_cast<WPARAM>(count), static_cast<LPARAM>(flags)) != 0;
+    return SendMessage(LVM_SETITEMCOUNT, static_cast<WPARAM>(count), static_cast<LPARAM>(flags)) !=
+           0;
 }
 
-int CListCtrl::GetItemCount() const { return static_cast<int>(SendMessage(LVM_GETITEMCOUNT)); }
+int CListCtrl::GetItemCount() const {
+    return static_cast<int>(SendMessage(LVM_GETITEMCOUNT));
+}
 
-bool CListCtrl::DeleteAllItems() const { return SendMessage(LVM_DELETEALLITEMS) != 0; }
+bool CListCtrl::DeleteAllItems() const {
+    return SendMessage(LVM_DELETEALLITEMS) != 0;
+}
 
 std::string CListCtrl::GetItemText(int item, int subItem) const {
     if (hwnd_ == nullptr) return std::string();
@@ -117,8 +125,8 @@ std::string CListCtrl::GetItemText(int item, int subItem) const {
         query.iSubItem = subItem;
         query.pszText = text.data();
         query.cchTextMax = capacity;
-        const int length = static_cast<int>(SendMessage(
-            LVM_GETITEMTEXTW, static_cast<WPARAM>(item), reinterpret_cast<LPARAM>(&query)));
+        const int length = static_cast<int>(SendMessage(LVM_GETITEMTEXTW, static_cast<WPARAM>(item),
+                                                        reinterpret_cast<LPARAM>(&query)));
         text.back() = L'\0';
         if (length < capacity - 1 || capacity == kLongestCellText) {
             // The list may answer with its own text instead of filling the buffer.

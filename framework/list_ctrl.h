@@ -4,6 +4,7 @@
 #pragma once
 
 #include <windows.h>
+// commctrl.h needs windows.h before it.
 #include <commctrl.h>
 
 #include <cstdint>

@@ -11,21 +11,24 @@ int CTabCtrl::InsertItem(int index, const char* text) const {
     TCITEMW item{};
     item.mask = TCIF_TEXT;
     item.pszText = wide.data();
-    return static_cast<int>(
-        hwnd_ != nullptr
-            ? SendMessage(TCM_INSERTITEMW, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&item))
-            : -1);
+    return static_cast<int>(hwnd_ != nullptr
+                                ? SendMessage(TCM_INSERTITEMW, static_cast<WPARAM>(index),
+                                              reinterpret_cast<LPARAM>(&item))
+                                : -1);
 }
 
-int CTabCtrl::GetItemCount() const { return static_cast<int>(SendMessage(TCM_GETITEMCOUNT)); }
+int CTabCtrl::GetItemCount() const {
+    return static_cast<int>(SendMessage(TCM_GETITEMCOUNT));
+}
 
 int CTabCtrl::GetCurSel() const {
     return hwnd_ != nullptr ? static_cast<int>(SendMessage(TCM_GETCURSEL)) : -1;
 }
 
 int CTabCtrl::SetCurSel(int index) const {
-    return hwnd_ != nullptr ? static_cast<int>(SendMessage(TCM_SETCURSEL, static_cast<WPARAM>(index)))
-                            : -1;
+    return hwnd_ != nullptr
+               ? static_cast<int>(SendMessage(TCM_SETCURSEL, static_cast<WPARAM>(index)))
+               : -1;
 }
 
 int CTabCtrl::GetCurFocus() const {

@@ -57,9 +57,9 @@ std::string Cp932FromWide(std::wstring_view text, bool* lossless) {
 void CopyCp932ToWide(const char* text, wchar_t* buffer, int capacity) {
     if (buffer == nullptr || capacity < 1) return;
     const std::wstring wide = text != nullptr ? WideFromCp932(text) : std::wstring();
-    const std::size_t count =
-        wide.size() < static_cast<std::size_t>(capacity - 1) ? wide.size()
-                                                              : static_cast<std::size_t>(capacity - 1);
+    const std::size_t count = wide.size() < static_cast<std::size_t>(capacity - 1)
+                                  ? wide.size()
+                                  : static_cast<std::size_t>(capacity - 1);
     std::wmemcpy(buffer, wide.data(), count);
     buffer[count] = L'\0';
 }
@@ -69,10 +69,10 @@ void CopyWideToCp932(const wchar_t* text, char* buffer, int capacity) {
     const std::string narrow = text != nullptr ? Cp932FromWide(text) : std::string();
     std::size_t count = 0;
     while (count < narrow.size()) {
-        const std::size_t step = IsCp932LeadByte(static_cast<unsigned char>(narrow[count])) &&
-                                         count + 1 < narrow.size()
-                                     ? 2
-                                     : 1;
+        const std::size_t step =
+            IsCp932LeadByte(static_cast<unsigned char>(narrow[count])) && count + 1 < narrow.size()
+                ? 2
+                : 1;
         if (count + step > static_cast<std::size_t>(capacity - 1)) break;
         count += step;
     }

@@ -60,9 +60,13 @@ bool CWnd::IsWindowVisible() const {
     return hwnd_ != nullptr && ::IsWindowVisible(hwnd_) != FALSE;
 }
 
-bool CWnd::IsIconic() const { return hwnd_ != nullptr && ::IsIconic(hwnd_) != FALSE; }
+bool CWnd::IsIconic() const {
+    return hwnd_ != nullptr && ::IsIconic(hwnd_) != FALSE;
+}
 
-bool CWnd::IsZoomed() const { return hwnd_ != nullptr && ::IsZoomed(hwnd_) != FALSE; }
+bool CWnd::IsZoomed() const {
+    return hwnd_ != nullptr && ::IsZoomed(hwnd_) != FALSE;
+}
 
 DWORD CWnd::GetStyle() const {
     return hwnd_ != nullptr ? static_cast<DWORD>(::GetWindowLongPtrW(hwnd_, GWL_STYLE)) : 0;
@@ -110,7 +114,9 @@ bool CWnd::RedrawWindow(UINT flags) const {
     return hwnd_ != nullptr && ::RedrawWindow(hwnd_, nullptr, nullptr, flags) != FALSE;
 }
 
-void CWnd::SetRedraw(bool redraw) const { SendMessage(WM_SETREDRAW, redraw ? TRUE : FALSE, 0); }
+void CWnd::SetRedraw(bool redraw) const {
+    SendMessage(WM_SETREDRAW, redraw ? TRUE : FALSE, 0);
+}
 
 void CWnd::SetFont(HFONT font, bool redraw) const {
     SendMessage(WM_SETFONT, reinterpret_cast<WPARAM>(font), MAKELPARAM(redraw ? TRUE : FALSE, 0));
@@ -134,9 +140,13 @@ bool CWnd::SetWindowPlacement(const WINDOWPLACEMENT& placement) const {
     return ::SetWindowPlacement(hwnd_, &copy) != FALSE;
 }
 
-HWND CWnd::SetFocus() const { return hwnd_ != nullptr ? ::SetFocus(hwnd_) : nullptr; }
+HWND CWnd::SetFocus() const {
+    return hwnd_ != nullptr ? ::SetFocus(hwnd_) : nullptr;
+}
 
-HWND CWnd::GetDlgItem(int id) const { return hwnd_ != nullptr ? ::GetDlgItem(hwnd_, id) : nullptr; }
+HWND CWnd::GetDlgItem(int id) const {
+    return hwnd_ != nullptr ? ::GetDlgItem(hwnd_, id) : nullptr;
+}
 
 void CWnd::CheckDlgButton(int id, UINT state) const {
     if (hwnd_ != nullptr) ::CheckDlgButton(hwnd_, id, state);

@@ -53,7 +53,9 @@ protected:
         const bool served = ServeListCellText(header, [this](ListCellText& cell) {
             if (cell.item < 0 || cell.item >= static_cast<int>(rows.size())) return;
             const DemoRow& row = rows[static_cast<std::size_t>(cell.item)];
-            const std::string& text = cell.subItem == 0 ? row.name : cell.subItem == 1 ? row.age : row.sex;
+            const std::string& text = cell.subItem == 0   ? row.name
+                                      : cell.subItem == 1 ? row.age
+                                                          : row.sex;
             std::snprintf(cell.text, static_cast<std::size_t>(cell.capacity), "%s", text.c_str());
         });
         if (served) {
@@ -103,7 +105,7 @@ TEST_F(FrameworkPage, OwnerDataListServesItsCellsThroughTheDispatch) {
     EXPECT_EQ(page.listView.GetItemText(1, 2), "牝");
     EXPECT_EQ(page.listView.GetItemText(1, 1), "4");
     EXPECT_EQ(page.listView.GetItemText(2, 0), page.rows[2].name);  // the whole long text
-    EXPECT_EQ(page.listView.GetItemText(7, 0), "");                  // past the rows: empty
+    EXPECT_EQ(page.listView.GetItemText(7, 0), "");                 // past the rows: empty
     EXPECT_EQ(page.listView.GetColumnText(0), "馬名");
     EXPECT_EQ(page.listView.GetColumnText(1), "齢");
     EXPECT_EQ(page.listView.GetColumnWidth(0), 160);
@@ -141,7 +143,8 @@ TEST_F(FrameworkPage, ColumnOrderIsSetReadAndGuarded) {
 void ClickHeader(const CListCtrl& list, int column) {
     HWND header = list.GetHeaderCtrl();
     RECT item{};
-    SendMessageW(header, HDM_GETITEMRECT, static_cast<WPARAM>(column), reinterpret_cast<LPARAM>(&item));
+    SendMessageW(header, HDM_GETITEMRECT, static_cast<WPARAM>(column),
+                 reinterpret_cast<LPARAM>(&item));
     const LPARAM at = MAKELPARAM((item.left + item.right) / 2, (item.top + item.bottom) / 2);
     SendMessageW(header, WM_LBUTTONDOWN, MK_LBUTTON, at);
     SendMessageW(header, WM_LBUTTONUP, 0, at);
@@ -207,7 +210,9 @@ protected:
     static constexpr UINT kCheck = WM_APP + 1;
     static constexpr UINT_PTR kGiveUpTimer = 1;
 
-    void DoDataExchange(CDataExchange& dx) override { DDX_Control(dx, IDC_TAB_CONTROL, tabControl); }
+    void DoDataExchange(CDataExchange& dx) override {
+        DDX_Control(dx, IDC_TAB_CONTROL, tabControl);
+    }
 
     bool OnInitDialog() override {
         CDialog::OnInitDialog();
@@ -219,8 +224,8 @@ protected:
         ::SetTimer(GetSafeHwnd(), kGiveUpTimer, 10000, nullptr);
 
         HWND box = page.GetDlgItem(IDC_CHK1);
-        ::PostMessageW(box, WM_KEYDOWN, VK_RETURN, 0);   // the page's default button
-        ::PostMessageW(box, WM_KEYDOWN, VK_ESCAPE, 0);   // the page's own cancel
+        ::PostMessageW(box, WM_KEYDOWN, VK_RETURN, 0);  // the page's default button
+        ::PostMessageW(box, WM_KEYDOWN, VK_ESCAPE, 0);  // the page's own cancel
         PostMessage(kCheck);
         ::PostMessageW(tabControl.GetSafeHwnd(), WM_KEYDOWN, VK_ESCAPE, 0);  // ends the window
         return true;

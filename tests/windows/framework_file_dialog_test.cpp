@@ -1,6 +1,5 @@
 // The save-file dialog, answered by a helper thread that types a name into it as a user would.
 #include <gtest/gtest.h>
-
 #include <windows.h>
 
 #include <atomic>

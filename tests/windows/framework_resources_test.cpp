@@ -1,8 +1,8 @@
 // The compiled resources, read back from this program's own image: the dialog templates as the
 // dialog manager sees them, the pop-up menu, the icon sizes and the manifest.
 #include <gtest/gtest.h>
-
 #include <windows.h>
+// commctrl.h needs windows.h before it.
 #include <commctrl.h>
 
 #include <algorithm>
@@ -65,10 +65,14 @@ public:
         if (first == 0) return std::wstring();
         if (first == 0xFFFF) {
             switch (Read<std::uint16_t>()) {
-            case 0x80: return L"BUTTON";
-            case 0x81: return L"EDIT";
-            case 0x82: return L"STATIC";
-            default: return L"#ordinal";
+                case 0x80:
+                    return L"BUTTON";
+                case 0x81:
+                    return L"EDIT";
+                case 0x82:
+                    return L"STATIC";
+                default:
+                    return L"#ordinal";
             }
         }
         at_ -= 2;
@@ -131,14 +135,16 @@ DialogTemplate LoadTemplate(int id) {
     return result;
 }
 
-std::string Cp932(const std::wstring& text) { return Cp932FromWide(text); }
+std::string Cp932(const std::wstring& text) {
+    return Cp932FromWide(text);
+}
 
 TEST(FrameworkResources, MainDialogTemplate) {
     const DialogTemplate main = LoadTemplate(IDD_ZELKOR_DIALOG);
     ASSERT_TRUE(main.valid);
-    EXPECT_EQ(main.style, static_cast<DWORD>(DS_SETFONT | WS_POPUP | WS_VISIBLE | WS_CAPTION |
-                                             WS_SYSMENU | WS_THICKFRAME | WS_MINIMIZEBOX |
-                                             WS_MAXIMIZEBOX));
+    EXPECT_EQ(main.style,
+              static_cast<DWORD>(DS_SETFONT | WS_POPUP | WS_VISIBLE | WS_CAPTION | WS_SYSMENU |
+                                 WS_THICKFRAME | WS_MINIMIZEBOX | WS_MAXIMIZEBOX));
     EXPECT_EQ(main.exStyle, static_cast<DWORD>(WS_EX_APPWINDOW));
     EXPECT_EQ(main.caption, L"Zelkor");
     EXPECT_EQ((std::vector<int>{main.x, main.y, main.width, main.height}),
@@ -170,25 +176,45 @@ struct PageShape {
 
 TEST(FrameworkResources, PageTemplatesInTabOrder) {
     const PageShape pages[] = {
-        {IDD_TAB_PAGE01, 401, 223,
-         {{IDC_CHK4, "自", 62, 25, true}, {IDC_CHK1, "日", 96, 25, true},
-          {IDC_CHK2, "米", 122, 25, false}, {IDC_CHK3, "欧", 148, 25, false},
-          {IDC_CHK5, "0", 182, 20, true}, {IDC_CHK6, "1", 208, 20, false},
-          {IDC_CHK7, "セ", 242, 25, true}, {IDC_CHK8, "成長反映", 293, 50, true},
+        {IDD_TAB_PAGE01,
+         401,
+         223,
+         {{IDC_CHK4, "自", 62, 25, true},
+          {IDC_CHK1, "日", 96, 25, true},
+          {IDC_CHK2, "米", 122, 25, false},
+          {IDC_CHK3, "欧", 148, 25, false},
+          {IDC_CHK5, "0", 182, 20, true},
+          {IDC_CHK6, "1", 208, 20, false},
+          {IDC_CHK7, "セ", 242, 25, true},
+          {IDC_CHK8, "成長反映", 293, 50, true},
           {IDC_CHK9, "海外馬カナ", 353, 50, true}}},
-        {IDD_TAB_PAGE02, 401, 215,
-         {{IDC_CHK4, "自", 62, 25, true}, {IDC_CHK1, "日", 96, 25, true},
-          {IDC_CHK2, "米", 122, 25, false}, {IDC_CHK3, "欧", 148, 25, false},
-          {IDC_CHK5, "2", 182, 20, true}, {IDC_CHK6, "3", 208, 20, false},
-          {IDC_CHK7, "古", 234, 20, false}, {IDC_CHK8, "成長反映", 285, 50, true},
+        {IDD_TAB_PAGE02,
+         401,
+         215,
+         {{IDC_CHK4, "自", 62, 25, true},
+          {IDC_CHK1, "日", 96, 25, true},
+          {IDC_CHK2, "米", 122, 25, false},
+          {IDC_CHK3, "欧", 148, 25, false},
+          {IDC_CHK5, "2", 182, 20, true},
+          {IDC_CHK6, "3", 208, 20, false},
+          {IDC_CHK7, "古", 234, 20, false},
+          {IDC_CHK8, "成長反映", 285, 50, true},
           {IDC_CHK9, "海外馬カナ", 345, 50, true}}},
-        {IDD_TAB_PAGE03, 401, 130,
-         {{IDC_CHK4, "自", 62, 25, true}, {IDC_CHK1, "日", 96, 25, true},
-          {IDC_CHK2, "米", 122, 25, false}, {IDC_CHK3, "欧", 148, 25, false},
+        {IDD_TAB_PAGE03,
+         401,
+         130,
+         {{IDC_CHK4, "自", 62, 25, true},
+          {IDC_CHK1, "日", 96, 25, true},
+          {IDC_CHK2, "米", 122, 25, false},
+          {IDC_CHK3, "欧", 148, 25, false},
           {IDC_CHK9, "海外馬カナ", 200, 50, true}}},
-        {IDD_TAB_PAGE04, 301, 130,
-         {{IDC_CHK4, "自", 62, 25, true}, {IDC_CHK1, "日", 96, 25, true},
-          {IDC_CHK2, "米", 122, 25, false}, {IDC_CHK3, "欧", 148, 25, false},
+        {IDD_TAB_PAGE04,
+         301,
+         130,
+         {{IDC_CHK4, "自", 62, 25, true},
+          {IDC_CHK1, "日", 96, 25, true},
+          {IDC_CHK2, "米", 122, 25, false},
+          {IDC_CHK3, "欧", 148, 25, false},
           {IDC_CHK9, "海外馬カナ", 200, 50, true}}},
     };
     for (const PageShape& page : pages) {
@@ -228,9 +254,9 @@ TEST(FrameworkResources, PageTemplatesInTabOrder) {
         const TemplateItem& list = t.items[t.items.size() - 2];
         EXPECT_EQ(list.id, static_cast<std::uint32_t>(IDC_HORSE_LIST));
         EXPECT_EQ(list.windowClass, L"SYSLISTVIEW32");
-        EXPECT_EQ(list.style, static_cast<DWORD>(WS_CHILD | WS_VISIBLE | WS_BORDER | WS_TABSTOP |
-                                                 LVS_REPORT | LVS_OWNERDATA | LVS_SHOWSELALWAYS |
-                                                 LVS_ALIGNLEFT));
+        EXPECT_EQ(list.style,
+                  static_cast<DWORD>(WS_CHILD | WS_VISIBLE | WS_BORDER | WS_TABSTOP | LVS_REPORT |
+                                     LVS_OWNERDATA | LVS_SHOWSELALWAYS | LVS_ALIGNLEFT));
         EXPECT_EQ((std::vector<int>{list.x, list.y, list.width, list.height}),
                   (std::vector<int>{1, 30, 235, 105}));
 

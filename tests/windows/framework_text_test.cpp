@@ -19,11 +19,11 @@ TEST(FrameworkText, JapaneseRoundTripsThroughUtf16) {
         {"", L""},
         {"Zelkor", L"Zelkor"},
         {"幼駒 12頭 - Zelkor", L"\u5E7C\u99D2 12\u982D - Zelkor"},
-        {"ｱｲｳﾞ", L"\uFF71\uFF72\uFF73\uFF9E"},       // half-width kana, one byte each
-        {"－", L"\uFF0D"},                            // the text of a field without a value
+        {"ｱｲｳﾞ", L"\uFF71\uFF72\uFF73\uFF9E"},  // half-width kana, one byte each
+        {"－", L"\uFF0D"},                      // the text of a field without a value
         {"～", L"\uFF5E"},
-        {"①", L"\u2460"},                             // NEC special characters
-        {"髙", L"\u9AD9"},                            // IBM extensions
+        {"①", L"\u2460"},   // NEC special characters
+        {"髙", L"\u9AD9"},  // IBM extensions
         {"\x5C", L"\\"},
         {"ファイルへ出力", L"\u30D5\u30A1\u30A4\u30EB\u3078\u51FA\u529B"},
     };
