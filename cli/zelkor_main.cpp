@@ -1,62 +1,106 @@
-// zelkor: Zelkor's command-line companion.
-//
-//   zelkor status   finds the running game, reads Zelkor.dat beside this program and prints the
-//                   fifteen values the game keeps there, or why that failed.
-#include <windows.h>
-
+// zelkor: Zelkor's command-line companion. The commands live in cli.cpp; this file only connects
+// them to the process's arguments and standard streams.
 #include <cstdio>
-#include <cstring>
 #include <string>
+#include <string_view>
+#include <vector>
 
-#include "gamelink/address_file.h"
-#include "gamelink/game_link.h"
-#include "gamelink/result_code.h"
+#include "cli/cli.h"
+
+#ifdef _WIN32
+#include <fcntl.h>
+#include <io.h>
+#include <windows.h>
+#endif
 
 namespace {
 
-// Prints a code page 932 text: as UTF-16 on a console, as UTF-8 to a pipe or file.
-void PrintCp932(FILE* stream, const char* text) {
-    const int wideLength = MultiByteToWideChar(932, 0, text, -1, nullptr, 0);
-    std::wstring wide(static_cast<std::size_t>(wideLength > 0 ? wideLength : 1), L'\0');
-    MultiByteToWideChar(932, 0, text, -1, wide.data(), wideLength);
-    HANDLE handle = GetStdHandle(stream == stderr ? STD_ERROR_HANDLE : STD_OUTPUT_HANDLE);
-    DWORD mode = 0;
-    if (GetConsoleMode(handle, &mode)) {
-        DWORD written = 0;
-        WriteConsoleW(handle, wide.c_str(), static_cast<DWORD>(wcslen(wide.c_str())), &written, nullptr);
-        return;
+// Standard output as bytes: the CSV goes out exactly as written, CR LF included.
+class StandardOutput : public OutputFile {
+public:
+    bool Write(const char* data, std::size_t size) override {
+        return std::fwrite(data, 1, size, stdout) == size;
     }
-    const int length = WideCharToMultiByte(CP_UTF8, 0, wide.c_str(), -1, nullptr, 0, nullptr, nullptr);
-    std::string utf8(static_cast<std::size_t>(length > 0 ? length : 1), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, wide.c_str(), -1, utf8.data(), length, nullptr, nullptr);
-    std::fputs(utf8.c_str(), stream);
+    bool Finish() override { return std::fflush(stdout) == 0 && !std::ferror(stdout); }
+};
+
+#ifdef _WIN32
+
+std::wstring Widen(std::string_view utf8) {
+    if (utf8.empty()) return {};
+    const int size = static_cast<int>(utf8.size());
+    const int length = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), size, nullptr, 0);
+    std::wstring wide(static_cast<std::size_t>(length > 0 ? length : 0), L'\0');
+    if (length > 0) MultiByteToWideChar(CP_UTF8, 0, utf8.data(), size, wide.data(), length);
+    return wide;
 }
 
-int Status() {
-    const ResultCode result = OpenGame();
-    if (result != ResultCode::Success) {
-        char message[256];
-        FormatResultMessage(result, message, sizeof message);
-        PrintCp932(stderr, message);
-        std::fputs("\n", stderr);
-        CloseGame();
-        return 1;
-    }
-    std::printf("WinningPost8: process %lu\n", static_cast<unsigned long>(gameLink.gameProcessId));
-    for (int number = 1; number <= kGameValueCount; ++number) {
-        std::printf("%s = 0x%08X\n", AddressKey(number),
-                    static_cast<unsigned>(GameValue(gameLink, number)));
-    }
-    CloseGame();
-    return 0;
+std::string Narrow(const wchar_t* wide) {
+    const int length = WideCharToMultiByte(CP_UTF8, 0, wide, -1, nullptr, 0, nullptr, nullptr);
+    if (length <= 1) return {};
+    std::string utf8(static_cast<std::size_t>(length), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, wide, -1, utf8.data(), length, nullptr, nullptr);
+    utf8.resize(static_cast<std::size_t>(length - 1));
+    return utf8;
 }
+
+// Text for the user: through the console's own wide calls on a terminal, so Japanese shows
+// whatever the console's code page is; as UTF-8 bytes into a pipe or a file.
+void WriteText(FILE* stream, DWORD handleId, std::string_view utf8) {
+    HANDLE handle = GetStdHandle(handleId);
+    DWORD mode = 0;
+    if (GetConsoleMode(handle, &mode)) {
+        std::fflush(stream);
+        const std::wstring wide = Widen(utf8);
+        DWORD written = 0;
+        WriteConsoleW(handle, wide.data(), static_cast<DWORD>(wide.size()), &written, nullptr);
+        return;
+    }
+    std::fwrite(utf8.data(), 1, utf8.size(), stream);
+}
+
+#endif
+
+class ProcessConsole : public CliConsole {
+public:
+    OutputFile& Output() override { return output_; }
+
+    void Print(std::string_view utf8) override {
+#ifdef _WIN32
+        WriteText(stdout, STD_OUTPUT_HANDLE, utf8);
+#else
+        std::fwrite(utf8.data(), 1, utf8.size(), stdout);
+#endif
+    }
+
+    void Error(std::string_view utf8) override {
+        const std::string line = std::string(utf8) + "\n";
+#ifdef _WIN32
+        WriteText(stderr, STD_ERROR_HANDLE, line);
+#else
+        std::fwrite(line.data(), 1, line.size(), stderr);
+#endif
+    }
+
+private:
+    StandardOutput output_;
+};
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    if (argc == 2 && std::strcmp(argv[1], "status") == 0) return Status();
-    std::fprintf(stderr,
-                 "usage: zelkor status\n"
-                 "  status   find the running game and print the fifteen values Zelkor.dat locates\n");
-    return 2;
+#ifdef _WIN32
+int wmain(int argc, wchar_t** argv) {
+    // The CSV's line ends are written by the export itself; no translation on the way out.
+    _setmode(_fileno(stdout), _O_BINARY);
+    std::vector<std::string> args;
+    for (int i = 1; i < argc; ++i) args.push_back(Narrow(argv[i]));
+    ProcessConsole console;
+    return RunCli(args, console);
 }
+#else
+int main(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    ProcessConsole console;
+    return RunCli(args, console);
+}
+#endif

@@ -1,0 +1,537 @@
+#include "cli/cli.h"
+
+#include <charconv>
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <utility>
+
+#include "cli/game_ranges.h"
+#include "cli/text_convert.h"
+#include "demo/world.h"
+#include "gamelink/address_file.h"
+#include "gamelink/game_link.h"
+#include "gamelink/snapshot.h"
+#include "gamelink/snapshot_capture.h"
+#include "pages/list_export.h"
+#include "pages/page_filter.h"
+#include "presentation/column_table.h"
+#include "presentation/row_ordering.h"
+
+#ifdef _WIN32
+#include "cli/live_game.h"
+#endif
+
+namespace {
+
+using Reader = ResultCode (*)(std::int32_t*, HorseRow**, HorseFilter);
+
+struct CategoryName {
+    const char* name;
+    HorseCategory category;
+    Reader read;
+};
+
+constexpr CategoryName kCategories[] = {
+    {"young", YoungHorseCategory, ReadYoungHorses},
+    {"racehorses", RacehorseCategory, ReadRacehorses},
+    {"stallions", StallionCategory, ReadStallions},
+    {"broodmares", BroodmareCategory, ReadBroodmares},
+};
+
+// Each box option and the caption (code page 932) of the page box it stands for.
+struct BoxOption {
+    const char* option;
+    const char* caption;
+};
+
+constexpr BoxOption kBoxOptions[] = {
+    {"--jp", "日"},    {"--us", "米"},    {"--eu", "欧"},    {"--own", "自"},
+    {"--age0", "0"},   {"--age1", "1"},   {"--age2", "2"},   {"--age3", "3"},
+    {"--older", "古"}, {"--se", "セ"},    {"--growth", "成長反映"}, {"--kana", "海外馬カナ"},
+};
+
+// Where the demo world lies in a snapshot: the first place the simulated game tries.
+constexpr std::uint32_t kDemoBase = 0x10000000;
+constexpr std::uint32_t kDemoSeed = 8;
+
+std::string Quoted(std::string_view text) { return "'" + std::string(text) + "'"; }
+
+std::string Utf8(const char8_t* text) {
+    return std::string(reinterpret_cast<const char*>(text));
+}
+
+// A file name given in UTF-8.
+std::filesystem::path PathOf(std::string_view utf8) {
+    return std::filesystem::path(std::u8string(utf8.begin(), utf8.end()));
+}
+
+// The message of a result code, as UTF-8.
+std::string ResultText(ResultCode code) {
+    char message[256];
+    FormatResultMessage(code, message, sizeof message);
+    return Cp932ToUtf8(message);
+}
+
+// Takes a whole CSV and hands it on as UTF-8 with a byte-order mark when it is finished.
+class Utf8OutputFile : public OutputFile {
+public:
+    explicit Utf8OutputFile(OutputFile& target) : target_(target) {}
+    explicit Utf8OutputFile(std::unique_ptr<OutputFile> owned)
+        : owned_(std::move(owned)), target_(*owned_) {}
+
+    bool Write(const char* data, std::size_t size) override {
+        pending_.append(data, size);
+        return true;
+    }
+
+    bool Finish() override {
+        const std::string text = "\xEF\xBB\xBF" + Cp932ToUtf8(pending_);
+        pending_.clear();
+        return target_.Write(text.data(), text.size()) && target_.Finish();
+    }
+
+private:
+    std::unique_ptr<OutputFile> owned_;
+    OutputFile& target_;
+    std::string pending_;
+};
+
+// The machine's file system, with every new file written as UTF-8.
+class Utf8FileSystem : public OutputFileSystem {
+public:
+    explicit Utf8FileSystem(OutputFileSystem& files) : files_(files) {}
+    bool CanReplace(const PathChar* path) override { return files_.CanReplace(path); }
+    std::unique_ptr<OutputFile> CreateNew(const PathChar* path) override {
+        std::unique_ptr<OutputFile> file = files_.CreateNew(path);
+        if (file == nullptr) return nullptr;
+        return std::make_unique<Utf8OutputFile>(std::move(file));
+    }
+    bool Replace(const PathChar* from, const PathChar* to) override {
+        return files_.Replace(from, to);
+    }
+    void Remove(const PathChar* path) override { files_.Remove(path); }
+
+private:
+    OutputFileSystem& files_;
+};
+
+// Rows of a reader, freed when they go.
+struct RowBlock {
+    ~RowBlock() { FreeHorseRows(rows); }
+    HorseRow* rows = nullptr;
+    std::int32_t count = 0;
+};
+
+// Closes the game link however the command ends.
+struct GameCloser {
+    ~GameCloser() { CloseGame(); }
+};
+
+struct ExportOptions {
+    const CategoryName* category = nullptr;
+    FilterBoxStates boxes;
+    std::optional<std::string> sort;
+    std::optional<std::string> output;
+    std::optional<std::string> encoding;
+    std::optional<std::string> snapshot;
+};
+
+// Reads the value of option `name`: "--name VALUE" or "--name=VALUE". False, with the error
+// printed, when it is missing or given twice.
+bool TakeValue(const std::vector<std::string>& args, std::size_t& i, std::string_view name,
+               std::optional<std::string>& value, CliConsole& console) {
+    const std::string& arg = args[i];
+    std::string text;
+    if (arg.size() > name.size() && arg[name.size()] == '=') {
+        text = arg.substr(name.size() + 1);
+    } else if (i + 1 < args.size()) {
+        text = args[++i];
+    } else {
+        console.Error("zelkor: " + std::string(name) + " needs a value");
+        return false;
+    }
+    if (value.has_value()) {
+        console.Error("zelkor: " + std::string(name) + " is given twice");
+        return false;
+    }
+    value = std::move(text);
+    return true;
+}
+
+bool IsOption(const std::string& arg, std::string_view name) {
+    return arg == name || (arg.size() > name.size() && arg.compare(0, name.size(), name) == 0 &&
+                           arg[name.size()] == '=');
+}
+
+bool ParseExport(const std::vector<std::string>& args, ExportOptions& options,
+                 CliConsole& console) {
+    if (args.size() < 2 || args[1].empty() || args[1][0] == '-') {
+        console.Error(
+            "zelkor: export needs a category: young, racehorses, stallions or broodmares");
+        return false;
+    }
+    for (const CategoryName& category : kCategories) {
+        if (args[1] == category.name) options.category = &category;
+    }
+    if (options.category == nullptr) {
+        console.Error("zelkor: unknown category " + Quoted(args[1]) +
+                      " (young, racehorses, stallions or broodmares)");
+        return false;
+    }
+    for (std::size_t i = 2; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        const BoxOption* box = nullptr;
+        for (const BoxOption& candidate : kBoxOptions) {
+            if (arg == candidate.option) box = &candidate;
+        }
+        if (box != nullptr) {
+            const FilterBox* pageBox = nullptr;
+            for (const FilterBox& b : PageFilterBoxes(options.category->category)) {
+                if (std::string_view(b.caption) == box->caption) pageBox = &b;
+            }
+            if (pageBox == nullptr) {
+                console.Error("zelkor: " + arg + ": the " + options.category->name +
+                              " page has no box " + Cp932ToUtf8(box->caption));
+                return false;
+            }
+            options.boxes.Set(pageBox->controlId, true);
+            continue;
+        }
+        bool ok = true;
+        if (IsOption(arg, "--sort")) {
+            ok = TakeValue(args, i, "--sort", options.sort, console);
+        } else if (IsOption(arg, "--encoding")) {
+            ok = TakeValue(args, i, "--encoding", options.encoding, console);
+        } else if (IsOption(arg, "--snapshot")) {
+            ok = TakeValue(args, i, "--snapshot", options.snapshot, console);
+        } else if (IsOption(arg, "-o") || IsOption(arg, "--output")) {
+            ok = TakeValue(args, i, arg.rfind("--output", 0) == 0 ? "--output" : "-o",
+                           options.output, console);
+        } else {
+            console.Error("zelkor: unknown option " + Quoted(arg) + " (see zelkor --help)");
+            return false;
+        }
+        if (!ok) return false;
+    }
+    if (options.encoding && *options.encoding != "cp932" && *options.encoding != "utf-8") {
+        console.Error("zelkor: --encoding " + Quoted(*options.encoding) +
+                      ": use cp932 or utf-8");
+        return false;
+    }
+    if (options.output && options.output->empty()) {
+        console.Error("zelkor: -o needs a file name");
+        return false;
+    }
+    if (options.snapshot && options.snapshot->empty()) {
+        console.Error("zelkor: --snapshot needs a file name");
+        return false;
+    }
+    return true;
+}
+
+// The list-view columns of the header clicks in `keys`: each a header text as the page shows it
+// or a list-view column number, comma-separated.
+bool ParseSortKeys(const std::string& keys, const ColumnTable& table, std::int32_t shown,
+                   const char* pageName, std::vector<std::int32_t>& clicks,
+                   CliConsole& console) {
+    std::size_t at = 0;
+    while (true) {
+        const std::size_t comma = keys.find(',', at);
+        const std::string key =
+            keys.substr(at, comma == std::string::npos ? std::string::npos : comma - at);
+        if (key.empty()) {
+            console.Error("zelkor: --sort " + Quoted(keys) + ": an empty key");
+            return false;
+        }
+        std::int32_t column = -1;
+        if (key.find_first_not_of("0123456789") == std::string::npos) {
+            std::int32_t number = 0;
+            const auto [end, error] = std::from_chars(key.data(), key.data() + key.size(), number);
+            if (error != std::errc() || end != key.data() + key.size() || number >= shown) {
+                console.Error("zelkor: --sort " + Quoted(key) + ": the " + pageName +
+                              " page has list columns 0 to " + std::to_string(shown - 1));
+                return false;
+            }
+            column = number;
+        } else {
+            std::string header;
+            if (Utf8ToCp932(key, header)) {
+                for (std::int32_t c = 0; c < shown && column < 0; ++c) {
+                    const int catalogue = CatalogueColumnOf(table, c);
+                    if (catalogue >= 0 && header == table.entries[catalogue].header) column = c;
+                }
+            }
+            if (column < 0) {
+                console.Error("zelkor: --sort " + Quoted(key) + ": the " + pageName +
+                              " page has no column of that name");
+                return false;
+            }
+        }
+        clicks.push_back(column);
+        if (comma == std::string::npos) return true;
+        at = comma + 1;
+    }
+}
+
+// The sum of the seven sub-parameters, added as bytes, as the page computes it after a read.
+std::uint8_t SubParamTotal(const HorseRow& row) {
+    return static_cast<std::uint8_t>(row.power + row.flexibility + row.burst + row.guts +
+                                     row.wisdom + row.mentality + row.health);
+}
+
+int Fail(CliConsole& console, ResultCode code) {
+    console.Error("zelkor: " + ResultText(code));
+    return kExitFailure;
+}
+
+int Export(const std::vector<std::string>& args, CliConsole& console) {
+    ExportOptions options;
+    if (!ParseExport(args, options, console)) return kExitUsage;
+    const HorseCategory category = options.category->category;
+
+    // The page's columns, inserted in catalogue order; the display order does not matter here.
+    ColumnTable table;
+    SetUpColumnTable(table, category);
+    std::int32_t order[kCatalogueColumnCount];
+    for (int i = 0; i < kCatalogueColumnCount; ++i) order[i] = i;
+    const std::int32_t shown = InsertColumns(table, category, order);
+
+    std::vector<std::int32_t> clicks;
+    if (options.sort && !ParseSortKeys(*options.sort, table, shown, options.category->name,
+                                       clicks, console)) {
+        return kExitUsage;
+    }
+
+    // The refresh: open the game, read the page's rows under its filter, close the game.
+    ImageMemory snapshot;
+    RowBlock block;
+    {
+        GameCloser closer;
+        ResultCode code = ResultCode::Success;
+        if (options.snapshot) {
+            std::uint32_t addresses[kGameValueCount] = {};
+            const SnapshotStatus status =
+                LoadSnapshot(PathOf(*options.snapshot), snapshot, addresses);
+            if (status != SnapshotStatus::Ok) {
+                console.Error("zelkor: " + *options.snapshot + ": " + SnapshotStatusText(status));
+                return kExitFailure;
+            }
+            code = OpenGameOn(snapshot, 0, addresses);
+        } else {
+#ifdef _WIN32
+            std::uint32_t addresses[kGameValueCount] = {};
+            code = OpenLiveGame(addresses);
+#else
+            console.Error(
+                "zelkor: reading the running game needs Windows; give a snapshot with "
+                "--snapshot FILE");
+            return kExitFailure;
+#endif
+        }
+        if (code == ResultCode::Success) {
+            code = options.category->read(&block.count, &block.rows,
+                                          BuildHorseFilter(category, options.boxes));
+        }
+        if (code != ResultCode::Success) return Fail(console, code);
+    }
+    for (std::int32_t i = 0; i < block.count; ++i) {
+        block.rows[i].subParamTotal = SubParamTotal(block.rows[i]);
+    }
+    SortHistory history;
+    ResetSortHistory(history);
+    RestoreSortOrder(history, table, category, block.rows, block.count);
+    for (std::int32_t column : clicks) {
+        SortByHeaderClick(history, column, table, category, block.rows, block.count);
+    }
+
+    const bool utf8 = options.encoding && *options.encoding == "utf-8";
+    ResultCode code = ResultCode::Success;
+    if (options.output) {
+        const std::filesystem::path path = PathOf(*options.output);
+        Utf8FileSystem utf8Files(SystemFileSystem());
+        OutputFileSystem& files = utf8 ? static_cast<OutputFileSystem&>(utf8Files)
+                                       : SystemFileSystem();
+        code = ExportRowsToCsv(block.rows, block.count, category, table, path.c_str(), files);
+    } else if (utf8) {
+        Utf8OutputFile out(console.Output());
+        code = WriteRowsCsv(block.rows, block.count, category, table, out);
+    } else {
+        code = WriteRowsCsv(block.rows, block.count, category, table, console.Output());
+    }
+    if (code != ResultCode::Success) return Fail(console, code);
+    return kExitSuccess;
+}
+
+// Captures what a refresh of any category can read through the open game link, and saves it.
+int CaptureAndSave(GameMemory& memory, const std::uint32_t (&addresses)[kGameValueCount],
+                   const std::string& file, CliConsole& console) {
+    ImageMemory image;
+    SnapshotStatus status = CaptureRanges(memory, GameSnapshotRanges(addresses, gameLink), image);
+    CloseGame();
+    if (status == SnapshotStatus::Ok) status = SaveSnapshot(PathOf(file), image, addresses);
+    if (status != SnapshotStatus::Ok) {
+        console.Error("zelkor: " + file + ": " + SnapshotStatusText(status));
+        return kExitFailure;
+    }
+    std::uint64_t bytes = 0;
+    for (const ImageMemory::Region& region : image.Regions()) bytes += region.bytes.size();
+    console.Print(file + ": " + std::to_string(image.Regions().size()) + " regions, " +
+                  std::to_string(bytes) + " bytes of game memory\n");
+    return kExitSuccess;
+}
+
+bool TakeFileArgument(const std::vector<std::string>& args, CliConsole& console) {
+    if (args.size() < 2 || args[1].empty() || args[1][0] == '-') {
+        console.Error("zelkor: " + args[0] + " needs a file name");
+        return false;
+    }
+    return true;
+}
+
+int DemoSnapshot(const std::vector<std::string>& args, CliConsole& console) {
+    if (!TakeFileArgument(args, console)) return kExitUsage;
+    std::uint32_t seed = kDemoSeed;
+    std::optional<std::string> seedText;
+    for (std::size_t i = 2; i < args.size(); ++i) {
+        if (!IsOption(args[i], "--seed")) {
+            console.Error("zelkor: unknown option " + Quoted(args[i]) + " (see zelkor --help)");
+            return kExitUsage;
+        }
+        if (!TakeValue(args, i, "--seed", seedText, console)) return kExitUsage;
+        const char* end = seedText->data() + seedText->size();
+        const auto [at, error] = std::from_chars(seedText->data(), end, seed);
+        if (seedText->empty() || error != std::errc() || at != end) {
+            console.Error("zelkor: --seed " + Quoted(*seedText) + ": not a number 0 to 4294967295");
+            return kExitUsage;
+        }
+    }
+    auto world = std::make_unique<DemoWorld>();
+    if (!BuildDemoWorld(seed, kDemoBase, *world)) {
+        console.Error("zelkor: the demo world cannot be built");
+        return kExitFailure;
+    }
+    const ResultCode code = OpenGameOn(world->memory, 0, world->addresses);
+    if (code != ResultCode::Success) {
+        CloseGame();
+        return Fail(console, code);
+    }
+    return CaptureAndSave(world->memory, world->addresses, args[1], console);
+}
+
+int Snapshot(const std::vector<std::string>& args, CliConsole& console) {
+    if (!TakeFileArgument(args, console)) return kExitUsage;
+    if (args.size() > 2) {
+        console.Error("zelkor: unknown argument " + Quoted(args[2]) + " (see zelkor --help)");
+        return kExitUsage;
+    }
+#ifdef _WIN32
+    std::uint32_t addresses[kGameValueCount] = {};
+    const ResultCode code = OpenLiveGame(addresses);
+    if (code != ResultCode::Success) {
+        CloseGame();
+        return Fail(console, code);
+    }
+    return CaptureAndSave(*gameLink.gameProcess, addresses, args[1], console);
+#else
+    console.Error("zelkor: snapshot reads the running game and needs Windows");
+    return kExitFailure;
+#endif
+}
+
+int Status(const std::vector<std::string>& args, CliConsole& console) {
+    if (args.size() > 1) {
+        console.Error("zelkor: unknown argument " + Quoted(args[1]) + " (see zelkor --help)");
+        return kExitUsage;
+    }
+#ifdef _WIN32
+    const ResultCode result = OpenGame();
+    if (result != ResultCode::Success) {
+        CloseGame();
+        return Fail(console, result);
+    }
+    char line[64];
+    std::snprintf(line, sizeof line, "WinningPost8: process %lu\n",
+                  static_cast<unsigned long>(gameLink.gameProcessId));
+    std::string text = line;
+    for (int number = 1; number <= kGameValueCount; ++number) {
+        std::snprintf(line, sizeof line, "%s = 0x%08X\n", AddressKey(number),
+                      static_cast<unsigned>(GameValue(gameLink, number)));
+        text += line;
+    }
+    CloseGame();
+    console.Print(text);
+    return kExitSuccess;
+#else
+    console.Error("zelkor: status reads the running game and needs Windows");
+    return kExitFailure;
+#endif
+}
+
+}  // namespace
+
+std::string CliUsage() {
+    return Utf8(
+        u8"usage: zelkor COMMAND ...\n"
+        u8"\n"
+        u8"  zelkor export CATEGORY [options]   write the CSV that the category's page exports\n"
+        u8"  zelkor snapshot FILE               capture the running game into a snapshot "
+        u8"(Windows)\n"
+        u8"  zelkor demo-snapshot FILE [--seed N]\n"
+        u8"                                     write the simulated game's world as a snapshot\n"
+        u8"                                     (seed 8 by default, as WP8.EXE)\n"
+        u8"  zelkor status                      find the running game and print the fifteen\n"
+        u8"                                     values Zelkor.dat locates (Windows)\n"
+        u8"  zelkor --help                      this text\n"
+        u8"\n"
+        u8"CATEGORY: young, racehorses, stallions or broodmares.\n"
+        u8"\n"
+        u8"export reads the running game through Zelkor.dat beside zelkor (Windows), or:\n"
+        u8"  --snapshot FILE     a snapshot instead of the running game (any system)\n"
+        u8"The page's check boxes (each only where the page has it):\n"
+        u8"  --jp                日  Japanese horses\n"
+        u8"  --us                米  American horses\n"
+        u8"  --eu                欧  European horses\n"
+        u8"  --own               自  the player's own horses\n"
+        u8"  --age0, --age1      0, 1  ages of young horses\n"
+        u8"  --age2, --age3      2, 3  ages of racehorses\n"
+        u8"  --older             古  racehorses of 4 and over\n"
+        u8"  --se                セ  young horses of the selected owner\n"
+        u8"  --growth            成長反映  apply the growth the game has in store (young, "
+        u8"racehorses)\n"
+        u8"  --kana              海外馬カナ  foreign horses' names in kana\n"
+        u8"Output:\n"
+        u8"  --sort KEYS         header clicks in order, comma-separated: each a header text\n"
+        u8"                      as the page shows it (馬名, SP, ...) or a list column number\n"
+        u8"                      from 0; the same header again reverses the order\n"
+        u8"  -o FILE, --output FILE\n"
+        u8"                      write to FILE (replaced only once it is fully written)\n"
+        u8"                      instead of standard output\n"
+        u8"  --encoding ENC      cp932 (default, the page's own bytes) or utf-8 (with a\n"
+        u8"                      byte-order mark)\n"
+        u8"\n"
+        u8"Exit status: 0 done, 1 the game, a snapshot or the output failed, 2 a wrong command "
+        u8"line.\n");
+}
+
+int RunCli(const std::vector<std::string>& args, CliConsole& console) {
+    for (const std::string& arg : args) {
+        if (arg == "--help" || arg == "-h") {
+            console.Print(CliUsage());
+            return kExitSuccess;
+        }
+    }
+    if (args.empty()) {
+        console.Error("zelkor: no command given (see zelkor --help)");
+        return kExitUsage;
+    }
+    const std::string& command = args[0];
+    if (command == "export") return Export(args, console);
+    if (command == "snapshot") return Snapshot(args, console);
+    if (command == "demo-snapshot") return DemoSnapshot(args, console);
+    if (command == "status") return Status(args, console);
+    console.Error("zelkor: unknown command " + Quoted(command) + " (see zelkor --help)");
+    return kExitUsage;
+}

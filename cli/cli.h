@@ -1,0 +1,38 @@
+// The command-line tool's commands, apart from main: the same lists as the window's pages, read
+// from the running game (Windows) or from a snapshot (any system), written as the page's CSV.
+//
+//   zelkor status                      the running game's fifteen values (Windows)
+//   zelkor snapshot FILE               capture the running game into a snapshot (Windows)
+//   zelkor demo-snapshot FILE          the simulated game's world as a snapshot
+//   zelkor export CATEGORY [options]   a page's CSV
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "pages/csv_export.h"
+
+// Exit statuses.
+constexpr int kExitSuccess = 0;
+constexpr int kExitFailure = 1;  // the game, a snapshot or the output failed
+constexpr int kExitUsage = 2;    // the command line is wrong
+
+// Where a command writes: the CSV's bytes, plain text for the user, and error lines.
+class CliConsole {
+public:
+    virtual ~CliConsole() = default;
+    // Standard output taken as bytes (the CSV when no -o is given).
+    virtual OutputFile& Output() = 0;
+    // Text for the user on standard output (help, status), UTF-8.
+    virtual void Print(std::string_view utf8) = 0;
+    // One line on standard error, UTF-8, without its line end.
+    virtual void Error(std::string_view utf8) = 0;
+};
+
+// Runs one command line; `args` are the arguments after the program name, UTF-8. Returns the
+// exit status.
+int RunCli(const std::vector<std::string>& args, CliConsole& console);
+
+// The text of --help.
+std::string CliUsage();

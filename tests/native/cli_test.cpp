@@ -1,0 +1,371 @@
+// The command-line tool end to end, in-process: exports from a generated snapshot compared with
+// what the page's export writes for the rows the demo world must give, header clicks, encodings,
+// and the errors of a wrong command line or a damaged snapshot.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "cli/cli.h"
+#include "cli/text_convert.h"
+#include "demo/world_builder.h"
+#include "gamelink/snapshot.h"
+#include "pages/list_export.h"
+#include "presentation/row_ordering.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// UTF-8 text as the user types it (narrow literals in this build are code page 932).
+std::string U8(const char8_t* text) { return reinterpret_cast<const char*>(text); }
+
+class MemoryFile : public OutputFile {
+public:
+    bool Write(const char* data, std::size_t size) override {
+        bytes.append(data, size);
+        return true;
+    }
+    bool Finish() override { return true; }
+    std::string bytes;
+};
+
+class MemoryConsole : public CliConsole {
+public:
+    OutputFile& Output() override { return out; }
+    void Print(std::string_view utf8) override { printed += utf8; }
+    void Error(std::string_view utf8) override { errors += std::string(utf8) + "\n"; }
+    MemoryFile out;
+    std::string printed;
+    std::string errors;
+};
+
+struct CliRun {
+    int status;
+    MemoryConsole console;
+};
+
+CliRun Zelkor(const std::vector<std::string>& args) {
+    CliRun run{};
+    run.status = RunCli(args, run.console);
+    return run;
+}
+
+std::string FileBytes(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void WriteBytes(const fs::path& path, const std::string& bytes) {
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+// The demo world's snapshot, written once by the tool itself, and the builder's model of the
+// same world for the rows every reader must give.
+struct DemoSnapshot {
+    fs::path folder;
+    fs::path file;
+    demo::WorldBuilder builder;
+    DemoWorld world;
+    int status = -1;
+    std::string errors;
+
+    DemoSnapshot() {
+        std::random_device random;
+        folder = fs::temp_directory_path() / ("zelkor-cli-" + std::to_string(random()));
+        fs::create_directories(folder);
+        file = folder / "demo.zsnap";
+        MemoryConsole console;
+        status = RunCli({"demo-snapshot", file.string()}, console);
+        errors = console.errors;
+        DescribeDemoWorld(8, builder);
+        builder.Build(0x10000000, world);
+    }
+};
+
+DemoSnapshot& Demo() {
+    static DemoSnapshot* demo = new DemoSnapshot;
+    return *demo;
+}
+
+class CliTest : public ::testing::Test {
+protected:
+    static void TearDownTestSuite() {
+        std::error_code ignored;
+        fs::remove_all(Demo().folder, ignored);
+    }
+    void SetUp() override {
+        ASSERT_EQ(Demo().status, kExitSuccess) << Demo().errors;
+    }
+    static std::string Snapshot() { return Demo().file.string(); }
+};
+
+// What the page writes after a refresh with `filter` and the header clicks `clicks` (list-view
+// columns), from the rows the world must give.
+std::string PageCsv(HorseCategory category, HorseFilter filter,
+                    const std::vector<std::int32_t>& clicks) {
+    std::vector<HorseRow> rows = demo::ExpectedRows(Demo().builder, Demo().world, category, filter);
+    for (HorseRow& r : rows) {
+        r.subParamTotal = static_cast<std::uint8_t>(r.power + r.flexibility + r.burst + r.guts +
+                                                    r.wisdom + r.mentality + r.health);
+    }
+    ColumnTable table;
+    SetUpColumnTable(table, category);
+    std::int32_t order[kCatalogueColumnCount];
+    for (int i = 0; i < kCatalogueColumnCount; ++i) order[i] = i;
+    InsertColumns(table, category, order);
+    const auto count = static_cast<std::int32_t>(rows.size());
+    StampListIndices(rows.data(), count);
+    SortHistory history;
+    ResetSortHistory(history);
+    for (std::int32_t c : clicks) SortByHeaderClick(history, c, table, category, rows.data(), count);
+    MemoryFile out;
+    EXPECT_EQ(WriteRowsCsv(rows.data(), count, category, table, out), ResultCode::Success);
+    return out.bytes;
+}
+
+std::vector<std::string> Fields(const std::string& line) {
+    std::vector<std::string> fields;
+    std::size_t at = 0;
+    while (true) {
+        const std::size_t comma = line.find(',', at);
+        fields.push_back(line.substr(at, comma - at));
+        if (comma == std::string::npos) return fields;
+        at = comma + 1;
+    }
+}
+
+std::vector<std::string> Lines(const std::string& bytes) {
+    std::vector<std::string> lines;
+    std::size_t at = 0;
+    while (at < bytes.size()) {
+        const std::size_t end = bytes.find("\r\n", at);
+        lines.push_back(bytes.substr(at, end - at));
+        if (end == std::string::npos) break;
+        at = end + 2;
+    }
+    return lines;
+}
+
+TEST_F(CliTest, ExportsTheSameBytesAsThePageForEveryCategoryAndFilter) {
+    const struct {
+        const char* category;
+        HorseCategory value;
+        std::vector<std::string> boxes;
+        HorseFilter filter;
+        std::vector<std::int32_t> clicks;
+        std::string sort;
+    } cases[] = {
+        {"young", YoungHorseCategory, {}, {0xFF, 0x08, 0x08, 0, 0}, {}, ""},
+        {"young", YoungHorseCategory, {"--se", "--jp"}, {0xFF, 0x01, 0x04, 0, 0}, {}, ""},
+        {"young", YoungHorseCategory, {"--age0", "--own", "--growth"}, {0x01, 0x08, 0x01, 1, 0},
+         {}, ""},
+        {"racehorses", RacehorseCategory, {}, {0xFF, 0x08, 0x08, 0, 0}, {3, 0}, "3,0"},
+        {"racehorses", RacehorseCategory, {"--older", "--us", "--eu", "--growth", "--kana"},
+         {0x30, 0x06, 0x08, 1, 1}, {}, ""},
+        {"stallions", StallionCategory, {"--own"}, {0, 0x08, 0x01, 0, 0}, {}, ""},
+        {"stallions", StallionCategory, {"--kana", "--eu"}, {0, 0x04, 0x08, 0, 1}, {}, ""},
+        // Header texts and numbers mixed; the second click on SP reverses it.
+        {"broodmares", BroodmareCategory, {}, {0, 0x08, 0x08, 0, 0}, {3, 1, 3},
+         U8(u8"SP,齢,3")},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> args = {"export", c.category, "--snapshot", Snapshot()};
+        args.insert(args.end(), c.boxes.begin(), c.boxes.end());
+        if (!c.sort.empty()) args.insert(args.end(), {"--sort", c.sort});
+        const CliRun run = Zelkor(args);
+        ASSERT_EQ(run.status, kExitSuccess) << c.category << "\n" << run.console.errors;
+        const std::string expected = PageCsv(c.value, c.filter, c.clicks);
+        EXPECT_GT(Lines(expected).size(), 1u) << c.category << ": the case lists no horse";
+        EXPECT_TRUE(run.console.out.bytes == expected)
+            << c.category << " " << ::testing::PrintToString(c.boxes);
+        EXPECT_EQ(run.console.errors, "");
+    }
+}
+
+TEST_F(CliTest, ClickingAHeaderTwiceReversesIt) {
+    // 馬番号, the horse's slot in its table: unique, so the order is exact.
+    const CliRun once = Zelkor({"export", "stallions", "--snapshot", Snapshot(), "--sort",
+                             U8(u8"馬番号")});
+    const CliRun twice = Zelkor({"export", "stallions", "--snapshot", Snapshot(), "--sort",
+                              U8(u8"馬番号,馬番号")});
+    ASSERT_EQ(once.status, kExitSuccess) << once.console.errors;
+    ASSERT_EQ(twice.status, kExitSuccess) << twice.console.errors;
+    const std::vector<std::string> header = Fields(Lines(once.console.out.bytes)[0]);
+    std::size_t numberField = 0;
+    while (numberField < header.size() && header[numberField] != "馬番号") ++numberField;
+    ASSERT_LT(numberField, header.size());
+
+    const auto numbers = [&](const std::string& bytes) {
+        std::vector<long> values;
+        const std::vector<std::string> lines = Lines(bytes);
+        for (std::size_t i = 1; i < lines.size(); ++i) {
+            values.push_back(std::stol(Fields(lines[i]).at(numberField)));
+        }
+        return values;
+    };
+    const std::vector<long> ascending = numbers(once.console.out.bytes);
+    std::vector<long> descending = numbers(twice.console.out.bytes);
+    ASSERT_GT(ascending.size(), 10u);
+    EXPECT_TRUE(std::is_sorted(ascending.begin(), ascending.end()));
+    std::reverse(descending.begin(), descending.end());
+    EXPECT_EQ(ascending, descending);
+}
+
+TEST_F(CliTest, FileAndUtf8OutputCarryTheSameList) {
+    const fs::path cp932File = Demo().folder / "mares.csv";
+    const fs::path utf8File = Demo().folder / "mares-utf8.csv";
+    WriteBytes(utf8File, "old contents");
+    const CliRun stream = Zelkor({"export", "broodmares", "--snapshot", Snapshot(), "--jp"});
+    const CliRun toFile = Zelkor({"export", "broodmares", "--snapshot", Snapshot(), "--jp", "-o",
+                               cp932File.string()});
+    const CliRun utf8 = Zelkor({"export", "broodmares", "--jp", "--encoding", "utf-8",
+                             "--snapshot=" + Snapshot(), "--output=" + utf8File.string()});
+    const CliRun utf8Stream = Zelkor(
+        {"export", "broodmares", "--jp", "--encoding=utf-8", "--snapshot", Snapshot()});
+    for (const CliRun* run : {&stream, &toFile, &utf8, &utf8Stream}) {
+        ASSERT_EQ(run->status, kExitSuccess) << run->console.errors;
+    }
+    EXPECT_TRUE(toFile.console.out.bytes.empty());
+    EXPECT_TRUE(FileBytes(cp932File) == stream.console.out.bytes);
+    const std::string utf8Bytes = "\xEF\xBB\xBF" + Cp932ToUtf8(stream.console.out.bytes);
+    EXPECT_TRUE(FileBytes(utf8File) == utf8Bytes);
+    EXPECT_TRUE(utf8Stream.console.out.bytes == utf8Bytes);
+    EXPECT_EQ(utf8Bytes.substr(3, U8(u8"馬名,").size()), U8(u8"馬名,"));
+}
+
+TEST(CliUsage, WrongCommandLinesNameTheBadArgument) {
+    const struct {
+        std::vector<std::string> args;
+        std::string named;
+    } cases[] = {
+        {{}, "no command"},
+        {{"frobnicate"}, "'frobnicate'"},
+        {{"export"}, "needs a category"},
+        {{"export", "--jp"}, "needs a category"},
+        {{"export", "foals"}, "'foals'"},
+        {{"export", "stallions", "--growth"}, U8(u8"--growth: the stallions page has no box 成長反映")},
+        {{"export", "young", "--older"}, U8(u8"--older: the young page has no box 古")},
+        {{"export", "racehorses", "--se"}, "--se"},
+        {{"export", "broodmares", "--age0"}, "--age0"},
+        {{"export", "young", "--bogus"}, "'--bogus'"},
+        {{"export", "young", "--sort"}, "--sort needs a value"},
+        {{"export", "young", "--sort", "a", "--sort", "b"}, "--sort is given twice"},
+        {{"export", "young", "--sort", U8(u8"馬名,,SP")}, "empty key"},
+        {{"export", "young", "--sort", "99"}, "'99'"},
+        {{"export", "young", "--sort", U8(u8"受胎")}, U8(u8"'受胎'")},  // a broodmare column
+        {{"export", "young", "--sort", "\xFF"}, "'\xFF'"},            // not UTF-8
+        {{"export", "young", "--encoding", "latin1"}, "'latin1'"},
+        {{"export", "young", "-o", ""}, "-o needs a file name"},
+        {{"snapshot"}, "snapshot needs a file name"},
+        {{"demo-snapshot", "x.zsnap", "--seed", "eight"}, "'eight'"},
+        {{"demo-snapshot", "x.zsnap", "--fast"}, "'--fast'"},
+        {{"status", "now"}, "'now'"},
+    };
+    for (const auto& c : cases) {
+        const CliRun run = Zelkor(c.args);
+        EXPECT_EQ(run.status, kExitUsage) << ::testing::PrintToString(c.args);
+        EXPECT_NE(run.console.errors.find(c.named), std::string::npos)
+            << ::testing::PrintToString(c.args) << " gave: " << run.console.errors;
+        EXPECT_TRUE(run.console.out.bytes.empty());
+    }
+}
+
+TEST(CliUsage, HelpListsEveryOption) {
+    const CliRun run = Zelkor({"export", "young", "--help"});
+    EXPECT_EQ(run.status, kExitSuccess);
+    for (const char* option :
+         {"export", "snapshot", "demo-snapshot", "status", "--snapshot", "--jp", "--us", "--eu",
+          "--own", "--age0", "--age1", "--age2", "--age3", "--older", "--se", "--growth", "--kana",
+          "--sort", "-o FILE", "--output", "--encoding", "--seed", "young", "racehorses",
+          "stallions", "broodmares"}) {
+        EXPECT_NE(run.console.printed.find(option), std::string::npos) << option;
+    }
+    EXPECT_EQ(Zelkor({"-h"}).console.printed, run.console.printed);
+}
+
+TEST_F(CliTest, DamagedOrUnreadableSnapshotsAreRefusedWithNothingWritten) {
+    const std::string good = FileBytes(Demo().file);
+    ASSERT_GT(good.size(), 1000u);
+    std::string badMagic = good;
+    badMagic[0] = 'X';
+    std::string badVersion = good;
+    badVersion[8] = 2;
+    const struct {
+        const char* name;
+        std::string bytes;
+        std::string message;
+    } cases[] = {
+        {"truncated.zsnap", good.substr(0, good.size() - 1), SnapshotStatusText(SnapshotStatus::Truncated)},
+        {"header.zsnap", good.substr(0, 40), SnapshotStatusText(SnapshotStatus::Truncated)},
+        {"magic.zsnap", badMagic, SnapshotStatusText(SnapshotStatus::BadMagic)},
+        {"version.zsnap", badVersion, SnapshotStatusText(SnapshotStatus::BadVersion)},
+        {"trailing.zsnap", good + "x", SnapshotStatusText(SnapshotStatus::TrailingBytes)},
+        {"empty.zsnap", "", SnapshotStatusText(SnapshotStatus::Truncated)},
+    };
+    const fs::path out = Demo().folder / "refused.csv";
+    for (const auto& c : cases) {
+        const fs::path file = Demo().folder / c.name;
+        WriteBytes(file, c.bytes);
+        const CliRun run = Zelkor({"export", "young", "--snapshot", file.string(), "-o", out.string()});
+        EXPECT_EQ(run.status, kExitFailure) << c.name;
+        EXPECT_NE(run.console.errors.find(c.message), std::string::npos)
+            << c.name << " gave: " << run.console.errors;
+        EXPECT_FALSE(fs::exists(out)) << c.name;
+    }
+    const CliRun missing = Zelkor(
+        {"export", "young", "--snapshot", (Demo().folder / "none.zsnap").string()});
+    EXPECT_EQ(missing.status, kExitFailure);
+    EXPECT_NE(missing.console.errors.find(SnapshotStatusText(SnapshotStatus::OpenFailed)),
+              std::string::npos);
+}
+
+TEST_F(CliTest, ASnapshotLackingATableFailsAsAFailedReadOfTheGame) {
+    // The demo snapshot without the region that holds the broodmare table.
+    ImageMemory memory;
+    std::uint32_t addresses[kGameValueCount];
+    ASSERT_EQ(LoadSnapshot(Demo().file, memory, addresses), SnapshotStatus::Ok);
+    std::uint8_t word[4];
+    ASSERT_TRUE(memory.Read(addresses[3], word, sizeof word));
+    const std::uint32_t broodmares = std::uint32_t{word[0]} | std::uint32_t{word[1]} << 8 |
+                                     std::uint32_t{word[2]} << 16 | std::uint32_t{word[3]} << 24;
+    ImageMemory partial;
+    int dropped = 0;
+    for (const ImageMemory::Region& region : memory.Regions()) {
+        if (broodmares >= region.address && broodmares - region.address < region.bytes.size()) {
+            ++dropped;
+            continue;
+        }
+        std::uint8_t* bytes =
+            partial.Map(region.address, static_cast<std::uint32_t>(region.bytes.size()));
+        ASSERT_NE(bytes, nullptr);
+        std::copy(region.bytes.begin(), region.bytes.end(), bytes);
+    }
+    ASSERT_EQ(dropped, 1);
+    const fs::path file = Demo().folder / "partial.zsnap";
+    ASSERT_EQ(SaveSnapshot(file, partial, addresses), SnapshotStatus::Ok);
+    const CliRun run = Zelkor({"export", "broodmares", "--snapshot", file.string()});
+    EXPECT_EQ(run.status, kExitFailure);
+    EXPECT_EQ(run.console.errors, "zelkor: " + U8(u8"メモリの読み込みに失敗しました。") + "\n");
+    EXPECT_TRUE(run.console.out.bytes.empty());
+}
+
+TEST(CliLiveGame, NeedsWindowsOrASnapshot) {
+#ifndef _WIN32
+    for (const std::vector<std::string>& args :
+         std::vector<std::vector<std::string>>{{"export", "young"}, {"snapshot", "x.zsnap"},
+                                                {"status"}}) {
+        const CliRun run = Zelkor(args);
+        EXPECT_EQ(run.status, kExitFailure) << args[0];
+        EXPECT_NE(run.console.errors.find("Windows"), std::string::npos) << args[0];
+    }
+#endif
+}
+
+}  // namespace
