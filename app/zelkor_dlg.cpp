@@ -1,0 +1,205 @@
+#include "app/zelkor_dlg.h"
+
+#include <vector>
+
+#include "app/settings_file.h"
+#include "app/window_placement.h"
+#include "framework/app.h"
+#include "framework/gdi.h"
+#include "resources/resource.h"
+
+namespace {
+
+// The list view's width side, for taking the widths the user left.
+class ListWidths : public ColumnWidthSource {
+public:
+    explicit ListWidths(const CListCtrl& list) : list_(list) {}
+    std::int32_t ColumnWidth(std::int32_t listColumn) override {
+        return list_.GetColumnWidth(listColumn);
+    }
+
+private:
+    const CListCtrl& list_;
+};
+
+BOOL CALLBACK CollectMonitor(HMONITOR, HDC, LPRECT area, LPARAM context) {
+    auto* monitors = reinterpret_cast<std::vector<ScreenRect>*>(context);
+    monitors->push_back({area->left, area->top, area->right, area->bottom});
+    return TRUE;
+}
+
+std::vector<ScreenRect> Monitors() {
+    std::vector<ScreenRect> monitors;
+    ::EnumDisplayMonitors(nullptr, nullptr, &CollectMonitor, reinterpret_cast<LPARAM>(&monitors));
+    return monitors;
+}
+
+HICON LoadProgramIcon() {
+    if (CWinApp* app = AfxGetApp(); app != nullptr) return app->LoadIcon(IDR_MAINFRAME);
+    return static_cast<HICON>(::LoadImageW(::GetModuleHandleW(nullptr),
+                                           MAKEINTRESOURCEW(IDR_MAINFRAME), IMAGE_ICON, 0, 0,
+                                           LR_SHARED | LR_DEFAULTSIZE));
+}
+
+}  // namespace
+
+CZelkorDlg::CZelkorDlg() : CDialog(IDD_ZELKOR_DIALOG), icon(LoadProgramIcon()) {}
+
+CHorseListPage& CZelkorDlg::Page(int index) {
+    switch (index) {
+    case 1:
+        return page02;
+    case 2:
+        return page03;
+    case 3:
+        return page04;
+    default:
+        return page01;
+    }
+}
+
+void CZelkorDlg::FillSettingsLocation() { FillSettingsPath(); }
+
+void CZelkorDlg::DoDataExchange(CDataExchange& dx) { DDX_Control(dx, IDC_TAB_CONTROL, tabControl); }
+
+bool CZelkorDlg::OnInitDialog() {
+    CDialog::OnInitDialog();
+    SetIcon(icon, true);
+    SetIcon(icon, false);
+    FillSettingsLocation();
+    RestorePlacement();
+
+    // Tabs and pages alternately; each page reads its own settings while it is created.
+    for (int tab = 0; tab < kPageKindCount; ++tab) {
+        tabControl.InsertItem(tab, PageKindOfTab(tab)->tabText);
+        Page(tab).Create(this);
+    }
+
+    RECT client{};
+    GetClientRect(&client);
+    tabControl.MoveWindow(client, true);
+    RECT display{};
+    tabControl.GetWindowRect(&display);
+    ScreenToClient(&display);
+    tabControl.AdjustRect(false, &display);
+    LayOutPages(display);
+
+    PrivateProfileFile settings;
+    currentTab = ReadSelectedTab(settings);
+    tabControl.SetCurFocus(currentTab);
+    ShowPage(currentTab);
+    return true;
+}
+
+void CZelkorDlg::RestorePlacement() {
+    PrivateProfileFile settings;
+    const WindowPlacementSettings placement = ReadWindowPlacement(settings);
+    WindowBounds bounds{};
+    const std::vector<ScreenRect> monitors = Monitors();
+    if (StoredWindowBounds(placement, monitors, &bounds))
+        MoveWindow(bounds.x, bounds.y, bounds.width, bounds.height, true);
+    if (placement.maximized) {
+        // Posted, so that it takes effect once the dialog runs.
+        CWnd* main = AfxGetMainWnd();
+        const CWnd& target = main != nullptr && main->IsWindow() ? *main : *this;
+        target.PostMessage(WM_SYSCOMMAND, SC_MAXIMIZE, 0);
+    }
+}
+
+void CZelkorDlg::LayOutPages(RECT displayArea) {
+    for (int tab = 0; tab < kPageKindCount; ++tab) Page(tab).MoveWindow(displayArea, true);
+}
+
+bool CZelkorDlg::AllWindowsExist() const {
+    return tabControl.IsWindow() && page01.IsWindow() && page02.IsWindow() && page03.IsWindow() &&
+           page04.IsWindow();
+}
+
+void CZelkorDlg::ShowPage(int index) {
+    for (int tab = 0; tab < kPageKindCount; ++tab) Page(tab).ShowWindow(SW_HIDE);
+    if (const PageKind* kind = PageKindOfTab(index); kind != nullptr) {
+        Page(index).ShowWindow(SW_SHOW);
+        char caption[kCaptionSize] = {};
+        FormatPageCaption(*kind, Page(index).RowCount(), caption, sizeof caption);
+        SetWindowText(caption);
+    }
+    tabControl.SetFocus();
+    RedrawWindow(RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+}
+
+bool CZelkorDlg::OnNotify(NMHDR* header, LRESULT* result) {
+    if (header->idFrom != IDC_TAB_CONTROL || header->code != TCN_SELCHANGE) return false;
+    const int selected = tabControl.GetCurSel();
+    if (selected == currentTab) return false;
+    currentTab = selected;
+    ShowPage(currentTab);
+    *result = 0;
+    return true;
+}
+
+void CZelkorDlg::OnSize(UINT type, int width, int height) {
+    CDialog::OnSize(type, width, height);
+    if (!AllWindowsExist()) return;
+    tabControl.MoveWindow(0, 0, width, height, true);
+    RECT display{};
+    GetClientRect(&display);
+    tabControl.AdjustRect(false, &display);
+    LayOutPages(display);
+}
+
+bool CZelkorDlg::OnPaint() {
+    if (IsIconic()) {
+        CPaintDC dc(*this);
+        SendMessage(WM_ICONERASEBKGND, reinterpret_cast<WPARAM>(dc.GetSafeHdc()), 0);
+        RECT client{};
+        GetClientRect(&client);
+        const int x = (client.right - client.left - ::GetSystemMetrics(SM_CXICON) + 1) / 2;
+        const int y = (client.bottom - client.top - ::GetSystemMetrics(SM_CYICON) + 1) / 2;
+        ::DrawIcon(dc.GetSafeHdc(), x, y, icon);
+        return true;
+    }
+    // The shown page always lies above the tab control.
+    if (PageKindOfTab(currentTab) != nullptr)
+        Page(currentTab).SetWindowPos(HWND_TOP, 0, 0, 0, 0,
+                                      SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    return false;
+}
+
+void CZelkorDlg::OnDestroy() {
+    CDialog::OnDestroy();
+    SaveSettings();
+}
+
+void CZelkorDlg::SaveSettings() {
+    SavedSettings saved;
+    saved.tab = tabControl.GetCurFocus();
+
+    WINDOWPLACEMENT placement{};
+    placement.length = sizeof placement;
+    GetWindowPlacement(&placement);
+    saved.placement.left = placement.rcNormalPosition.left;
+    saved.placement.right = placement.rcNormalPosition.right;
+    saved.placement.top = placement.rcNormalPosition.top;
+    saved.placement.bottom = placement.rcNormalPosition.bottom;
+    saved.placement.maximized = IsZoomed();
+
+    for (int tab = 0; tab < kPageKindCount; ++tab) {
+        CHorseListPage& page = Page(tab);
+        PageSettings& out = saved.pages[tab];
+        for (int box = 1; box <= kCheckBoxCount; ++box) out.checkBoxes[box - 1] = page.CheckBoxState(box);
+
+        ListWidths widths(page.ListView());
+        CaptureColumnWidths(&page.Columns(), widths);
+        out.columns = &page.Columns();
+
+        SetIdentityOrder(out.order);
+        const int shown = page.ListView().GetColumnCount();
+        if (shown > 0 && shown <= kCatalogueColumnCount) {
+            int order[kCatalogueColumnCount] = {};
+            const int written = page.ListView().GetColumnOrderArray(order, shown);
+            for (int i = 0; i < written; ++i) out.order[i] = order[i];
+        }
+    }
+    PrivateProfileFile settings;
+    WriteSettings(settings, saved);
+}

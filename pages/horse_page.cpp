@@ -1,0 +1,204 @@
+#include "pages/horse_page.h"
+
+#include <commctrl.h>
+
+#include "app/settings_file.h"
+#include "framework/app.h"
+#include "framework/file_dialog.h"
+#include "gamelink/game_link.h"
+#include "pages/list_export.h"
+#include "pages/page_filter.h"
+#include "presentation/cell_format.h"
+#include "presentation/row_ordering.h"
+#include "resources/resource.h"
+
+namespace {
+
+// The export's failure message is formatted in a buffer of this many bytes.
+constexpr std::size_t kExportMessageSize = 128;
+
+const PageKind& KindOfTab(int tabIndex) {
+    const PageKind* kind = PageKindOfTab(tabIndex);
+    return kind != nullptr ? *kind : *PageKindOfTab(0);
+}
+
+}  // namespace
+
+CHorseListPage::CHorseListPage(int tabIndex)
+    : CDialog(KindOfTab(tabIndex).templateId),
+      kind_(KindOfTab(tabIndex)),
+      columnTable_(std::make_unique<ColumnTable>(&listView_)) {}
+
+CHorseListPage::~CHorseListPage() = default;
+
+std::int32_t CHorseListPage::CheckBoxState(int box) const {
+    if (FindFilterBox(kind_.category, kFirstFilterBoxId + box - 1) == nullptr) return 0;
+    return IsDlgButtonChecked(kFirstFilterBoxId + box - 1) == BST_CHECKED ? 1 : 0;
+}
+
+void CHorseListPage::DoDataExchange(CDataExchange& dx) {
+    DDX_Control(dx, IDC_HORSE_LIST, listView_);
+}
+
+bool CHorseListPage::OnInitDialog() {
+    CDialog::OnInitDialog();
+    PrivateProfileFile settings;
+
+    // The list alone takes the font; the button and boxes keep the template's.
+    listFont_.CreatePointFont(ReadFontSize(settings), "ＭＳ ゴシック");
+    listView_.SetFont(listFont_.GetSafeHandle(), true);
+    listView_.SetExtendedStyle(LVS_EX_GRIDLINES | LVS_EX_HEADERDRAGDROP | LVS_EX_FULLROWSELECT);
+
+    SetUpColumnTable(*columnTable_, kind_.category);
+    ResetSortHistory(page_.history);
+
+    // A stored state other than 0 or 1 is not a box state; the box stays clear.
+    for (const FilterBox& box : PageFilterBoxes(kind_.category)) {
+        const int digit = box.controlId - kFirstFilterBoxId + 1;
+        const bool checked = ReadCheckBox(settings, kind_.settingsPage, digit) == 1;
+        CheckDlgButton(box.controlId, checked ? BST_CHECKED : BST_UNCHECKED);
+    }
+    AfterCheckBoxesRestored();
+
+    std::int32_t order[kCatalogueColumnCount];
+    ReadColumnLayout(settings, kind_.settingsPage, *columnTable_, order);
+    InsertColumns(*columnTable_, kind_.category, order);
+
+    RECT client{};
+    GetClientRect(&client);
+    LayOutList(client.right - client.left, client.bottom - client.top);
+    return true;
+}
+
+bool CHorseListPage::OnCommand(int id, int notifyCode, HWND) {
+    if (id == ID_EXPORT_TO_FILE && (notifyCode == 0 || notifyCode == 1)) {
+        OnExportToFile();
+        return true;
+    }
+    if (notifyCode != BN_CLICKED) return false;
+    if (id == IDC_REFRESH) {
+        OnRefresh();
+        return true;
+    }
+    if (FindFilterBox(kind_.category, id) != nullptr) {
+        OnFilterBoxClicked(id);
+        return false;  // the box's own checking is the dialog manager's
+    }
+    return false;
+}
+
+void CHorseListPage::OnFilterBoxClicked(int) {}
+
+bool CHorseListPage::OnNotify(NMHDR* header, LRESULT* result) {
+    if (header->idFrom != IDC_HORSE_LIST) return false;
+    const bool served = ServeListCellText(header, [this](ListCellText& cell) {
+        // Items outside the rows (the list may ask past a shrunken count) stay empty.
+        if (cell.item < 0 || cell.item >= page_.rowCount || page_.rows == nullptr) return;
+        FormatCell(*columnTable_, page_.rows[cell.item], kind_.category, cell.subItem, cell.text,
+                   cell.capacity);
+    });
+    if (served) {
+        *result = 0;
+        return true;
+    }
+    if (const int column = ClickedListColumn(header); column >= 0) {
+        SortByHeaderClick(page_.history, column, *columnTable_, kind_.category, page_.rows,
+                          page_.rowCount);
+        listView_.RedrawWindow(RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+        *result = 0;
+        return true;
+    }
+    return false;
+}
+
+void CHorseListPage::OnSize(UINT type, int width, int height) {
+    CDialog::OnSize(type, width, height);
+    LayOutList(width, height);
+}
+
+void CHorseListPage::LayOutList(int clientWidth, int clientHeight) {
+    if (!listView_.IsWindow()) return;
+    RECT list{};
+    listView_.GetWindowRect(&list);
+    ScreenToClient(&list);
+    const int height = clientHeight > list.top ? clientHeight - list.top : 0;
+    listView_.MoveWindow(0, list.top, clientWidth > 0 ? clientWidth : 0, height, true);
+}
+
+void CHorseListPage::OnRButtonUp(UINT, POINT) {
+    // Only clicks on the page itself (and the frame, which lets them through) arrive here; the
+    // list and the boxes keep their right clicks.
+    POINT at{};
+    ::GetCursorPos(&at);
+    CMenu menu;
+    if (menu.LoadMenu(IDR_LIST_MENU))
+        menu.TrackPopupMenu(0, TPM_LEFTALIGN | TPM_RIGHTBUTTON, at.x, at.y, *this);
+}
+
+void CHorseListPage::OnRefresh() { RefreshPage(kind_, *columnTable_, page_, *this); }
+
+void CHorseListPage::BeginRefresh() {
+    EnableWindow(false);
+    waitCursor_.emplace();
+    listView_.SetRedraw(false);
+    listView_.DeleteAllItems();
+}
+
+ResultCode CHorseListPage::OpenGame() { return ::OpenGame(); }
+
+HorseFilter CHorseListPage::CurrentFilter() {
+    FilterBoxStates states;
+    for (const FilterBox& box : PageFilterBoxes(kind_.category))
+        states.Set(box.controlId, IsDlgButtonChecked(box.controlId) == BST_CHECKED);
+    return BuildHorseFilter(kind_.category, states);
+}
+
+void CHorseListPage::ShowMessage(const char* text) { AfxMessageBox(text, MB_OK); }
+
+void CHorseListPage::ShowRowCount(std::int32_t rowCount) {
+    listView_.SetItemCountEx(rowCount, LVSICF_NOINVALIDATEALL);
+    listView_.SetRedraw(true);
+}
+
+void CHorseListPage::SetCaption(const char* caption) {
+    CWnd* main = AfxGetMainWnd();
+    if (main != nullptr && main->IsWindow()) {
+        main->SetWindowText(caption);
+        return;
+    }
+    CWnd(::GetParent(hwnd_)).SetWindowText(caption);
+}
+
+void CHorseListPage::EndRefresh() {
+    waitCursor_.reset();
+    EnableWindow(true);
+}
+
+void CHorseListPage::OnExportToFile() {
+    CFileDialog dialog(false, "csv", nullptr, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT);
+    dialog.AddFilter("CSVファイル(*.csv)", "*.csv");
+    dialog.AddFilter("すべてのファイル(*.*)", "*.*");
+    if (dialog.DoModal() != IDOK) return;
+    // The wide path names exactly the file chosen, whatever characters it holds.
+    const ResultCode result = ExportRowsToCsv(page_.rows, page_.rowCount, kind_.category,
+                                              *columnTable_, dialog.GetPathNameW().c_str());
+    if (result == ResultCode::Success) return;
+    char text[kExportMessageSize] = {};
+    FormatResultMessage(result, text, sizeof text);
+    AfxMessageBox(text, MB_OK);
+}
+
+void CTabPage01::OnFilterBoxClicked(int controlId) {
+    if (controlId == kBox7Id) OnChk7Clicked();
+}
+
+void CTabPage01::OnChk7Clicked() {
+    FilterBoxStates states;
+    states.Set(kBox7Id, IsDlgButtonChecked(kBox7Id) == BST_CHECKED);
+    // Only the enabled state changes; the boxes keep their checks and the refresh reads them.
+    for (const FilterBox& box : PageFilterBoxes(Kind().category)) {
+        if (box.controlId == kBox7Id) continue;
+        CWnd(GetDlgItem(box.controlId))
+            .EnableWindow(IsFilterBoxEnabled(Kind().category, box.controlId, states));
+    }
+}

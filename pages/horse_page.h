@@ -1,0 +1,98 @@
+// The four horse list pages: child dialogs of the main window, each with its refresh button,
+// its filter check boxes and its virtual list. The work is done by the portable page code
+// (page_refresh, page_filter, row_ordering, list_export); these classes connect it to windows.
+#pragma once
+
+#include <windows.h>
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+
+#include "framework/dialog.h"
+#include "framework/gdi.h"
+#include "framework/list_ctrl.h"
+#include "pages/page_kind.h"
+#include "pages/page_refresh.h"
+#include "presentation/column_table.h"
+
+class CHorseListPage : public CDialog, private RefreshSurface {
+public:
+    ~CHorseListPage() override;
+
+    const PageKind& Kind() const { return kind_; }
+    std::int32_t RowCount() const { return page_.rowCount; }
+    const HorseRow* Rows() const { return page_.rows; }
+    const SortHistory& History() const { return page_.history; }
+    ColumnTable& Columns() { return *columnTable_; }
+    CListCtrl& ListView() { return listView_; }
+    // The state of check box `box` (1 to 9, settings key "CHKn"): 1 set, 0 clear or absent.
+    std::int32_t CheckBoxState(int box) const;
+
+    // The handlers of the refresh button and of the context menu's only command.
+    void OnRefresh();
+    void OnExportToFile();
+
+protected:
+    explicit CHorseListPage(int tabIndex);
+
+    // A box was clicked; the young-horse page answers its box "セ".
+    virtual void OnFilterBoxClicked(int controlId);
+    // Runs once the boxes have their stored states.
+    virtual void AfterCheckBoxesRestored() {}
+
+    void DoDataExchange(CDataExchange& dx) override;
+    bool OnInitDialog() override;
+    // Enter and Esc never end or hide a page.
+    void OnOK() override {}
+    void OnCancel() override {}
+    bool OnCommand(int id, int notifyCode, HWND control) override;
+    bool OnNotify(NMHDR* header, LRESULT* result) override;
+    void OnSize(UINT type, int width, int height) override;
+    void OnRButtonUp(UINT flags, POINT point) override;
+
+private:
+    // RefreshSurface: what the portable refresh asks of this window.
+    void BeginRefresh() override;
+    ResultCode OpenGame() override;
+    HorseFilter CurrentFilter() override;
+    void ShowMessage(const char* text) override;
+    void ShowRowCount(std::int32_t rowCount) override;
+    void SetCaption(const char* caption) override;
+    void EndRefresh() override;
+
+    void LayOutList(int clientWidth, int clientHeight);
+
+    const PageKind& kind_;
+    CListCtrl listView_;
+    std::unique_ptr<ColumnTable> columnTable_;
+    PageRows page_;
+    CFont listFont_;
+    std::optional<CWaitCursor> waitCursor_;
+};
+
+// Young horses: box "セ" (1009) stands for one owner and disables the region, owner and age boxes.
+class CTabPage01 : public CHorseListPage {
+public:
+    CTabPage01() : CHorseListPage(0) {}
+    void OnChk7Clicked();
+
+protected:
+    void OnFilterBoxClicked(int controlId) override;
+    void AfterCheckBoxesRestored() override { OnChk7Clicked(); }
+};
+
+class CTabPage02 : public CHorseListPage {
+public:
+    CTabPage02() : CHorseListPage(1) {}
+};
+
+class CTabPage03 : public CHorseListPage {
+public:
+    CTabPage03() : CHorseListPage(2) {}
+};
+
+class CTabPage04 : public CHorseListPage {
+public:
+    CTabPage04() : CHorseListPage(3) {}
+};

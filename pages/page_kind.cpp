@@ -1,0 +1,29 @@
+#include "pages/page_kind.h"
+
+#include <cstdio>
+
+#include "resources/resource.h"
+
+namespace {
+
+const PageKind kPageKinds[kPageKindCount] = {
+    {0, 1, YoungHorseCategory, IDD_TAB_PAGE01, "幼駒", "幼駒 %d頭 - %s", &ReadYoungHorses},
+    {1, 2, RacehorseCategory, IDD_TAB_PAGE02, "競走馬", "競走馬 %d頭 - %s", &ReadRacehorses},
+    {2, 3, StallionCategory, IDD_TAB_PAGE03, "種牡馬", "種牡馬 %d頭 - %s", &ReadStallions},
+    {3, 4, BroodmareCategory, IDD_TAB_PAGE04, "繁殖牝馬", "繁殖牝馬 %d頭 - %s", &ReadBroodmares},
+};
+
+}  // namespace
+
+const PageKind* PageKindOfTab(int tabIndex) {
+    if (tabIndex < 0 || tabIndex >= kPageKindCount) return nullptr;
+    return &kPageKinds[tabIndex];
+}
+
+void FormatPageCaption(const PageKind& kind, std::int32_t rowCount, char* buffer,
+                       std::size_t size) {
+    if (buffer == nullptr || size == 0) return;
+    // The formats are our own constants with exactly one %d and one %s. snprintf may cut inside
+    // a two-byte character only past the category word, which is never near 256 bytes.
+    std::snprintf(buffer, size, kind.captionFormat, static_cast<int>(rowCount), kProgramName);
+}

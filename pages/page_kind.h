@@ -1,0 +1,34 @@
+// What tells the four horse list pages apart: their tab, category, template, reader and caption.
+// Everything else about a page is the same on all four.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "horses/horse_row.h"
+
+using HorseReader = ResultCode (*)(std::int32_t* rowCount, HorseRow** rows, HorseFilter filter);
+
+struct PageKind {
+    int tabIndex;              // 0 to 3, also the order of the tabs
+    int settingsPage;          // 1 to 4: the settings section "Tab1" ... "Tab4"
+    HorseCategory category;
+    int templateId;            // the page's dialog template
+    const char* tabText;       // code page 932
+    const char* captionFormat; // the row count (%d) and the program name (%s)
+    HorseReader reader;
+};
+
+constexpr int kPageKindCount = 4;
+// The program's name as the captions show it.
+constexpr const char kProgramName[] = "Zelkor";
+// Captions are built in a buffer of this many bytes.
+constexpr std::size_t kCaptionSize = 256;
+
+// The page of tab `tabIndex`, or null for an index outside 0 to 3.
+const PageKind* PageKindOfTab(int tabIndex);
+
+// Writes the caption of a page of `kind` with `rowCount` rows ("幼駒 12頭 - Zelkor") into
+// `buffer`, cut to fit and always terminated. Nothing is written for a null buffer or size 0.
+void FormatPageCaption(const PageKind& kind, std::int32_t rowCount, char* buffer,
+                       std::size_t size);
