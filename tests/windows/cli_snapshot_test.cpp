@@ -1,0 +1,89 @@
+// The command-line tool against the simulated game: a snapshot captured from the running game
+// replays to exactly the CSV that reading the game directly gives.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "cli/cli.h"
+#include "tests/windows/simulated_game.h"
+
+namespace {
+
+class MemoryFile : public OutputFile {
+public:
+    bool Write(const char* data, std::size_t size) override {
+        bytes.append(data, size);
+        return true;
+    }
+    bool Finish() override { return true; }
+    std::string bytes;
+};
+
+class MemoryConsole : public CliConsole {
+public:
+    OutputFile& Output() override { return out; }
+    void Print(std::string_view utf8) override { printed += utf8; }
+    void Error(std::string_view utf8) override { errors += std::string(utf8) + "\n"; }
+    MemoryFile out;
+    std::string printed;
+    std::string errors;
+};
+
+struct CliRun {
+    int status = -1;
+    MemoryConsole console;
+};
+
+CliRun Zelkor(const std::vector<std::string>& args) {
+    CliRun run;
+    run.status = RunCli(args, run.console);
+    return run;
+}
+
+std::string Narrow(const std::wstring& text) { return std::string(text.begin(), text.end()); }
+
+TEST(CliWindows, ASnapshotOfTheRunningGameReplaysToTheSameCsv) {
+    SimulatedGame game(L"WP8.EXE", 17);
+    ASSERT_TRUE(game.Running()) << Narrow(game.Error());
+    const std::filesystem::path file =
+        std::filesystem::temp_directory_path() /
+        ("zelkor-live-" + std::to_string(GetCurrentProcessId()) + ".zsnap");
+    const CliRun capture = Zelkor({"snapshot", file.string()});
+    ASSERT_EQ(capture.status, kExitSuccess) << capture.console.errors;
+
+    const std::vector<std::vector<std::string>> exports = {
+        {"young"},
+        {"young", "--se", "--growth"},
+        {"racehorses", "--age2", "--older", "--growth", "--sort", "SP,3,SP"},
+        {"stallions", "--kana"},
+        {"broodmares", "--own", "--jp"},
+        {"broodmares", "--sort", "0"},
+    };
+    for (const std::vector<std::string>& options : exports) {
+        std::vector<std::string> args = {"export"};
+        args.insert(args.end(), options.begin(), options.end());
+        const CliRun live = Zelkor(args);
+        args.insert(args.end(), {"--snapshot", file.string()});
+        const CliRun replay = Zelkor(args);
+        ASSERT_EQ(live.status, kExitSuccess) << options[0] << ": " << live.console.errors;
+        ASSERT_EQ(replay.status, kExitSuccess) << options[0] << ": " << replay.console.errors;
+        EXPECT_GT(live.console.out.bytes.size(), 2000u) << options[0];
+        EXPECT_TRUE(live.console.out.bytes == replay.console.out.bytes)
+            << ::testing::PrintToString(options);
+    }
+
+    // Without the game the live export fails with the game link's message.
+    game.Stop();
+    const CliRun gone = Zelkor({"export", "young"});
+    EXPECT_EQ(gone.status, kExitFailure);
+    EXPECT_NE(gone.console.errors.find(reinterpret_cast<const char*>(
+                  u8"WinningPost8のプロセスが見つかりません。")),
+              std::string::npos)
+        << gone.console.errors;
+    EXPECT_TRUE(gone.console.out.bytes.empty());
+    std::filesystem::remove(file);
+}
+
+}  // namespace
