@@ -1,5 +1,6 @@
 #include "gamelink/read_cache.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
@@ -8,116 +9,189 @@
 bool readCacheEnabled = true;
 
 namespace {
-constexpr std::uint32_t kBlockNumbers = 0x10000;  // 2^32 / 64 KiB
 constexpr std::uint64_t kAddressSpace = std::uint64_t{1} << 32;
+// Spans kept at most; each fetch adds one or two.
+constexpr std::size_t kMaxSpans = std::size_t{1} << 16;
+// Fetches in a row after failed ones before a record is left to the exact read.
+constexpr int kMaxFetchRounds = 16;
 }  // namespace
 
-struct ReadCache::Block {
-    std::uint32_t readablePages;  // bit p: page p of the block was read
-    std::uint8_t bytes[kBlockSize];
-};
-
-ReadCache::ReadCache(GameMemory& source, std::uint32_t maxBlocks)
-    : source_(source), maxBlocks_(maxBlocks) {}
+ReadCache::ReadCache(GameMemory& source, std::uint64_t maxBytes)
+    : source_(source), maxBytes_(maxBytes) {}
 
 ReadCache::~ReadCache() {
-    DropBlocks();
+    DropSpans();
 }
 
-void ReadCache::DropBlocks() {
-    if (blocks_ != nullptr) {
-        for (std::uint32_t n = 0; n < kBlockNumbers; ++n) std::free(blocks_[n]);
+void ReadCache::SetExtents(const CacheExtent* extents, std::size_t count) {
+    haveExtents_ = true;
+    extentCount_ = 0;
+    for (std::size_t n = 0; n < count && extentCount_ < kMaxExtents; ++n) {
+        CacheExtent e = extents[n];
+        if (e.length == 0) continue;
+        if (std::uint64_t{e.address} + e.length > kAddressSpace) {
+            e.length = static_cast<std::uint32_t>(kAddressSpace - e.address);
+        }
+        extents_[extentCount_++] = e;
     }
-    std::free(blocks_);
-    std::free(tried_);
-    blocks_ = nullptr;
-    tried_ = nullptr;
-    blockCount_ = 0;
+}
+
+void ReadCache::DropSpans() {
+    for (std::size_t n = 0; n < spanCount_; ++n) std::free(spans_[n].bytes);
+    std::free(spans_);
+    spans_ = nullptr;
+    spanCount_ = 0;
+    spanCapacity_ = 0;
+    lastHit_ = 0;
+    bytesHeld_ = 0;
 }
 
 void ReadCache::Close() {
-    DropBlocks();
-    tableFailed_ = true;  // a closed cache serves nothing more
+    DropSpans();
+    closed_ = true;  // a closed cache serves nothing more
     source_.Close();
 }
 
-ReadCache::Block* ReadCache::Fetch(std::uint32_t number) {
-    if (tableFailed_) return nullptr;
-    if (blocks_ == nullptr) {
-        // The data layer throws nothing: without memory for the table the cache steps aside.
-        blocks_ = static_cast<Block**>(std::calloc(kBlockNumbers, sizeof(Block*)));
-        tried_ = static_cast<std::uint8_t*>(std::calloc(kBlockNumbers, 1));
-        if (blocks_ == nullptr || tried_ == nullptr) {
-            DropBlocks();
-            tableFailed_ = true;
-            return nullptr;
-        }
+std::ptrdiff_t ReadCache::Find(std::uint32_t address) {
+    const auto holds = [address](const Span& s) {
+        return s.address <= address && address - s.address < s.length;
+    };
+    // Records are read mostly in runs from the same table.
+    if (lastHit_ < spanCount_ && holds(spans_[lastHit_])) {
+        return static_cast<std::ptrdiff_t>(lastHit_);
     }
-    if (tried_[number] != 0) return blocks_[number];
-    tried_[number] = 1;
-    if (blockCount_ >= maxBlocks_) return nullptr;
+    Span* const end = spans_ + spanCount_;
+    Span* const after = std::upper_bound(
+        spans_, end, address, [](std::uint32_t a, const Span& s) { return a < s.address; });
+    if (after == spans_ || !holds(after[-1])) return -1;
+    lastHit_ = static_cast<std::size_t>(after - 1 - spans_);
+    return static_cast<std::ptrdiff_t>(lastHit_);
+}
 
-    auto* block = static_cast<Block*>(std::malloc(sizeof(Block)));
-    if (block == nullptr) return nullptr;
-    const std::uint32_t base = number * kBlockSize;
-    block->readablePages = 0;
-    ++stats_.blockReads;
-    if (source_.Read(base, block->bytes, kBlockSize)) {
-        block->readablePages = (std::uint32_t{1} << kPagesPerBlock) - 1;
+bool ReadCache::Insert(const Span& span) {
+    if (spanCount_ == spanCapacity_) {
+        if (spanCapacity_ >= kMaxSpans) return false;
+        const std::size_t capacity = spanCapacity_ == 0 ? 64 : spanCapacity_ * 2;
+        auto* grown = static_cast<Span*>(std::realloc(spans_, capacity * sizeof(Span)));
+        if (grown == nullptr) return false;
+        spans_ = grown;
+        spanCapacity_ = capacity;
+    }
+    Span* end = spans_ + spanCount_;
+    Span* at = std::upper_bound(spans_, end, span.address,
+                                [](std::uint32_t a, const Span& s) { return a < s.address; });
+    std::memmove(at + 1, at, static_cast<std::size_t>(end - at) * sizeof(Span));
+    *at = span;
+    ++spanCount_;
+    return true;
+}
+
+std::ptrdiff_t ReadCache::Fetch(std::uint32_t address) {
+    if (closed_) return -1;
+    // The stretch to fetch: the piece of the table that holds the address, or its 64 KiB block
+    // when the tables are not known.
+    std::uint64_t lo = 0, hi = 0;
+    if (haveExtents_) {
+        const CacheExtent* table = nullptr;
+        for (std::size_t n = 0; n < extentCount_ && table == nullptr; ++n) {
+            const CacheExtent& e = extents_[n];
+            if (e.address <= address && address - e.address < e.length) table = &e;
+        }
+        if (table == nullptr) return -1;  // outside every table: read exactly as asked
+        lo = table->address + std::uint64_t{(address - table->address) / kMaxFetch} * kMaxFetch;
+        hi = std::min<std::uint64_t>(lo + kMaxFetch, std::uint64_t{table->address} + table->length);
     } else {
-        // Memory is mapped by pages: keep the pages that can be read.
-        for (std::uint32_t p = 0; p < kPagesPerBlock; ++p) {
-            ++stats_.pageReads;
-            if (source_.Read(base + p * kPageSize, block->bytes + p * kPageSize, kPageSize)) {
-                block->readablePages |= std::uint32_t{1} << p;
+        lo = address & ~std::uint64_t{kBlockSize - 1};
+        hi = lo + kBlockSize;
+    }
+    // Never fetch what is held already: stop at the neighbouring spans.
+    Span* const end = spans_ + spanCount_;
+    Span* const after = std::upper_bound(
+        spans_, end, address, [](std::uint32_t a, const Span& s) { return a < s.address; });
+    if (after != end) hi = std::min<std::uint64_t>(hi, after->address);
+    if (after != spans_) lo = std::max<std::uint64_t>(lo, std::uint64_t{after[-1].address} + after[-1].length);
+
+    for (int round = 0; round < kMaxFetchRounds && lo <= address; ++round) {
+        const std::uint64_t length = hi - lo;
+        if (bytesHeld_ + length > maxBytes_) return -1;
+        auto* bytes = static_cast<std::uint8_t*>(std::malloc(static_cast<std::size_t>(length)));
+        if (bytes == nullptr) return -1;
+        const auto at = static_cast<std::uint32_t>(lo);
+        ++stats_.fetchReads;
+        if (source_.Read(at, bytes, static_cast<std::size_t>(length))) {
+            if (!Insert({at, static_cast<std::uint32_t>(length), bytes})) {
+                std::free(bytes);
+                return -1;
+            }
+            bytesHeld_ += length;
+            stats_.bytesFetched += length;
+            return Find(address);
+        }
+        // Memory is mapped by pages and a prefix of a readable stretch is readable: halve at page
+        // boundaries between the end known readable and the end known to fail.
+        std::uint64_t good = lo, bad = hi;
+        for (;;) {
+            std::uint64_t middle = (good + (bad - good) / 2) & ~std::uint64_t{kPageSize - 1};
+            if (middle <= good) middle = (good & ~std::uint64_t{kPageSize - 1}) + kPageSize;
+            if (middle >= bad) break;
+            ++stats_.probeReads;
+            if (source_.Read(static_cast<std::uint32_t>(good), bytes + (good - lo),
+                             static_cast<std::size_t>(middle - good))) {
+                good = middle;
+            } else {
+                bad = middle;
             }
         }
+        // [lo, good) is readable; [good, bad) lies within one page and is not. A record that
+        // touches the latter is read exactly as asked from now on.
+        if (good > lo && Insert({at, static_cast<std::uint32_t>(good - lo), bytes})) {
+            bytesHeld_ += good - lo;
+            stats_.bytesFetched += good - lo;
+        } else {
+            std::free(bytes);
+        }
+        if (!Insert({static_cast<std::uint32_t>(good), static_cast<std::uint32_t>(bad - good),
+                     nullptr})) {
+            return -1;
+        }
+        if (address < bad) return Find(address);
+        lo = bad;  // the record lies behind the page that failed: fetch from there on
     }
-    if (block->readablePages == 0) {
-        std::free(block);
-        return nullptr;
-    }
-    blocks_[number] = block;
-    ++blockCount_;
-    return block;
+    return -1;
 }
 
 bool ReadCache::Read(std::uint32_t address, void* buffer, std::size_t size) {
     const std::uint64_t end = std::uint64_t{address} + size;
-    bool cached = size > 0 && size <= kBlockSize && end <= kAddressSpace;
-    // A read spans at most two blocks; every page it touches must have been read.
-    const std::uint32_t firstBlock = address / kBlockSize;
-    const std::uint32_t lastBlock = cached ? static_cast<std::uint32_t>((end - 1) / kBlockSize) : 0;
-    Block* blocks[2] = {nullptr, nullptr};
-    for (std::uint32_t n = firstBlock; cached && n <= lastBlock; ++n) {
-        Block* block = Fetch(n);
-        const std::uint64_t blockBase = std::uint64_t{n} * kBlockSize;
-        const std::uint64_t from = (n == firstBlock ? address : blockBase) - blockBase;
-        const std::uint64_t to = (n == lastBlock ? end : blockBase + kBlockSize) - blockBase;
-        const std::uint32_t firstPage = static_cast<std::uint32_t>(from / kPageSize);
-        const std::uint32_t lastPage = static_cast<std::uint32_t>((to - 1) / kPageSize);
-        const std::uint32_t needed =
-            ((std::uint32_t{1} << (lastPage + 1)) - 1) & ~((std::uint32_t{1} << firstPage) - 1);
-        if (block == nullptr || (block->readablePages & needed) != needed) cached = false;
-        blocks[n - firstBlock] = block;
-    }
-    if (!cached) {
+    if (size == 0 || end > kAddressSpace) {
         ++stats_.exactReads;
         return source_.Read(address, buffer, size);
     }
     auto* out = static_cast<std::uint8_t*>(buffer);
-    const std::uint32_t offset = address % kBlockSize;
-    const std::size_t head = lastBlock == firstBlock ? size : kBlockSize - offset;
-    std::memcpy(out, blocks[0]->bytes + offset, head);
-    if (head < size) std::memcpy(out + head, blocks[1]->bytes, size - head);
+    // A read may span pieces that follow each other; every byte must come from a readable one.
+    for (std::uint64_t at = address; at < end;) {
+        const auto at32 = static_cast<std::uint32_t>(at);
+        std::ptrdiff_t index = Find(at32);
+        if (index < 0) index = Fetch(at32);
+        if (index < 0 || spans_[index].bytes == nullptr) {
+            ++stats_.exactReads;
+            return source_.Read(address, buffer, size);
+        }
+        const Span& span = spans_[index];
+        const std::uint64_t spanEnd = std::uint64_t{span.address} + span.length;
+        const std::uint64_t count = std::min(end, spanEnd) - at;
+        std::memcpy(out + (at - address), span.bytes + (at32 - span.address),
+                    static_cast<std::size_t>(count));
+        at += count;
+    }
     ++stats_.served;
     return true;
 }
 
-ReadCacheScope::ReadCacheScope() {
+ReadCacheScope::ReadCacheScope(const CacheExtent* extents, std::size_t count) {
     if (!readCacheEnabled || gameLink.gameProcess == nullptr) return;
     source_ = gameLink.gameProcess;
     cache_.emplace(*source_);
+    if (extents != nullptr) cache_->SetExtents(extents, count);
     gameLink.gameProcess = &*cache_;
 }
 

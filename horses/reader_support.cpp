@@ -1,5 +1,8 @@
 #include "horses/reader_support.h"
 
+#include <algorithm>
+#include <iterator>
+
 #include "horses/record_decoders.h"
 
 std::int32_t horseAllocationsBeforeFailure = -1;
@@ -8,6 +11,33 @@ void* AllocateHorseMemory(std::size_t bytes) {
     if (horseAllocationsBeforeFailure == 0) return nullptr;
     if (horseAllocationsBeforeFailure > 0) --horseAllocationsBeforeFailure;
     return std::malloc(bytes);
+}
+
+std::size_t GameTableExtents(CacheExtent (&extents)[kGameTableCount]) {
+    const auto extent = [](std::uint32_t address, std::uint64_t records, std::uint32_t size) {
+        // A count so large that the table would pass the end of the address space is cut there.
+        const std::uint64_t length = std::min<std::uint64_t>(records * size, 0xFFFFFFFFu);
+        return CacheExtent{address, static_cast<std::uint32_t>(length)};
+    };
+    const GameLink& g = gameLink;
+    const CacheExtent all[kGameTableCount] = {
+        extent(g.data01, kYoungHorseCapacity, kYoungHorseRecordSize),
+        extent(g.data02, kRacehorseCapacity, kRacehorseRecordSize),
+        extent(g.data03, kStallionCapacity, kStallionRecordSize),
+        extent(g.data04, kBroodmareCapacity, kBroodmareRecordSize),
+        extent(g.data05, std::uint64_t{1} << 15, kAbilityRecordSize),  // 15-bit indices
+        extent(g.data06, std::uint64_t{1} << 16, kPedigreeRecordSize),  // 16-bit indices
+        extent(g.data07, std::uint64_t{1} << 8, kSireLineRecordSize),   // 8-bit indices
+        extent(g.data08, g.data09, kNamePieceRecordSize),
+        extent(g.data10, kLastFreeNamePiece - kFirstFreeNamePiece + 1, kFreeNamePieceSize),
+        extent(g.data11, kHistoricalCapacity, kHistoricalEntrySize),
+        extent(g.data12, kRacehorseGrowthCapacity, kRacehorseGrowthRecordSize),
+        extent(g.data13, kYoungHorseGrowthCapacity, kYoungHorseGrowthRecordSize),
+        extent(g.data14, kFemaleFamilyCapacity, kFemaleFamilyRecordSize),
+        extent(g.data15, kFemaleLineCapacity, kFemaleLineRecordSize),
+    };
+    std::copy(std::begin(all), std::end(all), std::begin(extents));
+    return kGameTableCount;
 }
 
 void FillAbilityFields(HorseRow& row, const AbilityRecord& a, std::uint32_t abilityIndex) {

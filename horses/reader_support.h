@@ -38,6 +38,11 @@ ResultCode ReadOwnPedigreeNames(std::uint32_t pedigreeIndex, HorseRow& row, Pedi
 // The owner test of stallions and broodmares, on the farm where the horse is kept.
 bool IsFarmOwnerSelected(std::uint8_t ownerMask, std::uint32_t farmCode);
 
+// Where the game's tables lie, from the open link's values and the capacities the readers walk:
+// the read cache fetches inside these stretches only. Returns the number of extents written.
+constexpr std::size_t kGameTableCount = 14;
+std::size_t GameTableExtents(CacheExtent (&extents)[kGameTableCount]);
+
 // Sets every "not applicable" field in `fields` to 255.
 template <class... Field>
 void MarkNotApplicable(Field&... fields) {
@@ -58,7 +63,8 @@ ResultCode RunCategoryRead(std::int32_t* rowCount, HorseRow** rows, HorseFilter 
     *rows = nullptr;
     *rowCount = 0;
     if (filter.kanaForeignNames != 0) gameLink.kanaNamesOnly = 1;
-    ReadCacheScope cache;
+    CacheExtent tables[kGameTableCount];
+    ReadCacheScope cache(tables, GameTableExtents(tables));
 
     HorseRow* scratch =
         static_cast<HorseRow*>(AllocateHorseMemory(std::size_t{scratchRows} * sizeof(HorseRow)));

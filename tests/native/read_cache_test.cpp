@@ -78,7 +78,7 @@ TEST(ReadCache, ServesTheSourcesBytesAndFailsWhereTheSourceFails) {
             }
         }
     }
-    EXPECT_GT(cache.GetStats().pageReads, 0u) << "the blocks at both ends could not be read whole";
+    EXPECT_GT(cache.GetStats().probeReads, 0u) << "the blocks at both ends could not be read whole";
     EXPECT_GE(cache.GetStats().served, 8u) << "records on readable pages come from the blocks";
 }
 
