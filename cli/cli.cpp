@@ -48,16 +48,18 @@ struct BoxOption {
 };
 
 constexpr BoxOption kBoxOptions[] = {
-    {"--jp", "日"},    {"--us", "米"},    {"--eu", "欧"},    {"--own", "自"},
-    {"--age0", "0"},   {"--age1", "1"},   {"--age2", "2"},   {"--age3", "3"},
-    {"--older", "古"}, {"--se", "セ"},    {"--growth", "成長反映"}, {"--kana", "海外馬カナ"},
+    {"--jp", "日"},    {"--us", "米"},  {"--eu", "欧"},           {"--own", "自"},
+    {"--age0", "0"},   {"--age1", "1"}, {"--age2", "2"},          {"--age3", "3"},
+    {"--older", "古"}, {"--se", "セ"},  {"--growth", "成長反映"}, {"--kana", "海外馬カナ"},
 };
 
 // Where the demo world lies in a snapshot: the first place the simulated game tries.
 constexpr std::uint32_t kDemoBase = 0x10000000;
 constexpr std::uint32_t kDemoSeed = 8;
 
-std::string Quoted(std::string_view text) { return "'" + std::string(text) + "'"; }
+std::string Quoted(std::string_view text) {
+    return "'" + std::string(text) + "'";
+}
 
 std::string Utf8(const char8_t* text) {
     return std::string(reinterpret_cast<const char*>(text));
@@ -217,8 +219,7 @@ bool ParseExport(const std::vector<std::string>& args, ExportOptions& options,
         if (!ok) return false;
     }
     if (options.encoding && *options.encoding != "cp932" && *options.encoding != "utf-8") {
-        console.Error("zelkor: --encoding " + Quoted(*options.encoding) +
-                      ": use cp932 or utf-8");
+        console.Error("zelkor: --encoding " + Quoted(*options.encoding) + ": use cp932 or utf-8");
         return false;
     }
     if (options.output && options.output->empty()) {
@@ -235,8 +236,7 @@ bool ParseExport(const std::vector<std::string>& args, ExportOptions& options,
 // The list-view columns of the header clicks in `keys`: each a header text as the page shows it
 // or a list-view column number, comma-separated.
 bool ParseSortKeys(const std::string& keys, const ColumnTable& table, std::int32_t shown,
-                   const char* pageName, std::vector<std::int32_t>& clicks,
-                   CliConsole& console) {
+                   const char* pageName, std::vector<std::int32_t>& clicks, CliConsole& console) {
     std::size_t at = 0;
     while (true) {
         const std::size_t comma = keys.find(',', at);
@@ -300,8 +300,8 @@ int Export(const std::vector<std::string>& args, CliConsole& console) {
     const std::int32_t shown = InsertColumns(table, category, order);
 
     std::vector<std::int32_t> clicks;
-    if (options.sort && !ParseSortKeys(*options.sort, table, shown, options.category->name,
-                                       clicks, console)) {
+    if (options.sort &&
+        !ParseSortKeys(*options.sort, table, shown, options.category->name, clicks, console)) {
         return kExitUsage;
     }
 
@@ -352,8 +352,8 @@ int Export(const std::vector<std::string>& args, CliConsole& console) {
     if (options.output) {
         const std::filesystem::path path = PathOf(*options.output);
         Utf8FileSystem utf8Files(SystemFileSystem());
-        OutputFileSystem& files = utf8 ? static_cast<OutputFileSystem&>(utf8Files)
-                                       : SystemFileSystem();
+        OutputFileSystem& files =
+            utf8 ? static_cast<OutputFileSystem&>(utf8Files) : SystemFileSystem();
         code = ExportRowsToCsv(block.rows, block.count, category, table, path.c_str(), files);
     } else if (utf8) {
         Utf8OutputFile out(console.Output());

@@ -12,7 +12,7 @@ constexpr std::uint32_t kBroodmareIndexReach = 1u << 14;  // dam indices
 constexpr std::uint32_t kAbilityIndexReach = 1u << 15;    // ability indices of every category
 constexpr std::uint32_t kPedigreeIndexReach = 1u << 16;   // pedigree indices, historical entries
 constexpr std::uint32_t kSireLineIndexReach = 1u << 8;
-constexpr std::uint32_t kNamePieceReach = 1u << 16;       // piece numbers are 16-bit
+constexpr std::uint32_t kNamePieceReach = 1u << 16;  // piece numbers are 16-bit
 constexpr std::uint32_t kFreePieceCount = kLastFreeNamePiece - kFirstFreeNamePiece + 1;
 
 MemoryRange Table(std::uint32_t base, std::uint32_t records, std::uint32_t recordSize) {
@@ -28,8 +28,8 @@ std::vector<MemoryRange> GameSnapshotRanges(const std::uint32_t (&addresses)[kGa
     for (std::uint32_t address : addresses) ranges.push_back({address, 4});
     ranges.push_back(Table(link.data01, kYoungHorseCapacity, kYoungHorseRecordSize));
     ranges.push_back(Table(link.data02, kRacehorseCapacity, kRacehorseRecordSize));
-    ranges.push_back(Table(link.data03, std::max(kStallionCapacity, kStallionIndexReach),
-                           kStallionRecordSize));
+    ranges.push_back(
+        Table(link.data03, std::max(kStallionCapacity, kStallionIndexReach), kStallionRecordSize));
     ranges.push_back(Table(link.data04, std::max(kBroodmareCapacity, kBroodmareIndexReach),
                            kBroodmareRecordSize));
     ranges.push_back(Table(link.data05, kAbilityIndexReach, kAbilityRecordSize));

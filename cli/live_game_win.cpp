@@ -1,7 +1,6 @@
-#include "cli/live_game.h"
-
 #include <windows.h>
 
+#include "cli/live_game.h"
 #include "gamelink/address_file.h"
 
 namespace {

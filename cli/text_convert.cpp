@@ -30,8 +30,8 @@ std::string Narrow(UINT codePage, const std::wstring& wide, bool* lossy) {
     // The UTF-8 conversion takes no default-character flag.
     const DWORD flags = codePage == CP_UTF8 ? 0 : WC_NO_BEST_FIT_CHARS;
     BOOL* usedDefaultOut = codePage == CP_UTF8 ? nullptr : &usedDefault;
-    const int length =
-        WideCharToMultiByte(codePage, flags, wide.data(), size, nullptr, 0, nullptr, usedDefaultOut);
+    const int length = WideCharToMultiByte(codePage, flags, wide.data(), size, nullptr, 0, nullptr,
+                                           usedDefaultOut);
     if (length <= 0) {
         if (lossy != nullptr) *lossy = true;
         return {};
@@ -43,7 +43,9 @@ std::string Narrow(UINT codePage, const std::wstring& wide, bool* lossy) {
     return out;
 }
 
-bool IsLead(unsigned char c) { return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC); }
+bool IsLead(unsigned char c) {
+    return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC);
+}
 
 }  // namespace
 

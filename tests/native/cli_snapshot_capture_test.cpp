@@ -16,10 +16,10 @@ namespace {
 ImageMemory Game() {
     ImageMemory game;
     const std::uint32_t pages[][2] = {
-        {0x10000, 3},      // three pages
-        {0x14000, 1},      // one page after an unmapped one
-        {0xFFFFF000, 1},   // the last page of the address space
-        {0x0, 1},          // and the first
+        {0x10000, 3},     // three pages
+        {0x14000, 1},     // one page after an unmapped one
+        {0xFFFFF000, 1},  // the last page of the address space
+        {0x0, 1},         // and the first
     };
     for (const auto& p : pages) {
         std::uint8_t* bytes = game.Map(p[0], p[1] * kCapturePage);
@@ -49,12 +49,13 @@ TEST(SnapshotCapture, TakesTheMappedBytesOfTheRangesAndLeavesTheRestOut) {
     } cases[] = {
         {"inside one page", {{0x10010, 0x20}}, "00010010+20 "},
         {"overlapping and touching ranges join",
-         {{0x10100, 0x100}, {0x10180, 0x100}, {0x10280, 0x80}}, "00010100+200 "},
+         {{0x10100, 0x100}, {0x10180, 0x100}, {0x10280, 0x80}},
+         "00010100+200 "},
         {"an unmapped page splits a range", {{0x10F00, 0x4200}}, "00010F00+2100 00014000+1000 "},
         {"nothing mapped", {{0x20000, 0x30000}}, ""},
-        {"a range past 2^32 goes on at 0",
-         {{0xFFFFFFF0, 0x20}}, "00000000+10 FFFFFFF0+10 "},
-        {"the fifteen words and an empty range", {{0x10004, 4}, {0x10008, 4}, {0x12000, 0}},
+        {"a range past 2^32 goes on at 0", {{0xFFFFFFF0, 0x20}}, "00000000+10 FFFFFFF0+10 "},
+        {"the fifteen words and an empty range",
+         {{0x10004, 4}, {0x10008, 4}, {0x12000, 0}},
          "00010004+8 "},
     };
     for (const auto& c : cases) {
@@ -82,7 +83,8 @@ TEST(SnapshotCapture, RefusesMoreThanASnapshotMayHoldAndKeepsTheImage) {
 
 TEST(SnapshotRanges, CoverTheWordsAndEveryTableAsFarAsARefreshReaches) {
     std::uint32_t addresses[kGameValueCount];
-    for (int i = 0; i < kGameValueCount; ++i) addresses[i] = 0x1000 + 4 * static_cast<std::uint32_t>(i);
+    for (int i = 0; i < kGameValueCount; ++i)
+        addresses[i] = 0x1000 + 4 * static_cast<std::uint32_t>(i);
     GameLink link;
     for (int n = 1; n <= kGameValueCount; ++n) {
         GameValue(link, n) = 0x01000000u * static_cast<std::uint32_t>(n);
@@ -97,9 +99,9 @@ TEST(SnapshotRanges, CoverTheWordsAndEveryTableAsFarAsARefreshReaches) {
     // Table by table: young horses, racehorses, stallions (sire indices reach 2048), broodmares
     // (dam indices reach 16384), abilities, pedigrees, sire lines, the dictionary, free pieces,
     // historical horses, both growth tables, female families and female lines.
-    const std::uint32_t lengths[] = {3160 * 24,  6080 * 88,  2048 * 176, 16384 * 44, 32768 * 24,
-                                     65536 * 20, 256 * 44,   500 * 68,   26001 * 9,  10000 * 2,
-                                     210 * 384,  100 * 128,  27140 * 72, 55 * 948};
+    const std::uint32_t lengths[] = {3160 * 24,  6080 * 88, 2048 * 176, 16384 * 44, 32768 * 24,
+                                     65536 * 20, 256 * 44,  500 * 68,   26001 * 9,  10000 * 2,
+                                     210 * 384,  100 * 128, 27140 * 72, 55 * 948};
     const int numbers[] = {1, 2, 3, 4, 5, 6, 7, 8, 10, 11, 12, 13, 14, 15};
     for (int t = 0; t < 14; ++t) {
         EXPECT_EQ(ranges[15 + t].address, GameValue(link, numbers[t])) << numbers[t];

@@ -1,6 +1,8 @@
 // The command-line tool end to end, in-process: exports from a generated snapshot compared with
 // what the page's export writes for the rows the demo world must give, header clicks, encodings,
 // and the errors of a wrong command line or a damaged snapshot.
+#include "cli/cli.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -12,7 +14,6 @@
 #include <string>
 #include <vector>
 
-#include "cli/cli.h"
 #include "cli/text_convert.h"
 #include "demo/world_builder.h"
 #include "gamelink/snapshot.h"
@@ -24,7 +25,9 @@ namespace fs = std::filesystem;
 namespace {
 
 // UTF-8 text as the user types it (narrow literals in this build are code page 932).
-std::string U8(const char8_t* text) { return reinterpret_cast<const char*>(text); }
+std::string U8(const char8_t* text) {
+    return reinterpret_cast<const char*>(text);
+}
 
 class MemoryFile : public OutputFile {
 public:
@@ -100,9 +103,7 @@ protected:
         std::error_code ignored;
         fs::remove_all(Demo().folder, ignored);
     }
-    void SetUp() override {
-        ASSERT_EQ(Demo().status, kExitSuccess) << Demo().errors;
-    }
+    void SetUp() override { ASSERT_EQ(Demo().status, kExitSuccess) << Demo().errors; }
     static std::string Snapshot() { return Demo().file.string(); }
 };
 
@@ -124,7 +125,8 @@ std::string PageCsv(HorseCategory category, HorseFilter filter,
     StampListIndices(rows.data(), count);
     SortHistory history;
     ResetSortHistory(history);
-    for (std::int32_t c : clicks) SortByHeaderClick(history, c, table, category, rows.data(), count);
+    for (std::int32_t c : clicks)
+        SortByHeaderClick(history, c, table, category, rows.data(), count);
     MemoryFile out;
     EXPECT_EQ(WriteRowsCsv(rows.data(), count, category, table, out), ResultCode::Success);
     return out.bytes;
@@ -164,16 +166,23 @@ TEST_F(CliTest, ExportsTheSameBytesAsThePageForEveryCategoryAndFilter) {
     } cases[] = {
         {"young", YoungHorseCategory, {}, {0xFF, 0x08, 0x08, 0, 0}, {}, ""},
         {"young", YoungHorseCategory, {"--se", "--jp"}, {0xFF, 0x01, 0x04, 0, 0}, {}, ""},
-        {"young", YoungHorseCategory, {"--age0", "--own", "--growth"}, {0x01, 0x08, 0x01, 1, 0},
-         {}, ""},
+        {"young",
+         YoungHorseCategory,
+         {"--age0", "--own", "--growth"},
+         {0x01, 0x08, 0x01, 1, 0},
+         {},
+         ""},
         {"racehorses", RacehorseCategory, {}, {0xFF, 0x08, 0x08, 0, 0}, {3, 0}, "3,0"},
-        {"racehorses", RacehorseCategory, {"--older", "--us", "--eu", "--growth", "--kana"},
-         {0x30, 0x06, 0x08, 1, 1}, {}, ""},
+        {"racehorses",
+         RacehorseCategory,
+         {"--older", "--us", "--eu", "--growth", "--kana"},
+         {0x30, 0x06, 0x08, 1, 1},
+         {},
+         ""},
         {"stallions", StallionCategory, {"--own"}, {0, 0x08, 0x01, 0, 0}, {}, ""},
         {"stallions", StallionCategory, {"--kana", "--eu"}, {0, 0x04, 0x08, 0, 1}, {}, ""},
         // Header texts and numbers mixed; the second click on SP reverses it.
-        {"broodmares", BroodmareCategory, {}, {0, 0x08, 0x08, 0, 0}, {3, 1, 3},
-         U8(u8"SP,齢,3")},
+        {"broodmares", BroodmareCategory, {}, {0, 0x08, 0x08, 0, 0}, {3, 1, 3}, U8(u8"SP,齢,3")},
     };
     for (const auto& c : cases) {
         std::vector<std::string> args = {"export", c.category, "--snapshot", Snapshot()};
@@ -191,10 +200,10 @@ TEST_F(CliTest, ExportsTheSameBytesAsThePageForEveryCategoryAndFilter) {
 
 TEST_F(CliTest, ClickingAHeaderTwiceReversesIt) {
     // 馬番号, the horse's slot in its table: unique, so the order is exact.
-    const CliRun once = Zelkor({"export", "stallions", "--snapshot", Snapshot(), "--sort",
-                             U8(u8"馬番号")});
-    const CliRun twice = Zelkor({"export", "stallions", "--snapshot", Snapshot(), "--sort",
-                              U8(u8"馬番号,馬番号")});
+    const CliRun once =
+        Zelkor({"export", "stallions", "--snapshot", Snapshot(), "--sort", U8(u8"馬番号")});
+    const CliRun twice =
+        Zelkor({"export", "stallions", "--snapshot", Snapshot(), "--sort", U8(u8"馬番号,馬番号")});
     ASSERT_EQ(once.status, kExitSuccess) << once.console.errors;
     ASSERT_EQ(twice.status, kExitSuccess) << twice.console.errors;
     const std::vector<std::string> header = Fields(Lines(once.console.out.bytes)[0]);
@@ -223,12 +232,12 @@ TEST_F(CliTest, FileAndUtf8OutputCarryTheSameList) {
     const fs::path utf8File = Demo().folder / "mares-utf8.csv";
     WriteBytes(utf8File, "old contents");
     const CliRun stream = Zelkor({"export", "broodmares", "--snapshot", Snapshot(), "--jp"});
-    const CliRun toFile = Zelkor({"export", "broodmares", "--snapshot", Snapshot(), "--jp", "-o",
-                               cp932File.string()});
+    const CliRun toFile = Zelkor(
+        {"export", "broodmares", "--snapshot", Snapshot(), "--jp", "-o", cp932File.string()});
     const CliRun utf8 = Zelkor({"export", "broodmares", "--jp", "--encoding", "utf-8",
-                             "--snapshot=" + Snapshot(), "--output=" + utf8File.string()});
-    const CliRun utf8Stream = Zelkor(
-        {"export", "broodmares", "--jp", "--encoding=utf-8", "--snapshot", Snapshot()});
+                                "--snapshot=" + Snapshot(), "--output=" + utf8File.string()});
+    const CliRun utf8Stream =
+        Zelkor({"export", "broodmares", "--jp", "--encoding=utf-8", "--snapshot", Snapshot()});
     for (const CliRun* run : {&stream, &toFile, &utf8, &utf8Stream}) {
         ASSERT_EQ(run->status, kExitSuccess) << run->console.errors;
     }
@@ -238,6 +247,16 @@ TEST_F(CliTest, FileAndUtf8OutputCarryTheSameList) {
     EXPECT_TRUE(FileBytes(utf8File) == utf8Bytes);
     EXPECT_TRUE(utf8Stream.console.out.bytes == utf8Bytes);
     EXPECT_EQ(utf8Bytes.substr(3, U8(u8"馬名,").size()), U8(u8"馬名,"));
+}
+
+TEST_F(CliTest, AnOutputThatCannotBeWrittenFailsWithTheExportMessage) {
+    const fs::path folder = Demo().folder / "a-folder.csv";
+    fs::create_directories(folder);
+    const CliRun run =
+        Zelkor({"export", "stallions", "--snapshot", Snapshot(), "-o", folder.string()});
+    EXPECT_EQ(run.status, kExitFailure);
+    EXPECT_EQ(run.console.errors, "zelkor: " + U8(u8"ファイルの出力に失敗しました。") + "\n");
+    EXPECT_TRUE(fs::is_directory(folder));
 }
 
 TEST(CliUsage, WrongCommandLinesNameTheBadArgument) {
@@ -250,7 +269,8 @@ TEST(CliUsage, WrongCommandLinesNameTheBadArgument) {
         {{"export"}, "needs a category"},
         {{"export", "--jp"}, "needs a category"},
         {{"export", "foals"}, "'foals'"},
-        {{"export", "stallions", "--growth"}, U8(u8"--growth: the stallions page has no box 成長反映")},
+        {{"export", "stallions", "--growth"},
+         U8(u8"--growth: the stallions page has no box 成長反映")},
         {{"export", "young", "--older"}, U8(u8"--older: the young page has no box 古")},
         {{"export", "racehorses", "--se"}, "--se"},
         {{"export", "broodmares", "--age0"}, "--age0"},
@@ -260,7 +280,7 @@ TEST(CliUsage, WrongCommandLinesNameTheBadArgument) {
         {{"export", "young", "--sort", U8(u8"馬名,,SP")}, "empty key"},
         {{"export", "young", "--sort", "99"}, "'99'"},
         {{"export", "young", "--sort", U8(u8"受胎")}, U8(u8"'受胎'")},  // a broodmare column
-        {{"export", "young", "--sort", "\xFF"}, "'\xFF'"},            // not UTF-8
+        {{"export", "young", "--sort", "\xFF"}, "'\xFF'"},              // not UTF-8
         {{"export", "young", "--encoding", "latin1"}, "'latin1'"},
         {{"export", "young", "-o", ""}, "-o needs a file name"},
         {{"snapshot"}, "snapshot needs a file name"},
@@ -281,9 +301,10 @@ TEST(CliUsage, HelpListsEveryOption) {
     const CliRun run = Zelkor({"export", "young", "--help"});
     EXPECT_EQ(run.status, kExitSuccess);
     for (const char* option :
-         {"export", "snapshot", "demo-snapshot", "status", "--snapshot", "--jp", "--us", "--eu",
-          "--own", "--age0", "--age1", "--age2", "--age3", "--older", "--se", "--growth", "--kana",
-          "--sort", "-o FILE", "--output", "--encoding", "--seed", "young", "racehorses",
+         {"export",    "snapshot",  "demo-snapshot", "status",   "--snapshot", "--jp",
+          "--us",      "--eu",      "--own",         "--age0",   "--age1",     "--age2",
+          "--age3",    "--older",   "--se",          "--growth", "--kana",     "--sort",
+          "-o FILE",   "--output",  "--encoding",    "--seed",   "young",      "racehorses",
           "stallions", "broodmares"}) {
         EXPECT_NE(run.console.printed.find(option), std::string::npos) << option;
     }
@@ -302,7 +323,8 @@ TEST_F(CliTest, DamagedOrUnreadableSnapshotsAreRefusedWithNothingWritten) {
         std::string bytes;
         std::string message;
     } cases[] = {
-        {"truncated.zsnap", good.substr(0, good.size() - 1), SnapshotStatusText(SnapshotStatus::Truncated)},
+        {"truncated.zsnap", good.substr(0, good.size() - 1),
+         SnapshotStatusText(SnapshotStatus::Truncated)},
         {"header.zsnap", good.substr(0, 40), SnapshotStatusText(SnapshotStatus::Truncated)},
         {"magic.zsnap", badMagic, SnapshotStatusText(SnapshotStatus::BadMagic)},
         {"version.zsnap", badVersion, SnapshotStatusText(SnapshotStatus::BadVersion)},
@@ -313,14 +335,15 @@ TEST_F(CliTest, DamagedOrUnreadableSnapshotsAreRefusedWithNothingWritten) {
     for (const auto& c : cases) {
         const fs::path file = Demo().folder / c.name;
         WriteBytes(file, c.bytes);
-        const CliRun run = Zelkor({"export", "young", "--snapshot", file.string(), "-o", out.string()});
+        const CliRun run =
+            Zelkor({"export", "young", "--snapshot", file.string(), "-o", out.string()});
         EXPECT_EQ(run.status, kExitFailure) << c.name;
         EXPECT_NE(run.console.errors.find(c.message), std::string::npos)
             << c.name << " gave: " << run.console.errors;
         EXPECT_FALSE(fs::exists(out)) << c.name;
     }
-    const CliRun missing = Zelkor(
-        {"export", "young", "--snapshot", (Demo().folder / "none.zsnap").string()});
+    const CliRun missing =
+        Zelkor({"export", "young", "--snapshot", (Demo().folder / "none.zsnap").string()});
     EXPECT_EQ(missing.status, kExitFailure);
     EXPECT_NE(missing.console.errors.find(SnapshotStatusText(SnapshotStatus::OpenFailed)),
               std::string::npos);
@@ -358,9 +381,8 @@ TEST_F(CliTest, ASnapshotLackingATableFailsAsAFailedReadOfTheGame) {
 
 TEST(CliLiveGame, NeedsWindowsOrASnapshot) {
 #ifndef _WIN32
-    for (const std::vector<std::string>& args :
-         std::vector<std::vector<std::string>>{{"export", "young"}, {"snapshot", "x.zsnap"},
-                                                {"status"}}) {
+    for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
+             {"export", "young"}, {"snapshot", "x.zsnap"}, {"status"}}) {
         const CliRun run = Zelkor(args);
         EXPECT_EQ(run.status, kExitFailure) << args[0];
         EXPECT_NE(run.console.errors.find("Windows"), std::string::npos) << args[0];

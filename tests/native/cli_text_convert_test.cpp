@@ -7,7 +7,9 @@
 
 namespace {
 
-std::string U8(const char8_t* text) { return reinterpret_cast<const char*>(text); }
+std::string U8(const char8_t* text) {
+    return reinterpret_cast<const char*>(text);
+}
 
 TEST(CliTextConvert, RoundTripsTheTextsOfTheLists) {
     const struct {
@@ -16,10 +18,10 @@ TEST(CliTextConvert, RoundTripsTheTextsOfTheLists) {
     } cases[] = {
         {"", ""},
         {"馬名,齢,SP", U8(u8"馬名,齢,SP")},
-        {"－", U8(u8"－")},                // the text of an empty field
-        {"～", U8(u8"～")},                // 0x8160, the code page 932 form of the wave dash
-        {"\\", "\\"},                      // the yen sign's byte stays a backslash
-        {"ｱｲﾈｽ", U8(u8"ｱｲﾈｽ")},            // one-byte kana
+        {"－", U8(u8"－")},      // the text of an empty field
+        {"～", U8(u8"～")},      // 0x8160, the code page 932 form of the wave dash
+        {"\\", "\\"},            // the yen sign's byte stays a backslash
+        {"ｱｲﾈｽ", U8(u8"ｱｲﾈｽ")},  // one-byte kana
         {"海外馬カナ\r\n", U8(u8"海外馬カナ\r\n")},
     };
     for (const auto& c : cases) {
@@ -32,7 +34,9 @@ TEST(CliTextConvert, RoundTripsTheTextsOfTheLists) {
 
 TEST(CliTextConvert, BadBytesBecomeReplacementsAndUnknownCharactersFail) {
     const std::string replacement = U8(u8"\uFFFD");
-    EXPECT_EQ(Cp932ToUtf8("A\x80" "B"), "A" + replacement + "B");
+    EXPECT_EQ(Cp932ToUtf8("A\x80"
+                          "B"),
+              "A" + replacement + "B");
     EXPECT_EQ(Cp932ToUtf8(std::string("馬") + "\x81"), U8(u8"馬") + replacement);  // cut in two
     EXPECT_EQ(Cp932ToUtf8(std::string("\xA0") + "馬"), replacement + U8(u8"馬"));
 

@@ -1,5 +1,7 @@
 // A page's list as CSV: the shown columns in catalogue order whatever the display order, every
 // cell as FormatCell gives it, the rows in their current order.
+#include "pages/list_export.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -12,7 +14,6 @@
 
 #include "demo/world_builder.h"
 #include "gamelink/game_link.h"
-#include "pages/list_export.h"
 #include "presentation/cell_format.h"
 #include "presentation/row_ordering.h"
 
@@ -74,7 +75,8 @@ protected:
         for (std::uint16_t slot = 0; slot < 3; ++slot) {
             const auto pedigree = b.AddPedigree({.namePiece1 = pieces[slot]});
             b.PutStallion(slot, {.abilityIndex = b.AddAbility({.speed = speeds[slot]}),
-                                 .pedigreeIndex = pedigree, .age = slot});
+                                 .pedigreeIndex = pedigree,
+                                 .age = slot});
         }
         ASSERT_TRUE(b.Build(0x10000000, world));
         ASSERT_EQ(demo::OpenWorld(world), ResultCode::Success);

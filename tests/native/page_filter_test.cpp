@@ -1,12 +1,12 @@
 // The pages' filter boxes: which boxes each page has, and the HorseFilter their states build.
+#include "pages/page_filter.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <initializer_list>
 #include <string>
 #include <vector>
-
-#include "pages/page_filter.h"
 
 namespace {
 
@@ -18,8 +18,8 @@ FilterBoxStates Checked(std::initializer_list<std::int32_t> ids) {
 
 std::string Describe(const HorseFilter& f) {
     char text[80];
-    std::snprintf(text, sizeof text, "age %02X region %02X owner %02X growth %d kana %d",
-                  f.ageMask, f.regionMask, f.ownerMask, f.applyGrowth, f.kanaForeignNames);
+    std::snprintf(text, sizeof text, "age %02X region %02X owner %02X growth %d kana %d", f.ageMask,
+                  f.regionMask, f.ownerMask, f.applyGrowth, f.kanaForeignNames);
     return text;
 }
 
@@ -69,7 +69,8 @@ TEST(PageFilter, BoxStatesBuildTheFilterOfEachPage) {
         {BroodmareCategory, {}, {0, 0x08, 0x08, 0, 0}},
         // Young horses: the ages 0 and 1, regions, own horses, growth and kana.
         {YoungHorseCategory, {kAgeBox1Id}, {0x01, 0x08, 0x08, 0, 0}},
-        {YoungHorseCategory, {kAgeBox1Id, kAgeBox2Id, kJapanBoxId, kEuropeBoxId},
+        {YoungHorseCategory,
+         {kAgeBox1Id, kAgeBox2Id, kJapanBoxId, kEuropeBoxId},
          {0x03, 0x05, 0x08, 0, 0}},
         {YoungHorseCategory, {kOwnBoxId, kGrowthBoxId, kKanaBoxId}, {0xFF, 0x08, 0x01, 1, 1}},
         // "セ" joins the owner mask and leaves the other boxes' bits as they are.
@@ -77,12 +78,14 @@ TEST(PageFilter, BoxStatesBuildTheFilterOfEachPage) {
         {YoungHorseCategory, {kBox7Id, kOwnBoxId, kAgeBox2Id}, {0x02, 0x08, 0x05, 0, 0}},
         // Racehorses: "2", "3" and "古".
         {RacehorseCategory, {kBox7Id}, {0x30, 0x08, 0x08, 0, 0}},
-        {RacehorseCategory, {kAgeBox1Id, kAgeBox2Id, kBox7Id, kAmericaBoxId},
+        {RacehorseCategory,
+         {kAgeBox1Id, kAgeBox2Id, kBox7Id, kAmericaBoxId},
          {0x3C, 0x02, 0x08, 0, 0}},
         {RacehorseCategory, {kOwnBoxId, kGrowthBoxId}, {0xFF, 0x08, 0x01, 1, 0}},
         // The breeding pages ignore boxes they lack, whatever state they were given.
         {StallionCategory, {kAgeBox1Id, kAgeBox2Id, kBox7Id, kGrowthBoxId}, {0, 0x08, 0x08, 0, 0}},
-        {BroodmareCategory, {kOwnBoxId, kJapanBoxId, kAmericaBoxId, kEuropeBoxId, kKanaBoxId},
+        {BroodmareCategory,
+         {kOwnBoxId, kJapanBoxId, kAmericaBoxId, kEuropeBoxId, kKanaBoxId},
          {0, 0x07, 0x01, 0, 1}},
     };
     for (const Case& c : cases) {

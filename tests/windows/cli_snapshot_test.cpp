@@ -42,7 +42,9 @@ CliRun Zelkor(const std::vector<std::string>& args) {
     return run;
 }
 
-std::string Narrow(const std::wstring& text) { return std::string(text.begin(), text.end()); }
+std::string Narrow(const std::wstring& text) {
+    return std::string(text.begin(), text.end());
+}
 
 TEST(CliWindows, ASnapshotOfTheRunningGameReplaysToTheSameCsv) {
     SimulatedGame game(L"WP8.EXE", 17);
@@ -78,8 +80,8 @@ TEST(CliWindows, ASnapshotOfTheRunningGameReplaysToTheSameCsv) {
     game.Stop();
     const CliRun gone = Zelkor({"export", "young"});
     EXPECT_EQ(gone.status, kExitFailure);
-    EXPECT_NE(gone.console.errors.find(reinterpret_cast<const char*>(
-                  u8"WinningPost8のプロセスが見つかりません。")),
+    EXPECT_NE(gone.console.errors.find(
+                  reinterpret_cast<const char*>(u8"WinningPost8のプロセスが見つかりません。")),
               std::string::npos)
         << gone.console.errors;
     EXPECT_TRUE(gone.console.out.bytes.empty());
