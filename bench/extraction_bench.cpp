@@ -1,33 +1,82 @@
 // Measures a full-capacity refresh of each category: once through the read cache and once with
 // one read of the game memory per record, printing the reads, the time and their ratios side by
-// side. The measurement takes any GameMemory with the addresses of the fifteen game values, so
-// the same code can measure the live process; this program measures an image world.
+// side; for the broodmare refresh also the time of reading every table it touches once, one call
+// per table, and PASS/FAIL lines for what the cache must achieve. Natively it measures an image
+// world in which every slot holds a horse; the Windows build starts the simulated game WP8.EXE
+// and measures its process through ReadProcessMemory.
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "bench/bench_clock.h"
 #include "demo/world_builder.h"
 #include "gamelink/game_link.h"
 #include "gamelink/read_cache.h"
 #include "horses/horse_row.h"
+#include "horses/reader_support.h"
+
+#ifdef _WIN32
+#include <windows.h>
+
+#include "tests/windows/simulated_game.h"
+#endif
 
 namespace {
 
-// Counts the reads that reach the game memory. Close is not passed on: the caller owns the
+// Counts the reads that reach the game memory and keeps where the first ones went (the cache's
+// fetches, to tell which tables a refresh touched). Close is not passed on: the caller owns the
 // memory and measures more than one refresh through it.
 class CountingMemory : public GameMemory {
 public:
     explicit CountingMemory(GameMemory& source) : source_(source) {}
     bool Read(std::uint32_t address, void* buffer, std::size_t size) override {
         ++reads;
+        if (addresses.size() < 4096) addresses.push_back(address);
         return source_.Read(address, buffer, size);
     }
     std::uint64_t reads = 0;
+    std::vector<std::uint32_t> addresses;
 
 private:
     GameMemory& source_;
+};
+
+// For the per-record path through a real process, where a full refresh would take many seconds:
+// every `every`-th read goes to the game and is timed, the others are served by an image of the
+// same world. The refresh's time is then scaled as if every read had cost what the timed ones did.
+class SampledMemory : public GameMemory {
+public:
+    SampledMemory(GameMemory& game, GameMemory& image, std::uint64_t every)
+        : game_(game), image_(image), every_(every) {}
+    bool Read(std::uint32_t address, void* buffer, std::size_t size) override {
+        if (count_++ % every_ != 0) {
+            ++imageReads_;
+            return image_.Read(address, buffer, size);
+        }
+        const double start = BenchSeconds();
+        const bool ok = game_.Read(address, buffer, size);
+        gameSeconds_ += BenchSeconds() - start;
+        ++gameReads_;
+        return ok;
+    }
+    void Reset() { count_ = gameReads_ = imageReads_ = 0, gameSeconds_ = 0; }
+    // What the reads served by the image would have cost in the game.
+    double ExtraSeconds() const {
+        return gameReads_ == 0 ? 0
+                               : gameSeconds_ / static_cast<double>(gameReads_) *
+                                     static_cast<double>(imageReads_);
+    }
+    std::uint64_t Every() const { return every_; }
+
+private:
+    GameMemory& game_;
+    GameMemory& image_;
+    std::uint64_t every_;
+    std::uint64_t count_ = 0, gameReads_ = 0, imageReads_ = 0;
+    double gameSeconds_ = 0;
 };
 
 using Reader = ResultCode (*)(std::int32_t*, HorseRow**, HorseFilter);
@@ -35,37 +84,80 @@ using Reader = ResultCode (*)(std::int32_t*, HorseRow**, HorseFilter);
 struct Measurement {
     ResultCode code = ResultCode::Success;
     std::int32_t rows = 0;
-    std::uint64_t reads = 0;
-    double seconds = 0;
+    std::uint64_t reads = 0;          // reads of the game memory during the reader's call
+    double seconds = 0;               // the reader's call; opening and closing the link apart
+    std::vector<CacheExtent> tables;  // the tables whose bytes the cache fetched
 };
 
-// One refresh as a page makes it: open the link, read, close; the best time of `repeats`.
+// One refresh as a page makes it: open the link, read, close; the best time of `repeats`. The
+// time and the reads are those of the reader's call: opening the link (fifteen 4-byte reads) is
+// the same with and without the cache.
 Measurement MeasureRefresh(GameMemory& memory, const std::uint32_t (&addresses)[kGameValueCount],
-                           Reader read, HorseFilter filter, bool cache, int repeats) {
+                           Reader read, HorseFilter filter, bool cache, int repeats,
+                           SampledMemory* sampled = nullptr) {
     Measurement best;
     for (int n = 0; n < repeats; ++n) {
+        if (sampled != nullptr) sampled->Reset();
         CountingMemory counted(memory);
         readCacheEnabled = cache;
         Measurement m;
-        const double start = BenchSeconds();
         m.code = OpenGameOn(counted, 1, addresses);
+        const std::uint64_t opening = counted.reads;
+        CacheExtent extents[kGameTableCount];
+        const std::size_t tables = GameTableExtents(extents);
         HorseRow* rows = nullptr;
+        const double start = BenchSeconds();
         if (m.code == ResultCode::Success) m.code = read(&m.rows, &rows, filter);
-        CloseGame();
         m.seconds = BenchSeconds() - start;
+        if (sampled != nullptr) m.seconds += sampled->ExtraSeconds();
+        CloseGame();
         FreeHorseRows(rows);
-        m.reads = counted.reads;
+        m.reads = counted.reads - opening;
+        for (std::size_t t = 0; t < tables; ++t) {
+            const CacheExtent& e = extents[t];
+            const bool touched = std::any_of(
+                counted.addresses.begin() + static_cast<std::ptrdiff_t>(opening),
+                counted.addresses.end(),
+                [&](std::uint32_t a) { return a >= e.address && a - e.address < e.length; });
+            if (touched && e.length > 0) m.tables.push_back(e);
+        }
         if (n == 0 || m.seconds < best.seconds) best = m;
     }
     readCacheEnabled = true;
     return best;
 }
 
+// Reads each table once, whole, in one call, into a freshly allocated buffer as the cache does;
+// the best time of `repeats`. Negative when a read fails.
+double MeasureTableReads(GameMemory& memory, const std::vector<CacheExtent>& tables, int repeats) {
+    double best = -1;
+    for (int n = 0; n < repeats; ++n) {
+        std::vector<void*> buffers;
+        bool ok = true;
+        const double start = BenchSeconds();
+        for (const CacheExtent& t : tables) {
+            void* bytes = std::malloc(t.length);
+            buffers.push_back(bytes);
+            ok = ok && bytes != nullptr && memory.Read(t.address, bytes, t.length);
+        }
+        const double seconds = BenchSeconds() - start;
+        for (void* b : buffers) std::free(b);
+        if (!ok) return -1;
+        if (best < 0 || seconds < best) best = seconds;
+    }
+    return best;
+}
+
 }  // namespace
 
-// Prints one line per category: rows, reads and time with the cache and with one read per record.
-void RunExtractionBenchmark(GameMemory& memory, const std::uint32_t (&addresses)[kGameValueCount],
-                            const char* label, int repeats) {
+// Prints one line per category: rows, reads and time with the cache and with one read per record;
+// then the broodmare refresh against reading its tables once, and the two targets. Returns false
+// when a target is missed or a refresh failed.
+// The targets hold for a game's process, where every read is a system call; an image's reads
+// cost next to nothing, so there the lines are printed as information only.
+bool RunExtractionBenchmark(GameMemory& memory, const std::uint32_t (&addresses)[kGameValueCount],
+                            const char* label, int repeats, bool targets,
+                            SampledMemory* perRecord = nullptr) {
     struct Category {
         const char* name;
         Reader read;
@@ -76,37 +168,74 @@ void RunExtractionBenchmark(GameMemory& memory, const std::uint32_t (&addresses)
         {"stallions", ReadStallions, {0, 0x08, 0x08, 0, 0}},
         {"broodmares", ReadBroodmares, {0, 0x08, 0x08, 0, 0}},
     };
-    std::printf("Full refresh through %s (best of %d)\n", label, repeats);
-    // The last two columns price every read at what one ReadProcessMemory call of a record
-    // costs under Wine on these machines (about 100 us), for a memory whose reads are not free.
-    std::printf("%-13s %6s | %9s %9s %7s | %11s %11s %7s | %10s %10s\n", "category", "rows",
-                "reads", "reads", "ratio", "time", "time", "ratio", "at 100us", "at 100us");
-    std::printf("%-13s %6s | %9s %9s %7s | %11s %11s %7s | %10s %10s\n", "", "", "cached",
-                "per rec", "", "cached", "per rec", "", "cached", "per rec");
+    std::printf("Full refresh through %s (cached: best of %d)\n", label, repeats);
+    if (perRecord != nullptr) {
+        std::printf("Per record: 1 read in %llu goes to the game and is timed; the others are\n"
+                    "served by an image of the same world and priced at the timed reads' mean.\n",
+                    static_cast<unsigned long long>(perRecord->Every()));
+    }
+    std::printf("Reads and time are the reader's call; opening the link (15 reads) is apart.\n");
+    std::printf("%-13s %6s | %9s %9s %7s | %11s %11s %7s\n", "category", "rows", "reads", "reads",
+                "ratio", "time", "time", "ratio");
+    std::printf("%-13s %6s | %9s %9s %7s | %11s %11s %7s\n", "", "", "cached", "per rec", "",
+                "cached", "per rec", "");
+    bool passed = true;
+    Measurement broodmares;
+    std::uint64_t broodmareExactReads = 0;
     for (const Category& c : categories) {
         const Measurement cached =
             MeasureRefresh(memory, addresses, c.read, c.filter, true, repeats);
         const Measurement exact =
-            MeasureRefresh(memory, addresses, c.read, c.filter, false, repeats);
+            perRecord != nullptr
+                ? MeasureRefresh(*perRecord, addresses, c.read, c.filter, false, 1, perRecord)
+                : MeasureRefresh(memory, addresses, c.read, c.filter, false, repeats);
         if (cached.code != ResultCode::Success || exact.code != ResultCode::Success ||
             cached.rows != exact.rows) {
             std::printf("%-13s failed: codes %d and %d, rows %d and %d\n", c.name,
                         static_cast<int>(cached.code), static_cast<int>(exact.code), cached.rows,
                         exact.rows);
+            passed = false;
             continue;
         }
-        std::printf("%-13s %6d | %9llu %9llu %6.0fx | %9.2fms %9.2fms %6.1fx | %9.2fs %9.2fs\n",
-                    c.name, cached.rows, static_cast<unsigned long long>(cached.reads),
+        std::printf("%-13s %6d | %9llu %9llu %6.0fx | %9.2fms %9.2fms %6.1fx\n", c.name,
+                    cached.rows, static_cast<unsigned long long>(cached.reads),
                     static_cast<unsigned long long>(exact.reads),
                     static_cast<double>(exact.reads) /
                         static_cast<double>(std::max<std::uint64_t>(cached.reads, 1)),
                     cached.seconds * 1e3, exact.seconds * 1e3,
-                    exact.seconds / std::max(cached.seconds, 1e-9),
-                    cached.seconds + static_cast<double>(cached.reads) * 1e-4,
-                    exact.seconds + static_cast<double>(exact.reads) * 1e-4);
+                    exact.seconds / std::max(cached.seconds, 1e-9));
+        if (c.read == ReadBroodmares) {
+            broodmares = cached;
+            broodmareExactReads = exact.reads;
+        }
     }
+    if (broodmareExactReads == 0) return false;
+
+    std::uint64_t bytes = 0;
+    for (const CacheExtent& t : broodmares.tables) bytes += t.length;
+    const double tableSeconds = MeasureTableReads(memory, broodmares.tables, repeats);
+    std::printf("broodmares: reading the %zu tables the refresh touches once (%.2f MiB, one call "
+                "each): %.2fms; cached refresh %.2fms (%.2fx)\n",
+                broodmares.tables.size(), static_cast<double>(bytes) / (1 << 20),
+                tableSeconds * 1e3, broodmares.seconds * 1e3,
+                broodmares.seconds / std::max(tableSeconds, 1e-9));
+    if (!targets) {
+        std::printf("(the targets below are for the game's process; on an image they are shown "
+                    "for information)\n");
+    }
+    const bool fewReads = broodmares.reads * 1000 <= broodmareExactReads;
+    const bool fastEnough = tableSeconds > 0 && broodmares.seconds <= 2 * tableSeconds;
+    std::printf("%s: a cached broodmare refresh makes at least 1000 times fewer reads than one "
+                "read per record (%llu against %llu)\n",
+                !targets ? "INFO" : fewReads ? "PASS" : "FAIL", static_cast<unsigned long long>(broodmares.reads),
+                static_cast<unsigned long long>(broodmareExactReads));
+    std::printf("%s: a cached broodmare refresh takes at most twice as long as reading every table "
+                "it touches once (%.2fms against %.2fms)\n",
+                !targets ? "INFO" : fastEnough ? "PASS" : "FAIL", broodmares.seconds * 1e3, tableSeconds * 1e3);
+    return passed && (!targets || (fewReads && fastEnough));
 }
 
+#ifndef _WIN32
 namespace {
 
 // A small deterministic generator, so every run measures the same world.
@@ -208,6 +337,56 @@ void FillFullWorld(demo::WorldBuilder& b) {
 }
 
 }  // namespace
+#endif
+
+#ifdef _WIN32
+
+namespace {
+
+// The game's memory through ReadProcessMemory, as the game link reads it.
+class ProcessMemory : public GameMemory {
+public:
+    explicit ProcessMemory(HANDLE process) : process_(process) {}
+    bool Read(std::uint32_t address, void* buffer, std::size_t size) override {
+        return ReadProcessMemory(process_,
+                                 reinterpret_cast<LPCVOID>(static_cast<std::uintptr_t>(address)),
+                                 buffer, size, nullptr) != FALSE;
+    }
+
+private:
+    HANDLE process_;
+};
+
+}  // namespace
+
+// Starts the simulated game and measures its process; the game is ended on the way out.
+int main() {
+    SimulatedGame game;
+    if (!game.Running()) {
+        std::printf("the simulated game did not start: %ls\n", game.Error().c_str());
+        return 1;
+    }
+    static DemoWorld world;  // the same world, for the addresses and the per-record sample
+    if (!BuildDemoWorld(game.Seed(), game.Base(), world)) {
+        std::printf("the demo world does not build\n");
+        return 1;
+    }
+    const HANDLE process = OpenProcess(PROCESS_VM_READ, FALSE, game.ProcessId());
+    if (process == nullptr) {
+        std::printf("cannot open the game's process\n");
+        return 1;
+    }
+    ProcessMemory memory(process);
+    SampledMemory sampled(memory, world.memory, 16);
+    char label[96];
+    std::snprintf(label, sizeof label, "the simulated game's process (demo world, seed %u)",
+                  static_cast<unsigned>(game.Seed()));
+    const bool ok = RunExtractionBenchmark(memory, world.addresses, label, 3, true, &sampled);
+    CloseHandle(process);
+    return ok ? 0 : 1;
+}
+
+#else
 
 int main() {
     demo::WorldBuilder builder;
@@ -217,6 +396,10 @@ int main() {
         std::printf("the world does not fit\n");
         return 1;
     }
-    RunExtractionBenchmark(world.memory, world.addresses, "an image world", 3);
-    return 0;
+    return RunExtractionBenchmark(world.memory, world.addresses,
+                                  "an image world with a horse in every slot", 3, false)
+               ? 0
+               : 1;
 }
+
+#endif
