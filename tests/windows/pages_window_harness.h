@@ -1,0 +1,237 @@
+// Drives the real main window and its pages in this test program: the main dialog created
+// modeless with a settings file of the test's own, the windows' messages pumped here, buttons
+// and headers clicked as a user would, message boxes and the save dialog answered by a helper.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <windows.h>
+#include <commctrl.h>
+
+#include <atomic>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "app/settings_file.h"
+#include "app/zelkor_dlg.h"
+#include "demo/world.h"
+#include "demo/world_builder.h"
+#include "framework/app.h"
+#include "framework/text.h"
+#include "resources/resource.h"
+
+// The main window reading and writing `iniPath` instead of the file beside the executable.
+class TestZelkorDlg : public CZelkorDlg {
+public:
+    explicit TestZelkorDlg(std::string iniPathUtf8) : iniPath_(std::move(iniPathUtf8)) {}
+
+protected:
+    void FillSettingsLocation() override {
+        settingsPath[0] = 0;
+        if (iniPath_.size() < kSettingsPathSize) iniPath_.copy(settingsPath, iniPath_.size());
+        settingsPath[iniPath_.size() < kSettingsPathSize ? iniPath_.size() : 0] = 0;
+    }
+
+private:
+    std::string iniPath_;
+};
+
+// Handles the queued messages of this thread, as the modal loop would.
+inline void PumpMessages() {
+    MSG message;
+    for (int round = 0; round < 3; ++round) {
+        while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+            if (PreTranslateDialogMessage(message)) continue;
+            TranslateMessage(&message);
+            DispatchMessageW(&message);
+        }
+        Sleep(10);
+    }
+}
+
+inline std::wstring TempPath(const std::wstring& name) {
+    wchar_t folder[MAX_PATH] = {};
+    GetTempPathW(MAX_PATH, folder);
+    return std::wstring(folder) + name;
+}
+
+inline std::string Utf8(const std::wstring& text) {
+    const int length = WideCharToMultiByte(CP_UTF8, 0, text.c_str(), -1, nullptr, 0, nullptr, nullptr);
+    std::string out(static_cast<std::size_t>(length), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, text.c_str(), -1, out.data(), length, nullptr, nullptr);
+    out.resize(static_cast<std::size_t>(length - 1));
+    return out;
+}
+
+// The settings file of one test: a fresh file in the temporary folder named after the test.
+inline std::wstring FreshSettingsFile() {
+    const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    const std::string name = std::string("zelkor_") + info->test_suite_name() + "_" + info->name() + ".ini";
+    const std::wstring path = TempPath(std::wstring(name.begin(), name.end()));
+    DeleteFileW(path.c_str());
+    return path;
+}
+
+inline void WriteSetting(const std::wstring& file, const wchar_t* section, const wchar_t* key,
+                         const std::wstring& value) {
+    WritePrivateProfileStringW(section, key, value.c_str(), file.c_str());
+}
+
+inline std::wstring ReadSetting(const std::wstring& file, const wchar_t* section, const wchar_t* key) {
+    wchar_t text[1024] = {};
+    GetPrivateProfileStringW(section, key, L"<absent>", text, 1024, file.c_str());
+    return text;
+}
+
+// One run of the program's main window: opened at construction, closed (and so saved) by Close
+// or at the end.
+class ZelkorWindow {
+public:
+    explicit ZelkorWindow(const std::wstring& settingsFile) : dialog(Utf8(settingsFile)) {
+        InitCommonControlClasses();
+        app.SetMainWnd(&dialog);
+        opened = dialog.Create(nullptr);
+        PumpMessages();
+    }
+    ~ZelkorWindow() { Close(); }
+
+    // Closes with the close box: the dialog ends and saves every setting.
+    void Close() {
+        if (dialog.IsWindow()) {
+            dialog.SendMessage(WM_CLOSE);
+            PumpMessages();
+        }
+        app.SetMainWnd(nullptr);
+    }
+
+    std::string Caption() const { return Cp932FromWide(WindowTextW(dialog.GetSafeHwnd())); }
+
+    static std::wstring WindowTextW(HWND hwnd) {
+        wchar_t text[512] = {};
+        GetWindowTextW(hwnd, text, 512);
+        return text;
+    }
+
+    // Clicks tab `index` with the mouse.
+    void ClickTab(int index) {
+        HWND tabs = dialog.TabControl().GetSafeHwnd();
+        RECT item{};
+        SendMessageW(tabs, TCM_GETITEMRECT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&item));
+        const LPARAM at = MAKELPARAM((item.left + item.right) / 2, (item.top + item.bottom) / 2);
+        SendMessageW(tabs, WM_LBUTTONDOWN, MK_LBUTTON, at);
+        SendMessageW(tabs, WM_LBUTTONUP, 0, at);
+        PumpMessages();
+    }
+
+    // Presses a button or toggles a check box of page `tab`, as a click does.
+    void Click(int tab, int controlId) {
+        SendMessageW(dialog.Page(tab).GetDlgItem(controlId), BM_CLICK, 0, 0);
+        PumpMessages();
+    }
+    void Refresh(int tab) { Click(tab, IDC_REFRESH); }
+
+    bool Checked(int tab, int controlId) {
+        return IsDlgButtonChecked(dialog.Page(tab).GetSafeHwnd(), controlId) == BST_CHECKED;
+    }
+    bool Enabled(int tab, int controlId) {
+        return IsWindowEnabled(dialog.Page(tab).GetDlgItem(controlId)) != FALSE;
+    }
+
+    CListCtrl& List(int tab) { return dialog.Page(tab).ListView(); }
+
+    // Clicks the header of list-view column `column` of page `tab`.
+    void ClickHeader(int tab, int column) {
+        HWND header = List(tab).GetHeaderCtrl();
+        RECT item{};
+        SendMessageW(header, HDM_GETITEMRECT, static_cast<WPARAM>(column), reinterpret_cast<LPARAM>(&item));
+        const LPARAM at = MAKELPARAM((item.left + item.right) / 2, (item.top + item.bottom) / 2);
+        SendMessageW(header, WM_LBUTTONDOWN, MK_LBUTTON, at);
+        SendMessageW(header, WM_LBUTTONUP, 0, at);
+        PumpMessages();
+    }
+
+    CWinApp app;
+    TestZelkorDlg dialog;
+    bool opened = false;
+};
+
+// Answers the next dialog box of this thread from a helper thread: reads its message text (a
+// message box) and presses OK, or types a file name into the save dialog and confirms it.
+class DialogAnswerer {
+public:
+    // `fileName` empty: a message box is expected; otherwise the save dialog gets that name
+    // (an empty optional name is given as L"<cancel>" to press Cancel).
+    explicit DialogAnswerer(std::wstring fileName = L"")
+        : thread_(GetCurrentThreadId()), fileName_(std::move(fileName)) {
+        helper_ = std::thread([this] {
+            for (int i = 0; i < 300 && !answered_; ++i) {
+                Sleep(30);
+                EnumThreadWindows(thread_, &DialogAnswerer::Look, reinterpret_cast<LPARAM>(this));
+            }
+        });
+    }
+    ~DialogAnswerer() { Join(); }
+    void Join() {
+        if (helper_.joinable()) helper_.join();
+    }
+    bool Answered() const { return answered_; }
+    const std::string& MessageText() const { return text_; }
+    int Boxes() const { return boxes_; }
+
+private:
+    static BOOL CALLBACK Look(HWND hwnd, LPARAM context) {
+        auto* self = reinterpret_cast<DialogAnswerer*>(context);
+        wchar_t className[16] = {};
+        GetClassNameW(hwnd, className, 16);
+        if (std::wstring(className) != L"#32770" || IsWindowVisible(hwnd) == FALSE) return TRUE;
+        if (self->fileName_.empty()) {
+            HWND text = GetDlgItem(hwnd, 0xFFFF);
+            if (text == nullptr) return TRUE;
+            self->text_ = Cp932FromWide(ZelkorWindow::WindowTextW(text));
+            ++self->boxes_;
+            self->answered_ = true;
+            PostMessageW(hwnd, WM_COMMAND, IDOK, 0);
+            return FALSE;
+        }
+        HWND nameBox = GetDlgItem(hwnd, 0x47C);
+        if (nameBox == nullptr) nameBox = GetDlgItem(hwnd, 0x480);
+        if (nameBox == nullptr) return TRUE;
+        self->answered_ = true;
+        if (self->fileName_ == L"<cancel>") {
+            PostMessageW(hwnd, WM_COMMAND, IDCANCEL, 0);
+        } else {
+            SetWindowTextW(nameBox, self->fileName_.c_str());
+            PostMessageW(hwnd, WM_COMMAND, IDOK, 0);
+        }
+        return FALSE;
+    }
+
+    DWORD thread_;
+    std::wstring fileName_;
+    std::atomic<bool> answered_{false};
+    std::atomic<int> boxes_{0};
+    std::string text_;
+    std::thread helper_;
+};
+
+// The rows each reader must return from the world the simulated game laid out.
+class DemoExpectation {
+public:
+    DemoExpectation(std::uint32_t seed, std::uint32_t base) {
+        DescribeDemoWorld(seed, builder_);
+        built_ = builder_.Build(base, world_);
+    }
+    bool Built() const { return built_; }
+    std::vector<HorseRow> Rows(HorseCategory category, HorseFilter filter) const {
+        return demo::ExpectedRows(builder_, world_, category, filter);
+    }
+
+private:
+    demo::WorldBuilder builder_;
+    DemoWorld world_;
+    bool built_ = false;
+};
+
+inline constexpr HorseFilter kNoBoxes[4] = {
+    {0xFF, 0x08, 0x08, 0, 0}, {0xFF, 0x08, 0x08, 0, 0}, {0, 0x08, 0x08, 0, 0}, {0, 0x08, 0x08, 0, 0}};
