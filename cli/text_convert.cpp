@@ -47,19 +47,40 @@ bool IsLead(unsigned char c) {
     return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC);
 }
 
+// Windows gives the single bytes 0x80, 0xA0 and 0xFD to 0xFF characters of its own (U+0080,
+// private-use codes); they are no characters of code page 932 and are replaced as on every
+// other system.
+bool IsUnassignedSingleByte(unsigned char c) {
+    return c == 0x80 || c == 0xA0 || c >= 0xFD;
+}
+
+bool HasUnassignedSingleBytes(std::string_view text) {
+    for (std::size_t at = 0; at < text.size(); ++at) {
+        const auto c = static_cast<unsigned char>(text[at]);
+        if (IsLead(c)) {
+            ++at;
+        } else if (IsUnassignedSingleByte(c)) {
+            return true;
+        }
+    }
+    return false;
+}
+
 }  // namespace
 
 std::string Cp932ToUtf8(std::string_view cp932) {
     std::wstring wide;
-    if (!Widen(kCodePage932, cp932, wide)) {
+    if (HasUnassignedSingleBytes(cp932) || !Widen(kCodePage932, cp932, wide)) {
         // Character by character, so that only the bad bytes are replaced.
         wide.clear();
         std::size_t at = 0;
         while (at < cp932.size()) {
-            std::size_t step = IsLead(static_cast<unsigned char>(cp932[at])) ? 2 : 1;
+            const auto c = static_cast<unsigned char>(cp932[at]);
+            std::size_t step = IsLead(c) ? 2 : 1;
             if (at + step > cp932.size()) step = 1;
             std::wstring one;
-            if (Widen(kCodePage932, cp932.substr(at, step), one)) {
+            if (!(step == 1 && (IsUnassignedSingleByte(c) || IsLead(c))) &&
+                Widen(kCodePage932, cp932.substr(at, step), one)) {
                 wide += one;
                 at += step;
             } else {

@@ -39,6 +39,8 @@ TEST(CliTextConvert, BadBytesBecomeReplacementsAndUnknownCharactersFail) {
               "A" + replacement + "B");
     EXPECT_EQ(Cp932ToUtf8(std::string("馬") + "\x81"), U8(u8"馬") + replacement);  // cut in two
     EXPECT_EQ(Cp932ToUtf8(std::string("\xA0") + "馬"), replacement + U8(u8"馬"));
+    // Single bytes that code page 932 leaves unassigned, the same on every system.
+    EXPECT_EQ(Cp932ToUtf8("\xFD\xFE\xFF"), replacement + replacement + replacement);
 
     for (const std::string& utf8 :
          {std::string("\xFF"), std::string("\xE9\xA6"), U8(u8"é"), U8(u8"😀")}) {
