@@ -17,6 +17,8 @@
 #include "gamelink/snapshot_capture.h"
 #include "pages/list_export.h"
 #include "pages/page_filter.h"
+#include "pages/page_kind.h"
+#include "pages/page_refresh.h"
 #include "presentation/column_table.h"
 #include "presentation/row_ordering.h"
 
@@ -26,19 +28,16 @@
 
 namespace {
 
-using Reader = ResultCode (*)(std::int32_t*, HorseRow**, HorseFilter);
-
 struct CategoryName {
     const char* name;
-    HorseCategory category;
-    Reader read;
+    int tabIndex;  // the page that shows the category
 };
 
 constexpr CategoryName kCategories[] = {
-    {"young", YoungHorseCategory, ReadYoungHorses},
-    {"racehorses", RacehorseCategory, ReadRacehorses},
-    {"stallions", StallionCategory, ReadStallions},
-    {"broodmares", BroodmareCategory, ReadBroodmares},
+    {"young", 0},
+    {"racehorses", 1},
+    {"stallions", 2},
+    {"broodmares", 3},
 };
 
 // Each box option and the caption (code page 932) of the page box it stands for.
@@ -120,20 +119,45 @@ private:
     OutputFileSystem& files_;
 };
 
-// Rows of a reader, freed when they go.
-struct RowBlock {
-    ~RowBlock() { FreeHorseRows(rows); }
-    HorseRow* rows = nullptr;
-    std::int32_t count = 0;
-};
+// The page's refresh without a window: the game is the running game or a loaded snapshot, the
+// filter is what the page's boxes build, and a failure's message is kept for standard error.
+class CliRefresh : public RefreshSurface {
+public:
+    CliRefresh(GameMemory* snapshot, const std::uint32_t (&addresses)[kGameValueCount],
+               HorseFilter filter)
+        : snapshot_(snapshot), addresses_(addresses), filter_(filter) {}
 
-// Closes the game link however the command ends.
-struct GameCloser {
-    ~GameCloser() { CloseGame(); }
+    void BeginRefresh() override {}
+    ResultCode OpenGame() override {
+        if (snapshot_ != nullptr) return OpenGameOn(*snapshot_, 0, addresses_);
+#ifdef _WIN32
+        std::uint32_t addresses[kGameValueCount] = {};
+        return OpenLiveGame(addresses);
+#else
+        return ResultCode::UnexpectedError;  // refused before a refresh starts
+#endif
+    }
+    HorseFilter CurrentFilter() override {
+        return filter_;
+    }
+    void ShowMessage(const char* text) override {
+        message = Cp932ToUtf8(text);
+    }
+    void ShowRowCount(std::int32_t) override {}
+    void SetCaption(const char*) override {}
+    void EndRefresh() override {}
+
+    std::string message;  // UTF-8
+
+private:
+    GameMemory* snapshot_;
+    const std::uint32_t (&addresses_)[kGameValueCount];
+    HorseFilter filter_;
 };
 
 struct ExportOptions {
     const CategoryName* category = nullptr;
+    const PageKind* page = nullptr;
     FilterBoxStates boxes;
     std::optional<std::string> sort;
     std::optional<std::string> output;
@@ -178,7 +202,8 @@ bool ParseExport(const std::vector<std::string>& args, ExportOptions& options,
     for (const CategoryName& category : kCategories) {
         if (args[1] == category.name) options.category = &category;
     }
-    if (options.category == nullptr) {
+    if (options.category != nullptr) options.page = PageKindOfTab(options.category->tabIndex);
+    if (options.category == nullptr || options.page == nullptr) {
         console.Error("zelkor: unknown category " + Quoted(args[1]) +
                       " (young, racehorses, stallions or broodmares)");
         return false;
@@ -191,7 +216,7 @@ bool ParseExport(const std::vector<std::string>& args, ExportOptions& options,
         }
         if (box != nullptr) {
             const FilterBox* pageBox = nullptr;
-            for (const FilterBox& b : PageFilterBoxes(options.category->category)) {
+            for (const FilterBox& b : PageFilterBoxes(options.page->category)) {
                 if (std::string_view(b.caption) == box->caption) pageBox = &b;
             }
             if (pageBox == nullptr) {
@@ -276,12 +301,6 @@ bool ParseSortKeys(const std::string& keys, const ColumnTable& table, std::int32
     }
 }
 
-// The sum of the seven sub-parameters, added as bytes, as the page computes it after a read.
-std::uint8_t SubParamTotal(const HorseRow& row) {
-    return static_cast<std::uint8_t>(row.power + row.flexibility + row.burst + row.guts +
-                                     row.wisdom + row.mentality + row.health);
-}
-
 int Fail(CliConsole& console, ResultCode code) {
     console.Error("zelkor: " + ResultText(code));
     return kExitFailure;
@@ -290,7 +309,7 @@ int Fail(CliConsole& console, ResultCode code) {
 int Export(const std::vector<std::string>& args, CliConsole& console) {
     ExportOptions options;
     if (!ParseExport(args, options, console)) return kExitUsage;
-    const HorseCategory category = options.category->category;
+    const HorseCategory category = options.page->category;
 
     // The page's columns, inserted in catalogue order; the display order does not matter here.
     ColumnTable table;
@@ -305,46 +324,34 @@ int Export(const std::vector<std::string>& args, CliConsole& console) {
         return kExitUsage;
     }
 
-    // The refresh: open the game, read the page's rows under its filter, close the game.
     ImageMemory snapshot;
-    RowBlock block;
-    {
-        GameCloser closer;
-        ResultCode code = ResultCode::Success;
-        if (options.snapshot) {
-            std::uint32_t addresses[kGameValueCount] = {};
-            const SnapshotStatus status =
-                LoadSnapshot(PathOf(*options.snapshot), snapshot, addresses);
-            if (status != SnapshotStatus::Ok) {
-                console.Error("zelkor: " + *options.snapshot + ": " + SnapshotStatusText(status));
-                return kExitFailure;
-            }
-            code = OpenGameOn(snapshot, 0, addresses);
-        } else {
-#ifdef _WIN32
-            std::uint32_t addresses[kGameValueCount] = {};
-            code = OpenLiveGame(addresses);
-#else
-            console.Error(
-                "zelkor: reading the running game needs Windows; give a snapshot with "
-                "--snapshot FILE");
+    std::uint32_t addresses[kGameValueCount] = {};
+    if (options.snapshot) {
+        const SnapshotStatus status = LoadSnapshot(PathOf(*options.snapshot), snapshot, addresses);
+        if (status != SnapshotStatus::Ok) {
+            console.Error("zelkor: " + *options.snapshot + ": " + SnapshotStatusText(status));
             return kExitFailure;
+        }
+    } else {
+#ifndef _WIN32
+        console.Error(
+            "zelkor: reading the running game needs Windows; give a snapshot with --snapshot "
+            "FILE");
+        return kExitFailure;
 #endif
-        }
-        if (code == ResultCode::Success) {
-            code = options.category->read(&block.count, &block.rows,
-                                          BuildHorseFilter(category, options.boxes));
-        }
-        if (code != ResultCode::Success) return Fail(console, code);
     }
-    for (std::int32_t i = 0; i < block.count; ++i) {
-        block.rows[i].subParamTotal = SubParamTotal(block.rows[i]);
+
+    // The page's own refresh (rows read under the boxes' filter, subParamTotal, the sort history
+    // of a fresh page, positions, the game closed on every path), then the header clicks.
+    PageRows page;
+    CliRefresh refresh(options.snapshot ? &snapshot : nullptr, addresses,
+                       BuildHorseFilter(category, options.boxes));
+    if (RefreshPage(*options.page, table, page, refresh) != ResultCode::Success) {
+        console.Error("zelkor: " + refresh.message);
+        return kExitFailure;
     }
-    SortHistory history;
-    ResetSortHistory(history);
-    RestoreSortOrder(history, table, category, block.rows, block.count);
     for (std::int32_t column : clicks) {
-        SortByHeaderClick(history, column, table, category, block.rows, block.count);
+        SortByHeaderClick(page.history, column, table, category, page.rows, page.rowCount);
     }
 
     const bool utf8 = options.encoding && *options.encoding == "utf-8";
@@ -354,12 +361,12 @@ int Export(const std::vector<std::string>& args, CliConsole& console) {
         Utf8FileSystem utf8Files(SystemFileSystem());
         OutputFileSystem& files =
             utf8 ? static_cast<OutputFileSystem&>(utf8Files) : SystemFileSystem();
-        code = ExportRowsToCsv(block.rows, block.count, category, table, path.c_str(), files);
+        code = ExportRowsToCsv(page.rows, page.rowCount, category, table, path.c_str(), files);
     } else if (utf8) {
         Utf8OutputFile out(console.Output());
-        code = WriteRowsCsv(block.rows, block.count, category, table, out);
+        code = WriteRowsCsv(page.rows, page.rowCount, category, table, out);
     } else {
-        code = WriteRowsCsv(block.rows, block.count, category, table, console.Output());
+        code = WriteRowsCsv(page.rows, page.rowCount, category, table, console.Output());
     }
     if (code != ResultCode::Success) return Fail(console, code);
     return kExitSuccess;
