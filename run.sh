@@ -23,6 +23,6 @@ for _ in $(seq 300); do [ -f "$bin/Zelkor.dat" ] && break; sleep 0.1; done
 [ -f "$bin/Zelkor.dat" ] || { echo "The simulated game did not start." >&2; exit 1; }
 
 echo "== What Zelkor reads from the simulated game"
-"$ZELKOR_ROOT/scripts/wine-run.sh" "$bin/zelkor.exe" status
+"$ZELKOR_ROOT/scripts/wine-run.sh" "$bin/zelkor-cli.exe" status
 "$ZELKOR_ROOT/scripts/wine-run.sh" "$bin/WP8.EXE" --quit || true
 wait "$game" || true
