@@ -93,6 +93,85 @@ TEST(ReadCache, OneBlockReadServesAWholeTable) {
     EXPECT_EQ(image.ReadCount(), 1u);
 }
 
+// Remembers the stretches asked of the source, to check that fetches stay inside the tables.
+class RecordingMemory : public GameMemory {
+public:
+    explicit RecordingMemory(GameMemory& source) : source_(source) {}
+    bool Read(std::uint32_t address, void* buffer, std::size_t size) override {
+        asked.push_back({address, static_cast<std::uint32_t>(size)});
+        return source_.Read(address, buffer, size);
+    }
+    std::vector<CacheExtent> asked;
+
+private:
+    GameMemory& source_;
+};
+
+TEST(ReadCache, WithExtentsEachTableIsOneReadAndNothingBeyondItIsFetched) {
+    // Two tables that neither start nor end on a page, a page of unmapped memory between them,
+    // and memory behind the second that belongs to no table.
+    ImageMemory image;
+    const CacheExtent tables[] = {{0x20000100, 0x2345}, {0x20004000, 0x20000}};
+    for (const CacheExtent& t : tables) {
+        std::uint8_t* bytes = image.Map(t.address, t.length);
+        for (std::uint32_t n = 0; n < t.length; ++n) bytes[n] = static_cast<std::uint8_t>(n * 13 + t.address);
+    }
+    image.Map(0x20024000, 0x1000);  // right behind the second table, in no extent
+    RecordingMemory recorded(image);
+    ReadCache cache(recorded);
+    cache.SetExtents(tables, 2);
+
+    for (const CacheExtent& t : tables) {
+        for (std::uint32_t at = t.address; at + 20 <= t.address + t.length; at += 20) {
+            bool direct = false, cached = false;
+            const auto expected = ReadThrough(image, at, 20, direct);
+            ASSERT_EQ(ReadThrough(cache, at, 20, cached), expected) << std::hex << at;
+            ASSERT_TRUE(cached);
+        }
+    }
+    EXPECT_EQ(recorded.asked.size(), 2u) << "one read per table";
+    bool ok = false;
+    ReadThrough(cache, 0x20024000 + 8, 16, ok);
+    EXPECT_TRUE(ok) << "memory outside the tables is read as asked";
+    ReadThrough(cache, tables[1].address + tables[1].length - 8, 16, ok);
+    EXPECT_TRUE(ok) << "a read running out of a table into the memory behind it";
+    for (std::size_t n = 2; n < recorded.asked.size(); ++n) {
+        EXPECT_LE(recorded.asked[n].length, 16u) << "exact reads only, no block beyond the table";
+    }
+}
+
+TEST(ReadCache, AnUnreadablePageInsideATableCostsAFewReadsAndFailsOnlyItsRecords) {
+    ImageMemory image;
+    constexpr std::uint32_t kTable = 0x30000000, kLength = 0x100000;  // 256 pages
+    constexpr std::uint32_t kHole = kTable + 0x80000;
+    std::uint8_t* bytes = image.Map(kTable, kLength);
+    for (std::uint32_t n = 0; n < kLength; ++n) bytes[n] = static_cast<std::uint8_t>(n ^ (n >> 9));
+    HoleMemory hole(image, kHole, kHole + ReadCache::kPageSize);
+    ReadCache cache(hole);
+    const CacheExtent table{kTable, kLength};
+    cache.SetExtents(&table, 1);
+
+    std::uint64_t failed = 0;
+    for (std::uint32_t at = kTable; at + 44 <= kTable + kLength; at += 44) {
+        bool direct = false, cached = false;
+        const auto expected = ReadThrough(hole, at, 44, direct);
+        const auto got = ReadThrough(cache, at, 44, cached);
+        ASSERT_EQ(cached, direct) << std::hex << at;
+        if (cached) {
+            ASSERT_EQ(got, expected) << std::hex << at;
+        } else {
+            ++failed;
+        }
+    }
+    EXPECT_EQ(failed, 94u) << "the records that touch the unreadable page";
+    // One failed fetch, halving down to the page (8 reads for 128 pages), the rest of the table,
+    // and one exact read per record on the page: not one read per page.
+    const ReadCache::Stats& stats = cache.GetStats();
+    const std::uint64_t sourceReads = stats.fetchReads + stats.probeReads + stats.exactReads;
+    EXPECT_LE(sourceReads, 2 + 10 + failed) << sourceReads;
+    EXPECT_LE(stats.probeReads, 10u);
+}
+
 TEST(ReadCache, TheScopeStandsInFrontOfTheLinkAndStepsAsideOnItsEnd) {
     demo::WorldBuilder b;
     DemoWorld world;
