@@ -191,9 +191,9 @@ TEST(PagesWithoutGame, ARefreshShowsTheMessageAndLeavesTheListEmpty) {
     ASSERT_TRUE(window.opened);
     DialogAnswerer answer;
     window.Refresh(0);
+    Sleep(200);
     answer.Join();
-    EXPECT_TRUE(answer.Answered());
-    EXPECT_EQ(answer.MessageText(), "WinningPost8のプロセスが見つかりません。");
+    EXPECT_EQ(answer.Messages(), std::vector<std::string>{"WinningPost8のプロセスが見つかりません。"});
     EXPECT_EQ(window.dialog.Page(0).RowCount(), 0);
     EXPECT_EQ(window.List(0).GetItemCount(), 0);
     EXPECT_EQ(window.Caption(), "幼駒 0頭 - Zelkor");

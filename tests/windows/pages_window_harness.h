@@ -156,16 +156,16 @@ public:
     bool opened = false;
 };
 
-// Answers the next dialog box of this thread from a helper thread: reads its message text (a
-// message box) and presses OK, or types a file name into the save dialog and confirms it.
+// Answers the dialog boxes of this thread from a helper thread until Join: the save dialog gets
+// `fileName` typed and confirmed (L"<cancel>" presses Cancel; empty: no save dialog is
+// expected), and every message box has its text recorded and is answered with Yes when it asks,
+// else OK.
 class DialogAnswerer {
 public:
-    // `fileName` empty: a message box is expected; otherwise the save dialog gets that name
-    // (an empty optional name is given as L"<cancel>" to press Cancel).
     explicit DialogAnswerer(std::wstring fileName = L"")
         : thread_(GetCurrentThreadId()), fileName_(std::move(fileName)) {
         helper_ = std::thread([this] {
-            for (int i = 0; i < 300 && !answered_; ++i) {
+            for (int i = 0; i < 300 && !stop_; ++i) {
                 Sleep(30);
                 EnumThreadWindows(thread_, &DialogAnswerer::Look, reinterpret_cast<LPARAM>(this));
             }
@@ -173,11 +173,14 @@ public:
     }
     ~DialogAnswerer() { Join(); }
     void Join() {
+        stop_ = true;
         if (helper_.joinable()) helper_.join();
     }
-    bool Answered() const { return answered_; }
-    const std::string& MessageText() const { return text_; }
-    int Boxes() const { return boxes_; }
+    bool Answered() const { return !messages_.empty(); }
+    bool FileDialogAnswered() const { return fileAnswered_; }
+    // The texts of the message boxes, in the order they came.
+    const std::vector<std::string>& Messages() const { return messages_; }
+    std::string MessageText() const { return messages_.empty() ? std::string() : messages_.back(); }
 
 private:
     static BOOL CALLBACK Look(HWND hwnd, LPARAM context) {
@@ -185,33 +188,34 @@ private:
         wchar_t className[16] = {};
         GetClassNameW(hwnd, className, 16);
         if (std::wstring(className) != L"#32770" || IsWindowVisible(hwnd) == FALSE) return TRUE;
-        if (self->fileName_.empty()) {
-            HWND text = GetDlgItem(hwnd, 0xFFFF);
-            if (text == nullptr) return TRUE;
-            self->text_ = Cp932FromWide(ZelkorWindow::WindowTextW(text));
-            ++self->boxes_;
-            self->answered_ = true;
-            PostMessageW(hwnd, WM_COMMAND, IDOK, 0);
-            return FALSE;
-        }
+        if (self->answeredWindows_.size() > 0 && self->answeredWindows_.back() == hwnd) return TRUE;
         HWND nameBox = GetDlgItem(hwnd, 0x47C);
         if (nameBox == nullptr) nameBox = GetDlgItem(hwnd, 0x480);
-        if (nameBox == nullptr) return TRUE;
-        self->answered_ = true;
-        if (self->fileName_ == L"<cancel>") {
-            PostMessageW(hwnd, WM_COMMAND, IDCANCEL, 0);
-        } else {
-            SetWindowTextW(nameBox, self->fileName_.c_str());
-            PostMessageW(hwnd, WM_COMMAND, IDOK, 0);
+        if (nameBox != nullptr && !self->fileName_.empty() && !self->fileAnswered_) {
+            self->fileAnswered_ = true;
+            self->answeredWindows_.push_back(hwnd);
+            if (self->fileName_ == L"<cancel>") {
+                PostMessageW(hwnd, WM_COMMAND, IDCANCEL, 0);
+            } else {
+                SetWindowTextW(nameBox, self->fileName_.c_str());
+                PostMessageW(hwnd, WM_COMMAND, IDOK, 0);
+            }
+            return FALSE;
         }
+        HWND text = GetDlgItem(hwnd, 0xFFFF);
+        if (text == nullptr || nameBox != nullptr) return TRUE;
+        self->messages_.push_back(Cp932FromWide(ZelkorWindow::WindowTextW(text)));
+        self->answeredWindows_.push_back(hwnd);
+        PostMessageW(hwnd, WM_COMMAND, GetDlgItem(hwnd, IDYES) != nullptr ? IDYES : IDOK, 0);
         return FALSE;
     }
 
     DWORD thread_;
     std::wstring fileName_;
-    std::atomic<bool> answered_{false};
-    std::atomic<int> boxes_{0};
-    std::string text_;
+    std::atomic<bool> stop_{false};
+    bool fileAnswered_ = false;
+    std::vector<HWND> answeredWindows_;
+    std::vector<std::string> messages_;
     std::thread helper_;
 };
 
