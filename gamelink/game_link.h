@@ -48,6 +48,10 @@ inline bool IsGameOpen() { return gameLink.gameProcess != nullptr; }
 // gameProcessId), 0 none, -1 the process snapshot failed.
 int FindGameProcess();
 
+// Reads the fifteen addresses from the Zelkor.dat beside this executable (a missing file, key or
+// value gives 0). False when the executable's path is too long to build the file's path.
+bool ReadAddressFile(std::uint32_t (&addresses)[kGameValueCount]);
+
 // Finds the game, reads the address file beside this executable, opens the process for reading
 // and reads the fifteen game values.
 ResultCode OpenGame();

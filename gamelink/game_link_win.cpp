@@ -62,17 +62,17 @@ bool HasGameModule(DWORD processId) {
     return false;
 }
 
-// The address file's path, from this executable's own path. The wide forms are used so that a
-// folder name outside the system code page still works; a path too long for the buffer fails
-// instead of being cut.
-bool AddressFilePath(wchar_t (&path)[MAX_PATH]) {
+}  // namespace
+
+bool ReadAddressFile(std::uint32_t (&addresses)[kGameValueCount]) {
+    // The path comes from this executable's own path. The wide forms are used so that a folder
+    // name outside the system code page still works; a path too long for the buffer fails
+    // instead of being cut.
     wchar_t exePath[MAX_PATH];
     const DWORD length = GetModuleFileNameW(nullptr, exePath, MAX_PATH);
     if (length == 0 || length >= MAX_PATH) return false;
-    return BuildAddressFilePath(exePath, path, MAX_PATH);
-}
-
-void ReadAddresses(const wchar_t* path, std::uint32_t (&addresses)[kGameValueCount]) {
+    wchar_t path[MAX_PATH];
+    if (!BuildAddressFilePath(exePath, path, MAX_PATH)) return false;
     for (int number = 1; number <= kGameValueCount; ++number) {
         wchar_t key[8];
         const char* narrowKey = AddressKey(number);
@@ -86,9 +86,8 @@ void ReadAddresses(const wchar_t* path, std::uint32_t (&addresses)[kGameValueCou
         }
         addresses[number - 1] = ParseAddressValue(text);
     }
+    return true;
 }
-
-}  // namespace
 
 int FindGameProcess() {
     SnapshotHandle processes(CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0));
@@ -113,10 +112,8 @@ ResultCode OpenGame() {
     if (found < 0) return ResultCode::UnexpectedError;
     if (found == 0) return ResultCode::ProcessNotFound;
 
-    wchar_t path[MAX_PATH];
-    if (!AddressFilePath(path)) return ResultCode::UnexpectedError;
     std::uint32_t addresses[kGameValueCount];
-    ReadAddresses(path, addresses);
+    if (!ReadAddressFile(addresses)) return ResultCode::UnexpectedError;
 
     const HANDLE process = OpenProcess(PROCESS_VM_READ, FALSE, gameLink.gameProcessId);
     if (process == nullptr) return ResultCode::UnexpectedError;
