@@ -35,6 +35,8 @@ if [ "$headless" = 1 ]; then
     sleep 1
     shot="$build/zelkor-screenshot.png"
     import -window root -display "$DISPLAY" "$shot"
+    # No window manager runs under Xvfb: cut the empty screen around the window.
+    convert "$shot" -trim +repage "$shot" || true
     echo "Screenshot of the window after pressing 更新: $shot"
     "$wine_run" "$bin/ZelkorDemoDriver.exe" close
 fi
