@@ -19,6 +19,7 @@
 #include "gamelink/snapshot.h"
 #include "pages/list_export.h"
 #include "presentation/row_ordering.h"
+#include "tests/memory_console.h"
 
 namespace fs = std::filesystem;
 
@@ -28,26 +29,6 @@ namespace {
 std::string U8(const char8_t* text) {
     return reinterpret_cast<const char*>(text);
 }
-
-class MemoryFile : public OutputFile {
-public:
-    bool Write(const char* data, std::size_t size) override {
-        bytes.append(data, size);
-        return true;
-    }
-    bool Finish() override { return true; }
-    std::string bytes;
-};
-
-class MemoryConsole : public CliConsole {
-public:
-    OutputFile& Output() override { return out; }
-    void Print(std::string_view utf8) override { printed += utf8; }
-    void Error(std::string_view utf8) override { errors += std::string(utf8) + "\n"; }
-    MemoryFile out;
-    std::string printed;
-    std::string errors;
-};
 
 struct CliRun {
     int status;

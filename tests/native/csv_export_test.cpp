@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "pages/csv_export.h"
+#include "tests/memory_output.h"
 
 namespace fs = std::filesystem;
 
@@ -216,17 +217,6 @@ TEST_F(CsvFileTest, FailedWriteIsReportedAndKeepsTheOldFileWithNoLeftovers) {
     EXPECT_EQ(ExportListToCsv(list, fresh.c_str(), full), ResultCode::OutputWriteFailed);
     EXPECT_FALSE(fs::exists(fresh));
 }
-
-// The writer's bytes, through an output that records them.
-class MemoryFile : public OutputFile {
-public:
-    bool Write(const char* data, std::size_t size) override {
-        bytes.append(data, size);
-        return true;
-    }
-    bool Finish() override { return true; }
-    std::string bytes;
-};
 
 std::string CsvOf(TableList list) {
     MemoryFile out;

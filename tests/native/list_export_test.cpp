@@ -16,20 +16,11 @@
 #include "gamelink/game_link.h"
 #include "presentation/cell_format.h"
 #include "presentation/row_ordering.h"
+#include "tests/memory_output.h"
 
 namespace {
 
 using demo::GameName;
-
-class MemoryFile : public OutputFile {
-public:
-    bool Write(const char* data, std::size_t size) override {
-        bytes.append(data, size);
-        return true;
-    }
-    bool Finish() override { return true; }
-    std::string bytes;
-};
 
 // Records the column order a page would hand its list view.
 class RecordingView : public ColumnListView {

@@ -8,28 +8,9 @@
 
 #include "cli/cli.h"
 #include "tests/windows/simulated_game.h"
+#include "tests/memory_console.h"
 
 namespace {
-
-class MemoryFile : public OutputFile {
-public:
-    bool Write(const char* data, std::size_t size) override {
-        bytes.append(data, size);
-        return true;
-    }
-    bool Finish() override { return true; }
-    std::string bytes;
-};
-
-class MemoryConsole : public CliConsole {
-public:
-    OutputFile& Output() override { return out; }
-    void Print(std::string_view utf8) override { printed += utf8; }
-    void Error(std::string_view utf8) override { errors += std::string(utf8) + "\n"; }
-    MemoryFile out;
-    std::string printed;
-    std::string errors;
-};
 
 struct CliRun {
     int status = -1;
