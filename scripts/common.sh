@@ -30,7 +30,8 @@ zelkor_wine_prefix() {
     "$ZELKOR_WINESERVER" -p </dev/null >/dev/null 2>&1 || true
     if [ ! -f "$WINEPREFIX/.zelkor-ready" ]; then
         echo "Preparing the Wine prefix $WINEPREFIX"
-        "$ZELKOR_WINE" wineboot --init </dev/null >/dev/null 2>&1 || true
+        # No .NET or HTML engine is needed; without this Wine may stop to offer to install them.
+        WINEDLLOVERRIDES="mscoree,mshtml=" "$ZELKOR_WINE" wineboot --init </dev/null >/dev/null 2>&1 || true
         # Map the Japanese UI fonts that dialogs and lists ask for to IPA Gothic. A .reg file
         # with non-ASCII names must be UTF-16LE with a byte-order mark.
         local reg="$WINEPREFIX/zelkor-fonts.reg"
