@@ -65,10 +65,7 @@ double Best(Work work) {
 int main() {
     const std::vector<HorseRow> rows = FullBroodmarePage();
     ColumnTable table;
-    SetUpColumnTable(table, BroodmareCategory);
-    std::int32_t order[kCatalogueColumnCount];
-    for (int i = 0; i < kCatalogueColumnCount; ++i) order[i] = i;
-    const std::int32_t columns = InsertColumns(table, BroodmareCategory, order);
+    const std::int32_t columns = BuildPageColumns(table, BroodmareCategory);
 
     std::size_t formattedBytes = 0;
     const double formatting = Best([&] {

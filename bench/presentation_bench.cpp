@@ -89,12 +89,9 @@ std::vector<HorseRow> BroodmareRows() {
 }  // namespace
 
 int main() {
-    const std::uint16_t category = BroodmareCategory;
+    const HorseCategory category = BroodmareCategory;
     ColumnTable table;
-    SetUpColumnTable(table, category);
-    std::int32_t order[kCatalogueColumnCount];
-    for (int i = 0; i < kCatalogueColumnCount; ++i) order[i] = i;
-    const std::int32_t columnCount = InsertColumns(table, category, order);
+    const std::int32_t columnCount = BuildPageColumns(table, category);
     const std::vector<HorseRow> original = BroodmareRows();
 
     // Every cell of the list, as the list view asks for them.
@@ -132,9 +129,10 @@ int main() {
         SortByHeaderClick(history, column, table, category, rows.data(), kRowCount);
         const double seconds = BenchSeconds() - start;
         total += seconds;
-        if (seconds > slowest) slowest = seconds, slowestColumn = CatalogueColumnOf(table, column);
-        std::printf("  %2d (catalogue %2d): %7.2f\n", static_cast<int>(column),
-                    CatalogueColumnOf(table, column), seconds * 1e3);
+        const int catalogueColumn = IndexOf(CatalogueColumnOf(table, column).value());
+        if (seconds > slowest) slowest = seconds, slowestColumn = catalogueColumn;
+        std::printf("  %2d (catalogue %2d): %7.2f\n", static_cast<int>(column), catalogueColumn,
+                    seconds * 1e3);
     }
     std::printf("header click sort: %.2f ms on average, slowest %.2f ms (catalogue column %d)\n",
                 total / columnCount * 1e3, slowest * 1e3, slowestColumn);
@@ -142,9 +140,10 @@ int main() {
     // A refresh restoring a four-key history: 牝系, 種付け種牡馬, 距離適正, SP.
     SortHistory history;
     ResetSortHistory(history);
-    for (int catalogueColumn : {3, 33, 39, 43}) {
-        SortByHeaderClick(history, ListColumnOf(table, catalogueColumn), table, category,
-                          rows.data(), kRowCount);
+    for (CatalogueColumn column : {CatalogueColumn::Speed, CatalogueColumn::DistanceAptitude,
+                                   CatalogueColumn::MatedStallion, CatalogueColumn::FemaleLine}) {
+        SortByHeaderClick(history, ListColumnOf(table, column), table, category, rows.data(),
+                          kRowCount);
     }
     rows = original;
     const double refreshStart = BenchSeconds();

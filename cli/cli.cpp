@@ -285,8 +285,8 @@ bool ParseSortKeys(const std::string& keys, const ColumnTable& table, std::int32
             std::string header;
             if (Utf8ToCp932(key, header)) {
                 for (std::int32_t c = 0; c < shown && column < 0; ++c) {
-                    const int catalogue = CatalogueColumnOf(table, c);
-                    if (catalogue >= 0 && header == table.entries[catalogue].header) column = c;
+                    const auto catalogue = CatalogueColumnOf(table, c);
+                    if (catalogue && header == table.Entry(*catalogue).header) column = c;
                 }
             }
             if (column < 0) {
@@ -313,10 +313,7 @@ int Export(const std::vector<std::string>& args, CliConsole& console) {
 
     // The page's columns, inserted in catalogue order; the display order does not matter here.
     ColumnTable table;
-    SetUpColumnTable(table, category);
-    std::int32_t order[kCatalogueColumnCount];
-    for (int i = 0; i < kCatalogueColumnCount; ++i) order[i] = i;
-    const std::int32_t shown = InsertColumns(table, category, order);
+    const std::int32_t shown = BuildPageColumns(table, category);
 
     std::vector<std::int32_t> clicks;
     if (options.sort &&

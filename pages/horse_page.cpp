@@ -49,7 +49,6 @@ bool CHorseListPage::OnInitDialog() {
     listView_.SetFont(listFont_.GetSafeHandle(), true);
     listView_.SetExtendedStyle(LVS_EX_GRIDLINES | LVS_EX_HEADERDRAGDROP | LVS_EX_FULLROWSELECT);
 
-    SetUpColumnTable(*columnTable_, kind_.category);
     ResetSortHistory(page_.history);
 
     // A stored state other than 0 or 1 is not a box state; the box stays clear.
@@ -60,9 +59,9 @@ bool CHorseListPage::OnInitDialog() {
     }
     AfterCheckBoxesRestored();
 
-    std::int32_t order[kCatalogueColumnCount];
-    ReadColumnLayout(settings, kind_.settingsPage, *columnTable_, order);
-    InsertColumns(*columnTable_, kind_.category, order);
+    BuildPageColumns(*columnTable_, kind_.category, [&](ColumnTable& table, ColumnOrder& order) {
+        ReadColumnLayout(settings, kind_.settingsPage, table, order);
+    });
 
     RECT client{};
     GetClientRect(&client);

@@ -1,5 +1,7 @@
 #include "pages/list_export.h"
 
+#include <optional>
+
 #include "presentation/cell_format.h"
 #include "presentation/text_cut.h"
 
@@ -10,7 +12,7 @@ constexpr std::int32_t kCellBufferBytes = 260;
 
 }  // namespace
 
-RowListSource::RowListSource(const HorseRow* rows, std::int32_t rowCount, std::uint16_t category,
+RowListSource::RowListSource(const HorseRow* rows, std::int32_t rowCount, HorseCategory category,
                              const ColumnTable& table)
     : rows_(rows),
       rowCount_(rows == nullptr || rowCount < 0 ? 0 : rowCount),
@@ -18,14 +20,14 @@ RowListSource::RowListSource(const HorseRow* rows, std::int32_t rowCount, std::u
       table_(table),
       columnCount_(0) {
     // The list holds exactly the columns numbered 0, 1, ... without a gap.
-    while (columnCount_ < kCatalogueColumnCount && CatalogueColumnOf(table, columnCount_) >= 0) {
+    while (columnCount_ < kCatalogueColumnCount && CatalogueColumnOf(table, columnCount_)) {
         ++columnCount_;
     }
 }
 
 void RowListSource::HeaderText(int column, std::string& text) {
-    const int catalogueColumn = CatalogueColumnOf(table_, column);
-    const char* header = catalogueColumn < 0 ? nullptr : table_.entries[catalogueColumn].header;
+    const std::optional<CatalogueColumn> catalogueColumn = CatalogueColumnOf(table_, column);
+    const char* header = catalogueColumn ? table_.Entry(*catalogueColumn).header : nullptr;
     text.assign(header == nullptr ? "" : header);
 }
 
@@ -37,13 +39,13 @@ void RowListSource::CellText(int row, int column, std::string& text) {
     text.assign(buffer, BoundedLength(buffer, sizeof buffer));
 }
 
-ResultCode WriteRowsCsv(const HorseRow* rows, std::int32_t rowCount, std::uint16_t category,
+ResultCode WriteRowsCsv(const HorseRow* rows, std::int32_t rowCount, HorseCategory category,
                         const ColumnTable& table, OutputFile& out) {
     RowListSource list(rows, rowCount, category, table);
     return WriteCsv(list, out);
 }
 
-ResultCode ExportRowsToCsv(const HorseRow* rows, std::int32_t rowCount, std::uint16_t category,
+ResultCode ExportRowsToCsv(const HorseRow* rows, std::int32_t rowCount, HorseCategory category,
                            const ColumnTable& table, const PathChar* path,
                            OutputFileSystem& files) {
     RowListSource list(rows, rowCount, category, table);

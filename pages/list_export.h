@@ -14,7 +14,7 @@
 // headers are the catalogue texts, cells the texts of FormatCell. The rows are not copied.
 class RowListSource : public CsvListSource {
 public:
-    RowListSource(const HorseRow* rows, std::int32_t rowCount, std::uint16_t category,
+    RowListSource(const HorseRow* rows, std::int32_t rowCount, HorseCategory category,
                   const ColumnTable& table);
 
     int ColumnCount() override { return columnCount_; }
@@ -25,17 +25,17 @@ public:
 private:
     const HorseRow* rows_;
     std::int32_t rowCount_;
-    std::uint16_t category_;
+    HorseCategory category_;
     const ColumnTable& table_;
     int columnCount_;
 };
 
 // Writes the CSV of the rows (in their current order) to `out`. Success or OutputWriteFailed.
-ResultCode WriteRowsCsv(const HorseRow* rows, std::int32_t rowCount, std::uint16_t category,
+ResultCode WriteRowsCsv(const HorseRow* rows, std::int32_t rowCount, HorseCategory category,
                         const ColumnTable& table, OutputFile& out);
 
 // Exports the rows to the file `path` with ExportListToCsv: the old file stays unless the whole
 // new one was written.
-ResultCode ExportRowsToCsv(const HorseRow* rows, std::int32_t rowCount, std::uint16_t category,
+ResultCode ExportRowsToCsv(const HorseRow* rows, std::int32_t rowCount, HorseCategory category,
                            const ColumnTable& table, const PathChar* path,
                            OutputFileSystem& files = SystemFileSystem());

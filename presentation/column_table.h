@@ -1,21 +1,14 @@
-// The catalogue of the 53 list columns and each page's table of them.
+// Each page's table of the catalogue columns: what it shows, under which list-view column index.
 #pragma once
 
 #include <cstdint>
+#include <optional>
+
+#include "horses/horse_row.h"
+#include "presentation/column_catalogue.h"
 
 // Stands for "no column": a catalogue column that the page does not show, an empty sort key.
 constexpr std::int32_t kNoColumn = 9999;
-constexpr int kCatalogueColumnCount = 53;
-
-// Catalogue columns that other code names directly.
-constexpr int kNameColumn = 0;
-constexpr int kTableIndexColumn = 49;
-
-// The list view's column format codes.
-enum ColumnAlignment : std::int32_t {
-    LeftAligned = 0,
-    RightAligned = 1,
-};
 
 // The column side of a page's list view. The window layer implements it over the list control;
 // the table only inserts columns and hands on their display order.
@@ -32,7 +25,7 @@ public:
 struct ColumnEntry {
     std::int32_t listColumn;  // list-view column index on this page, kNoColumn when not shown
     const char* header;       // code page 932, constant
-    std::uint16_t categories; // HorseCategory bits of the pages that show the column
+    CategoryMask categories;  // the pages that show the column
     std::int16_t width;       // pixels
     std::int32_t alignment;   // ColumnAlignment
 };
@@ -41,25 +34,54 @@ struct ColumnEntry {
 struct ColumnTable {
     explicit ColumnTable(ColumnListView* view = nullptr) : listView(view) {}
 
+    ColumnEntry& Entry(CatalogueColumn column) { return entries[IndexOf(column)]; }
+    const ColumnEntry& Entry(CatalogueColumn column) const { return entries[IndexOf(column)]; }
+
     ColumnListView* listView;
     ColumnEntry entries[kCatalogueColumnCount] = {};
 };
 
+// A display order: list-view column indices by display position.
+using ColumnOrder = std::int32_t[kCatalogueColumnCount];
+
+// The display order with no column moved: 0, 1, ..., 52.
+inline void SetCatalogueOrder(std::int32_t order[kCatalogueColumnCount]) {
+    for (int i = 0; i < kCatalogueColumnCount; ++i) order[i] = i;
+}
+
 // Writes the catalogue defaults for a page of `category` into all 53 entries; every listColumn
-// becomes kNoColumn. The header of column 44 depends on the category. listView is left alone.
-void SetUpColumnTable(ColumnTable& table, std::uint16_t category);
+// becomes kNoColumn. The price column's header depends on the category. listView is left alone.
+void SetUpColumnTable(ColumnTable& table, HorseCategory category);
 
 // Inserts the columns that `category` shows into the list view, numbering them 0, 1, ... in
 // catalogue order, then hands the first k values of `order` (53 list-view column indices by
 // display position) to the list view as its display order. An order that is not usable is
 // replaced, in `order` itself, by the identity 0..52. Returns k, the number of columns shown.
-std::int32_t InsertColumns(ColumnTable& table, std::uint16_t category,
+std::int32_t InsertColumns(ColumnTable& table, HorseCategory category,
                            std::int32_t order[kCatalogueColumnCount]);
 
-// The catalogue column that the page shows as list-view column `listColumn`, or -1 when no entry
-// holds that index.
-int CatalogueColumnOf(const ColumnTable& table, std::int32_t listColumn);
+// Keeps the catalogue defaults and the catalogue order.
+struct CatalogueLayout {
+    void operator()(ColumnTable&, ColumnOrder&) const {}
+};
 
-// The list-view column index of catalogue column `catalogueColumn`, kNoColumn when the page does
-// not show it or the index is outside the catalogue.
-std::int32_t ListColumnOf(const ColumnTable& table, int catalogueColumn);
+// Builds a page's column table into its list view (table.listView, which may be null): the
+// catalogue defaults, then `saved` may write saved widths over them and a saved display order
+// over the identity order, then the columns are inserted. Returns the number of columns shown.
+template <class SavedLayout = CatalogueLayout>
+std::int32_t BuildPageColumns(ColumnTable& table, HorseCategory category,
+                              SavedLayout&& saved = {}) {
+    SetUpColumnTable(table, category);
+    ColumnOrder order;
+    SetCatalogueOrder(order);
+    saved(table, order);
+    return InsertColumns(table, category, order);
+}
+
+// The catalogue column that the page shows as list-view column `listColumn`, or none when no
+// entry holds that index.
+std::optional<CatalogueColumn> CatalogueColumnOf(const ColumnTable& table, std::int32_t listColumn);
+
+// The list-view column index of `column`, kNoColumn when the page does not show it or the value
+// lies outside the catalogue.
+std::int32_t ListColumnOf(const ColumnTable& table, CatalogueColumn column);

@@ -1,114 +1,22 @@
+// Ordering horse rows by list-view columns: the columns' own order rules, single-key and
+// multi-key sorts, and the sort history of a page.
 #include "presentation/row_ordering.h"
 
 #include <algorithm>
 
 #include "presentation/cell_format.h"
+#include "presentation/column_orders.h"
 #include "presentation/female_line_order.h"
 
 namespace {
 
-// Compares two texts byte by byte as unsigned values over at most `maxBytes` bytes, stopping
-// after the first terminator: a text that is the beginning of the other comes first.
-int CompareText(const char* a, const char* b, int maxBytes) {
-    for (int i = 0; i < maxBytes; ++i) {
-        const auto ca = static_cast<unsigned char>(a[i]);
-        const auto cb = static_cast<unsigned char>(b[i]);
-        if (ca != cb) return ca < cb ? -1 : 1;
-        if (ca == 0) return 0;
-    }
-    return 0;
+int ByListIndex(const HorseRow& a, const HorseRow& b) {
+    return Difference(a.listIndex, b.listIndex);
 }
-
-int Ascending(unsigned a, unsigned b) { return static_cast<int>(a) - static_cast<int>(b); }
-int Descending(unsigned a, unsigned b) { return static_cast<int>(b) - static_cast<int>(a); }
-int AscendingAddress(std::uint32_t a, std::uint32_t b) { return a < b ? -1 : a > b ? 1 : 0; }
-
-int ByListIndex(const HorseRow& a, const HorseRow& b) { return Ascending(a.listIndex, b.listIndex); }
 
 // Negates a text comparison when either text is empty, so that empty texts follow the others.
 int EmptyLast(int d, const char* a, const char* b) {
     return d != 0 && (a[0] == '\0' || b[0] == '\0') ? -d : d;
-}
-
-// The difference of two rows in one catalogue column by its own order; only the sign matters.
-// Columns that decide by their own rules return through `decided` instead.
-int ColumnDifference(int column, const HorseRow& a, const HorseRow& b, std::uint16_t category) {
-    switch (column) {
-        case 0: {
-            int d = CompareText(a.name, b.name, 32);
-            if (category == YoungHorseCategory) {
-                // Historical horses first, then by name, then the older foal of one dam first.
-                if (d == 0) d = Descending(a.ageCode, b.ageCode);
-                if (a.isHistorical != b.isHistorical) d = Descending(a.isHistorical, b.isHistorical);
-            }
-            return d;
-        }
-        case 1: return Descending(a.ageCode, b.ageCode);
-        case 2: return Ascending(a.sex, b.sex);
-        case 3: return Descending(a.speed, b.speed);
-        case 4: return Descending(a.stamina, b.stamina);
-        case 5: return Descending(a.power, b.power);
-        case 6: return Descending(a.burst, b.burst);
-        case 7: return Descending(a.guts, b.guts);
-        case 8: return Descending(a.flexibility, b.flexibility);
-        case 9: return Descending(a.mentality, b.mentality);
-        case 10: return Descending(a.wisdom, b.wisdom);
-        case 11: return Descending(a.health, b.health);
-        case 12: return Descending(a.subParamTotal, b.subParamTotal);
-        case 13: return Descending(a.temperament, b.temperament);
-        case 14: return Ascending(a.trackAptitude, b.trackAptitude);
-        case 15:
-            return GrowthTypeOrder(a.growthType) - GrowthTypeOrder(b.growthType);
-        case 16: return Descending(a.growthPower, b.growthPower);
-        case 17: return Descending(a.growthDegree, b.growthDegree);
-        case 18: return Descending(a.longevity, b.longevity);
-        case 19: return Descending(a.condition, b.condition);
-        case 20: return Descending(a.conditionTrend, b.conditionTrend);  // trend shown by both
-        case 21: return Descending(a.fatigue, b.fatigue);
-        case 23: return Descending(a.raceSense, b.raceSense);
-        case 24: return Descending(a.flagSmall, b.flagSmall);
-        case 25: return Descending(a.flagRight, b.flagRight);
-        case 26: return Descending(a.flagLeft, b.flagLeft);
-        case 27: return Descending(a.legTrouble, b.legTrouble);
-        case 28: return Descending(a.throatTrouble, b.throatTrouble);
-        case 29: return Descending(a.backTrouble, b.backTrouble);
-        case 30: return Descending(a.stride, b.stride);
-        case 31: return Descending(a.produceRating, b.produceRating);
-        case 32: return Descending(a.growthLimit, b.growthLimit);
-        case 33: {
-            // Equal upper bounds: the narrower range (larger lower bound) first.
-            const DistanceBounds ra = DistanceRange(a.stamina, a.flexibility);
-            const DistanceBounds rb = DistanceRange(b.stamina, b.flexibility);
-            return rb.lower - ra.lower;
-        }
-        case 34: return Ascending(a.factors, b.factors);
-        case 35: return Ascending(a.coatColor, b.coatColor);
-        case 36: return Ascending(a.runningStyle, b.runningStyle);
-        case 37: return Descending(a.amuletRank, b.amuletRank);
-        case 38: return Ascending(a.conceptionState, b.conceptionState);
-        case 39: {
-            // Matings without a stallion name follow those with one; then the historical names.
-            int d = EmptyLast(CompareText(a.matedStallionName, b.matedStallionName, 16),
-                              a.matedStallionName, b.matedStallionName);
-            if (d == 0) {
-                d = EmptyLast(CompareText(a.matingHistoricalName, b.matingHistoricalName, 16),
-                              a.matingHistoricalName, b.matingHistoricalName);
-            }
-            return d;
-        }
-        case 40: return CompareText(a.sireName, b.sireName, 32);
-        case 41: return CompareText(a.damName, b.damName, 32);
-        case 42: return CompareText(a.sireLineName, b.sireLineName, 32);
-        case 44: return Descending(a.priceUnits, b.priceUnits);
-        case 45: return Ascending(a.ownerCode, b.ownerCode);
-        case 46: return Ascending(a.farmCode, b.farmCode);
-        case 48: return Descending(a.isHistorical, b.isHistorical);
-        case 49: return Ascending(a.tableIndex, b.tableIndex);
-        case 50: return AscendingAddress(a.horseAddress, b.horseAddress);
-        case 51: return Ascending(a.abilityIndex, b.abilityIndex);
-        case 52: return AscendingAddress(a.abilityAddress, b.abilityAddress);
-        default: return 0;  // 22 and 47 have no order of their own
-    }
 }
 
 }  // namespace
@@ -119,65 +27,115 @@ int GrowthTypeOrder(std::uint8_t growthType) {
     return growthType < 7 ? kRank[growthType] : growthType;
 }
 
+// ---- The columns' own order rules ---------------------------------------------------------------
+
+// On the young-horse page: historical horses first, then by name, then the older foal of one dam
+// first. Elsewhere the name alone.
+int HorseNameOrder(const HorseRow& a, const HorseRow& b, HorseCategory category) {
+    int d = ByText<&HorseRow::name>(a, b, category);
+    if (category == YoungHorseCategory) {
+        if (d == 0) d = Difference(b.ageCode, a.ageCode);
+        if (a.isHistorical != b.isHistorical) d = Difference(b.isHistorical, a.isHistorical);
+    }
+    return d;
+}
+
+int GrowthTypeRankOrder(const HorseRow& a, const HorseRow& b, HorseCategory) {
+    return GrowthTypeOrder(a.growthType) - GrowthTypeOrder(b.growthType);
+}
+
+// Shown trends first, rising before falling; hidden trends keep their previous order.
+int ConditionTrendOrder(const HorseRow& a, const HorseRow& b, HorseCategory) {
+    const bool aHidden = a.trendHidden != 0;
+    const bool bHidden = b.trendHidden != 0;
+    if (aHidden != bHidden) return aHidden ? 1 : -1;
+    if (aHidden) return 0;
+    return Difference(b.conditionTrend, a.conditionTrend);
+}
+
+// By the upper bound; for equal upper bounds the narrower range (larger lower bound) first.
+int DistanceRangeOrder(const HorseRow& a, const HorseRow& b, HorseCategory) {
+    const DistanceBounds ra = DistanceRange(a.stamina, a.flexibility);
+    const DistanceBounds rb = DistanceRange(b.stamina, b.flexibility);
+    if (ra.upper != rb.upper) return ra.upper - rb.upper;
+    return rb.lower - ra.lower;
+}
+
+// Matings without a stallion name follow those with one; then the historical names.
+int MatingOrder(const HorseRow& a, const HorseRow& b, HorseCategory category) {
+    int d = EmptyLast(ByText<&HorseRow::matedStallionName>(a, b, category), a.matedStallionName,
+                      b.matedStallionName);
+    if (d == 0) {
+        d = EmptyLast(ByText<&HorseRow::matingHistoricalName>(a, b, category),
+                      a.matingHistoricalName, b.matingHistoricalName);
+    }
+    return d;
+}
+
+// As Japanese text; empty line names follow the others.
+int FemaleLineOrder(const HorseRow& a, const HorseRow& b, HorseCategory) {
+    return EmptyLast(CompareFemaleLineNames(a.femaleLineName, b.femaleLineName), a.femaleLineName,
+                     b.femaleLineName);
+}
+
+int NoOrder(const HorseRow&, const HorseRow&, HorseCategory) {
+    return 0;
+}
+
+// ---- Sorting by list-view columns ---------------------------------------------------------------
+
 namespace {
 
-// CompareColumn once the list-view column has been found in the table (-1: not held).
-int CompareCatalogueColumn(int column, std::uint16_t category, const HorseRow& a,
-                           const HorseRow& b, std::int32_t direction) {
-    if (column < 0) return ByListIndex(a, b);
-    const auto directed = [direction](int d) { return direction == 0 ? d : -d; };
+// One sort key with its column's rule looked up once, not in every comparison. A key that the
+// page does not hold has no rule: the previous order (listIndex) decides.
+struct SortKey {
+    OrderRule rule;
+    HorseCategory category;
+    std::int32_t direction;
 
-    // The columns whose own rule decides some pairs outright.
-    if (column == 20) {
-        const bool aHidden = a.trendHidden != 0;
-        const bool bHidden = b.trendHidden != 0;
-        if (aHidden && bHidden) return ByListIndex(a, b);
-        if (aHidden != bHidden) return directed(aHidden ? 1 : -1);
-    } else if (column == 33) {
-        const std::int32_t upperA = DistanceRange(a.stamina, a.flexibility).upper;
-        const std::int32_t upperB = DistanceRange(b.stamina, b.flexibility).upper;
-        if (upperA != upperB) return directed(upperA - upperB);
-    } else if (column == 43) {
-        // Empty line names follow the others.
-        const int d = CompareFemaleLineNames(a.femaleLineName, b.femaleLineName);
+    int Compare(const HorseRow& a, const HorseRow& b) const {
+        if (rule == nullptr) return ByListIndex(a, b);
+        const int d = rule(a, b, category);
         if (d == 0) return ByListIndex(a, b);
-        return directed(EmptyLast(d, a.femaleLineName, b.femaleLineName));
+        return direction == 0 ? d : -d;
     }
+};
 
-    const int d = ColumnDifference(column, a, b, category);
-    if (d == 0) return ByListIndex(a, b);
-    return directed(d);
+SortKey KeyOf(const SortState& state, std::int32_t listColumn, std::int32_t direction) {
+    SortKey key{nullptr, state.category, direction};
+    if (state.columns == nullptr) return key;
+    if (const auto column = CatalogueColumnOf(*state.columns, listColumn)) {
+        key.rule = DescriptionOf(*column).order;
+    }
+    return key;
 }
 
-int CatalogueColumnIn(const SortState& state, std::int32_t listColumn) {
-    return state.columns != nullptr ? CatalogueColumnOf(*state.columns, listColumn) : -1;
+// The last key of every multi-key sort: the horse number ascending.
+SortKey HorseNumberKey(const SortState& state) {
+    const std::int32_t horseNumber =
+        state.columns != nullptr ? ListColumnOf(*state.columns, CatalogueColumn::HorseNumber)
+                                 : kNoColumn;
+    return KeyOf(state, horseNumber, 0);
 }
 
-// The keys of a sort with their columns looked up once, not in every comparison; the order is
-// that of CompareMultiKey.
-struct ResolvedKeys {
+// The keys of a multi-key sort, in the order of CompareMultiKey.
+struct SortKeys {
     int count = 0;
-    int columns[kSortKeyCount + 1];
-    std::int32_t directions[kSortKeyCount + 1];
-    std::uint16_t category;
+    SortKey keys[kSortKeyCount + 1];
 
-    explicit ResolvedKeys(const SortState& state) : category(state.category) {
+    explicit SortKeys(const SortState& state) {
         for (int key = 0; key < kSortKeyCount; ++key) {
             if (key > 0 && state.keyColumns[key] == kNoColumn) break;
-            columns[count] = CatalogueColumnIn(state, state.keyColumns[key]);
-            directions[count++] = state.directions[key];
+            keys[count++] = KeyOf(state, state.keyColumns[key], state.directions[key]);
         }
-        const std::int32_t horseNumber =
-            state.columns != nullptr ? ListColumnOf(*state.columns, kTableIndexColumn) : kNoColumn;
-        columns[count] = CatalogueColumnIn(state, horseNumber);
-        directions[count++] = 0;
+        keys[count++] = HorseNumberKey(state);
     }
-    bool Less(const HorseRow& a, const HorseRow& b) const {
+    int Compare(const HorseRow& a, const HorseRow& b) const {
         for (int key = 0; key < count; ++key) {
-            const int r = CompareCatalogueColumn(columns[key], category, a, b, directions[key]);
-            if (r != 0) return r < 0;
+            const int r = keys[key].Compare(a, b);
+            if (r != 0) return r;
         }
-        return false;
+        return 0;
     }
 };
 
@@ -185,8 +143,7 @@ struct ResolvedKeys {
 
 int CompareColumn(const SortState& state, std::int32_t listColumn, const HorseRow& a,
                   const HorseRow& b, std::int32_t direction) {
-    return CompareCatalogueColumn(CatalogueColumnIn(state, listColumn), state.category, a, b,
-                                  direction);
+    return KeyOf(state, listColumn, direction).Compare(a, b);
 }
 
 int CompareSingleKey(const SortState& state, const HorseRow& a, const HorseRow& b) {
@@ -194,31 +151,21 @@ int CompareSingleKey(const SortState& state, const HorseRow& a, const HorseRow& 
 }
 
 int CompareMultiKey(const SortState& state, const HorseRow& a, const HorseRow& b) {
-    for (int key = 0; key < kSortKeyCount; ++key) {
-        if (key > 0 && state.keyColumns[key] == kNoColumn) break;
-        const int r = CompareColumn(state, state.keyColumns[key], a, b, state.directions[key]);
-        if (r != 0) return r;
-    }
-    const std::int32_t horseNumber =
-        state.columns != nullptr ? ListColumnOf(*state.columns, kTableIndexColumn) : kNoColumn;
-    return CompareColumn(state, horseNumber, a, b, 0);
+    return SortKeys(state).Compare(a, b);
 }
 
 void SortRowsSingleKey(const SortState& state, HorseRow* rows, std::int32_t rowCount) {
     if (rows == nullptr || rowCount < 2) return;
-    const int column = CatalogueColumnIn(state, state.keyColumns[0]);
-    const std::int32_t direction = state.directions[0];
-    const std::uint16_t category = state.category;
-    std::sort(rows, rows + rowCount, [=](const HorseRow& a, const HorseRow& b) {
-        return CompareCatalogueColumn(column, category, a, b, direction) < 0;
-    });
+    const SortKey key = KeyOf(state, state.keyColumns[0], state.directions[0]);
+    std::sort(rows, rows + rowCount,
+              [key](const HorseRow& a, const HorseRow& b) { return key.Compare(a, b) < 0; });
 }
 
 void SortRowsMultiKey(const SortState& state, HorseRow* rows, std::int32_t rowCount) {
     if (rows == nullptr || rowCount < 2) return;
-    const ResolvedKeys keys(state);
+    const SortKeys keys(state);
     std::sort(rows, rows + rowCount,
-              [&keys](const HorseRow& a, const HorseRow& b) { return keys.Less(a, b); });
+              [&keys](const HorseRow& a, const HorseRow& b) { return keys.Compare(a, b) < 0; });
 }
 
 void StampListIndices(HorseRow* rows, std::int32_t rowCount) {
@@ -234,7 +181,7 @@ void ResetSortHistory(SortHistory& history) {
 }
 
 void SortByHeaderClick(SortHistory& history, std::int32_t clickedColumn, const ColumnTable& table,
-                       std::uint16_t category, HorseRow* rows, std::int32_t rowCount) {
+                       HorseCategory category, HorseRow* rows, std::int32_t rowCount) {
     if (clickedColumn != history.sortKeys[0]) {
         // Push the history down; the first key's stored direction is the one for its next
         // click, so the direction it was last sorted in is the opposite.
@@ -256,8 +203,8 @@ void SortByHeaderClick(SortHistory& history, std::int32_t clickedColumn, const C
     history.sortDirs[0] ^= kReverseDirection;
 }
 
-void RestoreSortOrder(const SortHistory& history, const ColumnTable& table,
-                      std::uint16_t category, HorseRow* rows, std::int32_t rowCount) {
+void RestoreSortOrder(const SortHistory& history, const ColumnTable& table, HorseCategory category,
+                      HorseRow* rows, std::int32_t rowCount) {
     if (history.sortKeys[0] != kNoColumn && rows != nullptr) {
         // Every later key decides only between rows of equal listIndex: start them all equal.
         for (std::int32_t i = 0; i < rowCount; ++i) rows[i].listIndex = 0;

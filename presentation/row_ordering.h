@@ -15,7 +15,7 @@ constexpr int kSortKeyCount = 4;
 struct SortState {
     std::int32_t directions[kSortKeyCount];
     std::int32_t keyColumns[kSortKeyCount];
-    std::uint16_t category;
+    HorseCategory category;
     const ColumnTable* columns;
 };
 
@@ -56,9 +56,9 @@ void ResetSortHistory(SortHistory& history);
 // the rows by that column (ties keep their previous order through listIndex), stamps the new
 // positions and reverses the direction for the next click on the same header.
 void SortByHeaderClick(SortHistory& history, std::int32_t clickedColumn, const ColumnTable& table,
-                       std::uint16_t category, HorseRow* rows, std::int32_t rowCount);
+                       HorseCategory category, HorseRow* rows, std::int32_t rowCount);
 
 // After a refresh: re-applies the history to fresh rows (whose listIndex are all equal) when the
 // page has been sorted before, then stamps every row's position. The history is not changed.
-void RestoreSortOrder(const SortHistory& history, const ColumnTable& table,
-                      std::uint16_t category, HorseRow* rows, std::int32_t rowCount);
+void RestoreSortOrder(const SortHistory& history, const ColumnTable& table, HorseCategory category,
+                      HorseRow* rows, std::int32_t rowCount);

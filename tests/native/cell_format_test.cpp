@@ -1,24 +1,21 @@
+#include "presentation/cell_format.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <functional>
 #include <memory>
-#include <numeric>
 #include <string>
 #include <vector>
 
 #include "horses/horse_row.h"
-#include "presentation/cell_format.h"
 #include "presentation/column_table.h"
 
 namespace {
 
-ColumnTable PageTable(std::uint16_t category) {
+ColumnTable PageTable(HorseCategory category) {
     ColumnTable table;
-    SetUpColumnTable(table, category);
-    std::int32_t order[kCatalogueColumnCount];
-    std::iota(order, order + kCatalogueColumnCount, 0);
-    InsertColumns(table, category, order);
+    BuildPageColumns(table, category);
     return table;
 }
 
@@ -29,7 +26,8 @@ HorseRow PlainRow() {
 }
 
 // The text of catalogue column `column` of `row` on the page of `category`.
-std::string Cell(std::uint16_t category, int column, const HorseRow& row, int capacity = 256) {
+std::string Cell(HorseCategory category, CatalogueColumn column, const HorseRow& row,
+                 int capacity = 256) {
     const ColumnTable table = PageTable(category);
     std::vector<char> buffer(capacity, 'Z');
     FormatCell(table, row, category, ListColumnOf(table, column), buffer.data(), capacity);
@@ -60,8 +58,8 @@ std::string Repeat(const std::string& text, int times) {
 }
 
 struct WordCase {
-    std::uint16_t category;
-    int column;
+    HorseCategory category;
+    CatalogueColumn column;
     std::function<void(HorseRow&)> set;
     const char* expected;
 };
@@ -70,141 +68,142 @@ struct WordCase {
 
 TEST(CellFormat, WordTablesAndValueRules) {
     using R = HorseRow&;
-    const std::uint16_t Y = YoungHorseCategory, C = RacehorseCategory, S = StallionCategory,
+    using enum CatalogueColumn;
+    const HorseCategory Y = YoungHorseCategory, C = RacehorseCategory, S = StallionCategory,
                         B = BroodmareCategory;
     const WordCase cases[] = {
-        {C, 13, [](R r) { r.temperament = 0; }, "激２"},
-        {C, 13, [](R r) { r.temperament = 1; }, "激"},
-        {C, 13, [](R r) { r.temperament = 2; }, "荒"},
-        {C, 13, [](R r) { r.temperament = 3; }, "普"},
-        {C, 13, [](R r) { r.temperament = 4; }, "大"},
-        {C, 13, [](R r) { r.temperament = 9; }, "大"},
-        {C, 14, [](R r) { r.trackAptitude = 0; }, "芝"},
-        {C, 14, [](R r) { r.trackAptitude = 1; }, "ダ"},
-        {C, 14, [](R r) { r.trackAptitude = 2; }, "万○"},
-        {C, 14, [](R r) { r.trackAptitude = 3; }, "万"},
-        {C, 14, [](R r) { r.trackAptitude = 7; }, "万"},
-        {C, 15, [](R r) { r.growthType = 0; }, "早熟"},
-        {C, 15, [](R r) { r.growthType = 1; }, "早め"},
-        {C, 15, [](R r) { r.growthType = 2; }, "遅め"},
-        {C, 15, [](R r) { r.growthType = 3; }, "晩成"},
-        {C, 15, [](R r) { r.growthType = 4; }, "超晩成"},
-        {C, 15, [](R r) { r.growthType = 5; }, "早熟鍋"},
-        {C, 15, [](R r) { r.growthType = 6; }, "早め鍋"},
-        {C, 15, [](R r) { r.growthType = 7; }, "覚醒"},
-        {C, 15, [](R r) { r.growthType = 8; }, ""},
-        {C, 16, [](R r) { r.growthPower = 0; }, "無"},
-        {C, 16, [](R r) { r.growthPower = 1; }, "普"},
-        {C, 16, [](R r) { r.growthPower = 2; }, "有"},
-        {C, 16, [](R r) { r.growthPower = 3; }, "持"},
-        {C, 16, [](R r) { r.growthPower = 4; }, "－"},
-        {C, 35, [](R r) { r.coatColor = 0; }, "鹿"},
-        {C, 35, [](R r) { r.coatColor = 1; }, "黒鹿"},
-        {C, 35, [](R r) { r.coatColor = 2; }, "栗"},
-        {C, 35, [](R r) { r.coatColor = 3; }, "栃栗"},
-        {C, 35, [](R r) { r.coatColor = 4; }, "青鹿"},
-        {C, 35, [](R r) { r.coatColor = 5; }, "青"},
-        {C, 35, [](R r) { r.coatColor = 6; }, "芦黒"},
-        {C, 35, [](R r) { r.coatColor = 7; }, "芦灰"},
-        {C, 35, [](R r) { r.coatColor = 8; }, "芦白"},
-        {C, 35, [](R r) { r.coatColor = 9; }, "白"},
-        {C, 35, [](R r) { r.coatColor = 10; }, "尾栗"},
-        {C, 35, [](R r) { r.coatColor = 11; }, ""},
-        {C, 36, [](R r) { r.runningStyle = 0; }, "大逃"},
-        {C, 36, [](R r) { r.runningStyle = 1; }, "逃げ"},
-        {C, 36, [](R r) { r.runningStyle = 2; }, "先行"},
-        {C, 36, [](R r) { r.runningStyle = 3; }, "差し"},
-        {C, 36, [](R r) { r.runningStyle = 4; }, "追込"},
-        {C, 36, [](R r) { r.runningStyle = 5; }, "自先"},
-        {C, 36, [](R r) { r.runningStyle = 6; }, "自差"},
-        {C, 36, [](R r) { r.runningStyle = 7; }, "自在"},
-        {C, 36, [](R r) { r.runningStyle = 8; }, ""},
-        {B, 38, [](R r) { r.conceptionState = 0; }, "空胎"},
-        {B, 38, [](R r) { r.conceptionState = 1; }, "受胎"},
-        {B, 38, [](R r) { r.conceptionState = 2; }, "不受胎"},
-        {B, 38, [](R r) { r.conceptionState = 3; }, "未確認"},
-        {B, 38, [](R r) { r.conceptionState = 4; }, "－"},
-        {B, 37, [](R r) { r.amuletRank = 0; }, ""},
-        {B, 37, [](R r) { r.amuletRank = 1; }, "赤"},
-        {B, 37, [](R r) { r.amuletRank = 2; }, "銅"},
-        {B, 37, [](R r) { r.amuletRank = 3; }, "銀"},
-        {Y, 37, [](R r) { r.amuletRank = 4; }, "金"},
-        {Y, 37, [](R r) { r.amuletRank = 5; }, ""},
-        {C, 30, [](R r) { r.stride = 0; }, ""},
-        {C, 30, [](R r) { r.stride = 1; }, "ピ"},
-        {C, 30, [](R r) { r.stride = 2; }, "大"},
-        {C, 30, [](R r) { r.stride = 3; }, ""},
-        {C, 27, [](R r) { r.legTrouble = 1; }, "△"},
-        {C, 27, [](R r) { r.legTrouble = 2; }, "×"},
-        {C, 27, [](R r) { r.legTrouble = 3; }, ""},
-        {Y, 28, [](R r) { r.throatTrouble = 2; }, "×"},
-        {Y, 29, [](R r) { r.backTrouble = 1; }, "△"},
-        {Y, 29, [](R r) { r.backTrouble = 0; }, ""},
-        {C, 20, [](R r) { r.conditionTrend = 0; }, "↓"},
-        {C, 20, [](R r) { r.conditionTrend = 1; }, "→"},
-        {C, 20, [](R r) { r.conditionTrend = 2; }, "↑"},
-        {C, 20, [](R r) { r.conditionTrend = 3; }, "↑"},
-        {C, 20, [](R r) { r.conditionTrend = 4; }, ""},
-        {C, 20, [](R r) { r.conditionTrend = 0, r.trendHidden = 1; }, ""},
-        {C, 20, [](R r) { r.conditionTrend = 2, r.trendHidden = 255; }, ""},
-        {C, 5, [](R r) { r.power = 0; }, "C"},
-        {C, 6, [](R r) { r.burst = 1; }, "B"},
-        {C, 7, [](R r) { r.guts = 2; }, "A"},
-        {C, 8, [](R r) { r.flexibility = 3; }, "S"},
-        {C, 9, [](R r) { r.mentality = 4; }, "-"},
-        {C, 10, [](R r) { r.wisdom = 255; }, "-"},
-        {C, 11, [](R r) { r.health = 3; }, "S"},
-        {C, 2, [](R r) { r.sex = 0; }, "牡"},
-        {C, 2, [](R r) { r.sex = 1; }, "牝"},
-        {C, 2, [](R r) { r.sex = 2; }, "セ"},
-        {C, 1, [](R r) { r.ageCode = 5; }, "4"},
-        {C, 1, [](R r) { r.ageCode = 0; }, "-1"},
-        {C, 3, [](R r) { r.speed = 127; }, "127"},
-        {C, 12, [](R r) { r.subParamTotal = 21; }, "21"},
-        {C, 17, [](R r) { r.growthDegree = 255; }, "－"},
-        {C, 17, [](R r) { r.growthDegree = 0; }, "0"},
-        {C, 19, [](R r) { r.condition = 63; }, "63"},
-        {C, 21, [](R r) { r.fatigue = 255; }, "－"},
-        {C, 18, [](R r) { r.longevity = 255, r.raceSense = 40; }, "－"},
-        {C, 23, [](R r) { r.longevity = 255, r.raceSense = 40; }, "－"},
-        {C, 23, [](R r) { r.longevity = 10, r.raceSense = 40; }, "40"},
-        {Y, 32, [](R r) { r.growthLimit = 0; }, "100"},
-        {Y, 32, [](R r) { r.growthLimit = 15; }, "115"},
-        {Y, 32, [](R r) { r.growthLimit = 255; }, "－"},
-        {C, 24, [](R r) { r.flagSmall = 1; }, "×"},
-        {C, 24, [](R r) { r.flagSmall = 0; }, ""},
-        {Y, 25, [](R r) { r.flagRight = 1; }, "×"},
-        {Y, 26, [](R r) { r.flagLeft = 255; }, ""},
-        {S, 31, [](R r) { r.produceRating = 15; }, "15"},
-        {S, 33, [](R r) { r.stamina = 50, r.flexibility = 2; }, "1600-2400"},
-        {S, 33, [](R r) { r.stamina = 0, r.flexibility = 3; }, "1000-1400"},
-        {S, 33, [](R r) { r.stamina = 127, r.flexibility = 3; }, "2700-4400"},
-        {S, 33, [](R r) { r.stamina = 0, r.flexibility = 0; }, "1000-1100"},
-        {S, 34, [](R r) { r.factors = 0x10; }, "SPST"},
-        {S, 34, [](R r) { r.factors = 0x32; }, "パ瞬"},
-        {S, 34, [](R r) { r.factors = 0x54; }, "根柔"},
-        {B, 34, [](R r) { r.factors = 0x76; }, "早晩"},
-        {B, 34, [](R r) { r.factors = 0x98; }, "気"},
-        {B, 34, [](R r) { r.factors = 0x9F; }, ""},
-        {B, 34, [](R r) { r.factors = 0xFF; }, ""},
-        {S, 44, [](R r) { r.priceUnits = 12; }, "600"},
-        {B, 44, [](R r) { r.priceUnits = 12; }, "1200"},
-        {Y, 44, [](R r) { r.priceUnits = 65535; }, "6553500"},
-        {Y, 45, [](R r) { r.ownerCode = 43; }, "43"},
-        {C, 46, [](R r) { r.farmCode = 511; }, "511"},
-        {C, 48, [](R r) { r.isHistorical = 1; }, "○"},
-        {C, 48, [](R r) { r.isHistorical = 0; }, ""},
-        {C, 49, [](R r) { r.tableIndex = 6079; }, "6079"},
-        {C, 50, [](R r) { r.horseAddress = 0x8000ABCD; }, "0x8000ABCD"},
-        {C, 51, [](R r) { r.abilityIndex = 27139; }, "27139"},
-        {C, 52, [](R r) { r.abilityAddress = 255; }, "0xFF"},
-        {C, 52, [](R r) { r.abilityAddress = 0; }, "0x0"},
+        {C, Temperament, [](R r) { r.temperament = 0; }, "激２"},
+        {C, Temperament, [](R r) { r.temperament = 1; }, "激"},
+        {C, Temperament, [](R r) { r.temperament = 2; }, "荒"},
+        {C, Temperament, [](R r) { r.temperament = 3; }, "普"},
+        {C, Temperament, [](R r) { r.temperament = 4; }, "大"},
+        {C, Temperament, [](R r) { r.temperament = 9; }, "大"},
+        {C, TrackAptitude, [](R r) { r.trackAptitude = 0; }, "芝"},
+        {C, TrackAptitude, [](R r) { r.trackAptitude = 1; }, "ダ"},
+        {C, TrackAptitude, [](R r) { r.trackAptitude = 2; }, "万○"},
+        {C, TrackAptitude, [](R r) { r.trackAptitude = 3; }, "万"},
+        {C, TrackAptitude, [](R r) { r.trackAptitude = 7; }, "万"},
+        {C, GrowthType, [](R r) { r.growthType = 0; }, "早熟"},
+        {C, GrowthType, [](R r) { r.growthType = 1; }, "早め"},
+        {C, GrowthType, [](R r) { r.growthType = 2; }, "遅め"},
+        {C, GrowthType, [](R r) { r.growthType = 3; }, "晩成"},
+        {C, GrowthType, [](R r) { r.growthType = 4; }, "超晩成"},
+        {C, GrowthType, [](R r) { r.growthType = 5; }, "早熟鍋"},
+        {C, GrowthType, [](R r) { r.growthType = 6; }, "早め鍋"},
+        {C, GrowthType, [](R r) { r.growthType = 7; }, "覚醒"},
+        {C, GrowthType, [](R r) { r.growthType = 8; }, ""},
+        {C, GrowthPower, [](R r) { r.growthPower = 0; }, "無"},
+        {C, GrowthPower, [](R r) { r.growthPower = 1; }, "普"},
+        {C, GrowthPower, [](R r) { r.growthPower = 2; }, "有"},
+        {C, GrowthPower, [](R r) { r.growthPower = 3; }, "持"},
+        {C, GrowthPower, [](R r) { r.growthPower = 4; }, "－"},
+        {C, CoatColor, [](R r) { r.coatColor = 0; }, "鹿"},
+        {C, CoatColor, [](R r) { r.coatColor = 1; }, "黒鹿"},
+        {C, CoatColor, [](R r) { r.coatColor = 2; }, "栗"},
+        {C, CoatColor, [](R r) { r.coatColor = 3; }, "栃栗"},
+        {C, CoatColor, [](R r) { r.coatColor = 4; }, "青鹿"},
+        {C, CoatColor, [](R r) { r.coatColor = 5; }, "青"},
+        {C, CoatColor, [](R r) { r.coatColor = 6; }, "芦黒"},
+        {C, CoatColor, [](R r) { r.coatColor = 7; }, "芦灰"},
+        {C, CoatColor, [](R r) { r.coatColor = 8; }, "芦白"},
+        {C, CoatColor, [](R r) { r.coatColor = 9; }, "白"},
+        {C, CoatColor, [](R r) { r.coatColor = 10; }, "尾栗"},
+        {C, CoatColor, [](R r) { r.coatColor = 11; }, ""},
+        {C, RunningStyle, [](R r) { r.runningStyle = 0; }, "大逃"},
+        {C, RunningStyle, [](R r) { r.runningStyle = 1; }, "逃げ"},
+        {C, RunningStyle, [](R r) { r.runningStyle = 2; }, "先行"},
+        {C, RunningStyle, [](R r) { r.runningStyle = 3; }, "差し"},
+        {C, RunningStyle, [](R r) { r.runningStyle = 4; }, "追込"},
+        {C, RunningStyle, [](R r) { r.runningStyle = 5; }, "自先"},
+        {C, RunningStyle, [](R r) { r.runningStyle = 6; }, "自差"},
+        {C, RunningStyle, [](R r) { r.runningStyle = 7; }, "自在"},
+        {C, RunningStyle, [](R r) { r.runningStyle = 8; }, ""},
+        {B, Conception, [](R r) { r.conceptionState = 0; }, "空胎"},
+        {B, Conception, [](R r) { r.conceptionState = 1; }, "受胎"},
+        {B, Conception, [](R r) { r.conceptionState = 2; }, "不受胎"},
+        {B, Conception, [](R r) { r.conceptionState = 3; }, "未確認"},
+        {B, Conception, [](R r) { r.conceptionState = 4; }, "－"},
+        {B, AmuletRank, [](R r) { r.amuletRank = 0; }, ""},
+        {B, AmuletRank, [](R r) { r.amuletRank = 1; }, "赤"},
+        {B, AmuletRank, [](R r) { r.amuletRank = 2; }, "銅"},
+        {B, AmuletRank, [](R r) { r.amuletRank = 3; }, "銀"},
+        {Y, AmuletRank, [](R r) { r.amuletRank = 4; }, "金"},
+        {Y, AmuletRank, [](R r) { r.amuletRank = 5; }, ""},
+        {C, Stride, [](R r) { r.stride = 0; }, ""},
+        {C, Stride, [](R r) { r.stride = 1; }, "ピ"},
+        {C, Stride, [](R r) { r.stride = 2; }, "大"},
+        {C, Stride, [](R r) { r.stride = 3; }, ""},
+        {C, LegTrouble, [](R r) { r.legTrouble = 1; }, "△"},
+        {C, LegTrouble, [](R r) { r.legTrouble = 2; }, "×"},
+        {C, LegTrouble, [](R r) { r.legTrouble = 3; }, ""},
+        {Y, ThroatTrouble, [](R r) { r.throatTrouble = 2; }, "×"},
+        {Y, BackTrouble, [](R r) { r.backTrouble = 1; }, "△"},
+        {Y, BackTrouble, [](R r) { r.backTrouble = 0; }, ""},
+        {C, ConditionTrend, [](R r) { r.conditionTrend = 0; }, "↓"},
+        {C, ConditionTrend, [](R r) { r.conditionTrend = 1; }, "→"},
+        {C, ConditionTrend, [](R r) { r.conditionTrend = 2; }, "↑"},
+        {C, ConditionTrend, [](R r) { r.conditionTrend = 3; }, "↑"},
+        {C, ConditionTrend, [](R r) { r.conditionTrend = 4; }, ""},
+        {C, ConditionTrend, [](R r) { r.conditionTrend = 0, r.trendHidden = 1; }, ""},
+        {C, ConditionTrend, [](R r) { r.conditionTrend = 2, r.trendHidden = 255; }, ""},
+        {C, Power, [](R r) { r.power = 0; }, "C"},
+        {C, Burst, [](R r) { r.burst = 1; }, "B"},
+        {C, Guts, [](R r) { r.guts = 2; }, "A"},
+        {C, Flexibility, [](R r) { r.flexibility = 3; }, "S"},
+        {C, Mentality, [](R r) { r.mentality = 4; }, "-"},
+        {C, Wisdom, [](R r) { r.wisdom = 255; }, "-"},
+        {C, Health, [](R r) { r.health = 3; }, "S"},
+        {C, Sex, [](R r) { r.sex = 0; }, "牡"},
+        {C, Sex, [](R r) { r.sex = 1; }, "牝"},
+        {C, Sex, [](R r) { r.sex = 2; }, "セ"},
+        {C, Age, [](R r) { r.ageCode = 5; }, "4"},
+        {C, Age, [](R r) { r.ageCode = 0; }, "-1"},
+        {C, Speed, [](R r) { r.speed = 127; }, "127"},
+        {C, SubParamTotal, [](R r) { r.subParamTotal = 21; }, "21"},
+        {C, GrowthDegree, [](R r) { r.growthDegree = 255; }, "－"},
+        {C, GrowthDegree, [](R r) { r.growthDegree = 0; }, "0"},
+        {C, Condition, [](R r) { r.condition = 63; }, "63"},
+        {C, Fatigue, [](R r) { r.fatigue = 255; }, "－"},
+        {C, Longevity, [](R r) { r.longevity = 255, r.raceSense = 40; }, "－"},
+        {C, RaceSense, [](R r) { r.longevity = 255, r.raceSense = 40; }, "－"},
+        {C, RaceSense, [](R r) { r.longevity = 10, r.raceSense = 40; }, "40"},
+        {Y, GrowthLimit, [](R r) { r.growthLimit = 0; }, "100"},
+        {Y, GrowthLimit, [](R r) { r.growthLimit = 15; }, "115"},
+        {Y, GrowthLimit, [](R r) { r.growthLimit = 255; }, "－"},
+        {C, SmallFlag, [](R r) { r.flagSmall = 1; }, "×"},
+        {C, SmallFlag, [](R r) { r.flagSmall = 0; }, ""},
+        {Y, RightFlag, [](R r) { r.flagRight = 1; }, "×"},
+        {Y, LeftFlag, [](R r) { r.flagLeft = 255; }, ""},
+        {S, ProduceRating, [](R r) { r.produceRating = 15; }, "15"},
+        {S, DistanceAptitude, [](R r) { r.stamina = 50, r.flexibility = 2; }, "1600-2400"},
+        {S, DistanceAptitude, [](R r) { r.stamina = 0, r.flexibility = 3; }, "1000-1400"},
+        {S, DistanceAptitude, [](R r) { r.stamina = 127, r.flexibility = 3; }, "2700-4400"},
+        {S, DistanceAptitude, [](R r) { r.stamina = 0, r.flexibility = 0; }, "1000-1100"},
+        {S, Factors, [](R r) { r.factors = 0x10; }, "SPST"},
+        {S, Factors, [](R r) { r.factors = 0x32; }, "パ瞬"},
+        {S, Factors, [](R r) { r.factors = 0x54; }, "根柔"},
+        {B, Factors, [](R r) { r.factors = 0x76; }, "早晩"},
+        {B, Factors, [](R r) { r.factors = 0x98; }, "気"},
+        {B, Factors, [](R r) { r.factors = 0x9F; }, ""},
+        {B, Factors, [](R r) { r.factors = 0xFF; }, ""},
+        {S, Price, [](R r) { r.priceUnits = 12; }, "600"},
+        {B, Price, [](R r) { r.priceUnits = 12; }, "1200"},
+        {Y, Price, [](R r) { r.priceUnits = 65535; }, "6553500"},
+        {Y, Owner, [](R r) { r.ownerCode = 43; }, "43"},
+        {C, Farm, [](R r) { r.farmCode = 511; }, "511"},
+        {C, Historical, [](R r) { r.isHistorical = 1; }, "○"},
+        {C, Historical, [](R r) { r.isHistorical = 0; }, ""},
+        {C, HorseNumber, [](R r) { r.tableIndex = 6079; }, "6079"},
+        {C, HorseAddress, [](R r) { r.horseAddress = 0x8000ABCD; }, "0x8000ABCD"},
+        {C, AbilityNumber, [](R r) { r.abilityIndex = 27139; }, "27139"},
+        {C, AbilityAddress, [](R r) { r.abilityAddress = 255; }, "0xFF"},
+        {C, AbilityAddress, [](R r) { r.abilityAddress = 0; }, "0x0"},
     };
     for (const WordCase& c : cases) {
         HorseRow row = PlainRow();
         c.set(row);
         EXPECT_EQ(Cell(c.category, c.column, row), c.expected)
-            << "category " << c.category << ", column " << c.column;
+            << "category " << static_cast<int>(c.category) << ", column " << IndexOf(c.column);
     }
 }
 
@@ -252,35 +251,38 @@ TEST(CellFormat, DecodedNamesAreCutBeforeACharacterThatWouldNotFit) {
 }
 
 TEST(CellFormat, YoungHorseNameShowsTheFoalOrTheHistoricalMark) {
+    using enum CatalogueColumn;
     HorseRow foal = PlainRow();
     SetName(foal.name, {0x49, 0x36});  // ラブ: the dam's name
     foal.ageCode = 2;
-    EXPECT_EQ(Cell(YoungHorseCategory, 0, foal), "ラブの１歳");
+    EXPECT_EQ(Cell(YoungHorseCategory, HorseName, foal), "ラブの１歳");
     foal.ageCode = 1;
-    EXPECT_EQ(Cell(YoungHorseCategory, 0, foal), "ラブの０歳");
+    EXPECT_EQ(Cell(YoungHorseCategory, HorseName, foal), "ラブの０歳");
     foal.ageCode = 3;
-    EXPECT_EQ(Cell(YoungHorseCategory, 0, foal), "ラブの０歳");
+    EXPECT_EQ(Cell(YoungHorseCategory, HorseName, foal), "ラブの０歳");
 
     HorseRow historical = foal;
     historical.isHistorical = 1;
-    EXPECT_EQ(Cell(YoungHorseCategory, 0, historical), "☆ラブ");
-    for (std::uint16_t other : {RacehorseCategory, StallionCategory, BroodmareCategory}) {
-        EXPECT_EQ(Cell(other, 0, historical), "ラブ");
-        EXPECT_EQ(Cell(other, 0, foal), "ラブ");
+    EXPECT_EQ(Cell(YoungHorseCategory, HorseName, historical), "☆ラブ");
+    for (HorseCategory other : {RacehorseCategory, StallionCategory, BroodmareCategory}) {
+        EXPECT_EQ(Cell(other, HorseName, historical), "ラブ");
+        EXPECT_EQ(Cell(other, HorseName, foal), "ラブ");
     }
 }
 
 TEST(CellFormat, LongNamesKeepTheYoungHorseTemporaryLimit) {
+    using enum CatalogueColumn;
     HorseRow row = PlainRow();
     SetKatakana(row.name, 30);
     row.ageCode = 1;
-    EXPECT_EQ(Cell(YoungHorseCategory, 0, row), Repeat("ア", 23) + "の０歳");
-    EXPECT_EQ(Cell(RacehorseCategory, 0, row), Repeat("ア", 30));
+    EXPECT_EQ(Cell(YoungHorseCategory, HorseName, row), Repeat("ア", 23) + "の０歳");
+    EXPECT_EQ(Cell(RacehorseCategory, HorseName, row), Repeat("ア", 30));
     SetKatakana(row.sireName, 32);
-    EXPECT_EQ(Cell(RacehorseCategory, 40, row), Repeat("ア", 32));
+    EXPECT_EQ(Cell(RacehorseCategory, Sire, row), Repeat("ア", 32));
 }
 
 TEST(CellFormat, SmallBuffersCutTheYoungHorseNameBeforeItsMarks) {
+    using enum CatalogueColumn;
     HorseRow row = PlainRow();
     SetName(row.name, {0x02, 0x04, 0x06});  // アイウ
     row.ageCode = 1;
@@ -296,35 +298,37 @@ TEST(CellFormat, SmallBuffersCutTheYoungHorseNameBeforeItsMarks) {
     };
     for (const Case& c : cases) {
         row.isHistorical = c.historical;
-        EXPECT_EQ(Cell(YoungHorseCategory, 0, row, c.capacity), c.expected)
+        EXPECT_EQ(Cell(YoungHorseCategory, HorseName, row, c.capacity), c.expected)
             << "historical " << int{c.historical} << ", capacity " << c.capacity;
     }
 }
 
 TEST(CellFormat, LinesAndMatings) {
+    using enum CatalogueColumn;
     HorseRow row = PlainRow();
     SetName(row.sireLineName, {0x36, 0x41});  // ブメ
-    EXPECT_EQ(Cell(RacehorseCategory, 42, row), "ブメ系");
-    EXPECT_EQ(Cell(RacehorseCategory, 42, row, 7), "ブメ系");
-    EXPECT_EQ(Cell(RacehorseCategory, 42, row, 6), "ブ系");  // the line is cut, "系" stays
-    EXPECT_EQ(Cell(RacehorseCategory, 42, row, 2), "");
+    EXPECT_EQ(Cell(RacehorseCategory, SireLine, row), "ブメ系");
+    EXPECT_EQ(Cell(RacehorseCategory, SireLine, row, 7), "ブメ系");
+    EXPECT_EQ(Cell(RacehorseCategory, SireLine, row, 6), "ブ系");  // the line is cut, "系" stays
+    EXPECT_EQ(Cell(RacehorseCategory, SireLine, row, 2), "");
 
-    EXPECT_EQ(Cell(StallionCategory, 43, row), "");  // no female line: no lone "系"
+    EXPECT_EQ(Cell(StallionCategory, FemaleLine, row), "");  // no female line: no lone "系"
     std::strcpy(row.femaleLineName, "ラトロワンヌ");
-    EXPECT_EQ(Cell(StallionCategory, 43, row), "ラトロワンヌ系");
+    EXPECT_EQ(Cell(StallionCategory, FemaleLine, row), "ラトロワンヌ系");
     std::memset(row.femaleLineName, 'x', sizeof row.femaleLineName);  // no terminator at all
-    EXPECT_EQ(Cell(StallionCategory, 43, row), std::string(53, 'x') + "系");
+    EXPECT_EQ(Cell(StallionCategory, FemaleLine, row), std::string(53, 'x') + "系");
 
     HorseRow mare = PlainRow();
-    EXPECT_EQ(Cell(BroodmareCategory, 39, mare), "");
+    EXPECT_EQ(Cell(BroodmareCategory, MatedStallion, mare), "");
     SetName(mare.matedStallionName, {0x6B, 0x85});  // Aa
-    EXPECT_EQ(Cell(BroodmareCategory, 39, mare), "Aa");
+    EXPECT_EQ(Cell(BroodmareCategory, MatedStallion, mare), "Aa");
     SetName(mare.matingHistoricalName, {0x02});  // ア
-    EXPECT_EQ(Cell(BroodmareCategory, 39, mare), "Aa（ア）");
-    EXPECT_EQ(Cell(BroodmareCategory, 39, mare, 7), "Aa（ア");
+    EXPECT_EQ(Cell(BroodmareCategory, MatedStallion, mare), "Aa（ア）");
+    EXPECT_EQ(Cell(BroodmareCategory, MatedStallion, mare, 7), "Aa（ア");
 }
 
 TEST(CellFormat, CellsOfColumnsThePageDoesNotHoldAreEmpty) {
+    using enum CatalogueColumn;
     HorseRow row = PlainRow();
     row.amuletRank = 4;
     row.speed = 90;
@@ -336,9 +340,10 @@ TEST(CellFormat, CellsOfColumnsThePageDoesNotHoldAreEmpty) {
         EXPECT_EQ(std::string(buffer), "") << listColumn;
     }
     // A page's table asked for another page's category: only columns that category shows.
-    FormatCell(young, row, RacehorseCategory, ListColumnOf(young, 37), buffer, sizeof buffer);
+    FormatCell(young, row, RacehorseCategory, ListColumnOf(young, AmuletRank), buffer,
+               sizeof buffer);
     EXPECT_EQ(std::string(buffer), "");
-    FormatCell(young, row, RacehorseCategory, ListColumnOf(young, 3), buffer, sizeof buffer);
+    FormatCell(young, row, RacehorseCategory, ListColumnOf(young, Speed), buffer, sizeof buffer);
     EXPECT_EQ(std::string(buffer), "90");
 }
 
@@ -387,8 +392,8 @@ TEST(CellFormat, EveryCellStaysInsideAnyBuffer) {
         }
         return true;
     };
-    for (std::uint16_t category : {YoungHorseCategory, RacehorseCategory, StallionCategory,
-                                   BroodmareCategory}) {
+    for (HorseCategory category :
+         {YoungHorseCategory, RacehorseCategory, StallionCategory, BroodmareCategory}) {
         const ColumnTable table = PageTable(category);
         for (int historical = 0; historical < 2; ++historical) {
             row.isHistorical = static_cast<std::uint8_t>(historical);
@@ -397,9 +402,10 @@ TEST(CellFormat, EveryCellStaysInsideAnyBuffer) {
                     auto buffer = std::make_unique<char[]>(capacity);
                     FormatCell(table, row, category, listColumn, buffer.get(), capacity);
                     const void* end = std::memchr(buffer.get(), 0, capacity);
-                    ASSERT_NE(end, nullptr) << category << "/" << listColumn << "/" << capacity;
+                    ASSERT_NE(end, nullptr)
+                        << static_cast<int>(category) << "/" << listColumn << "/" << capacity;
                     ASSERT_TRUE(isWhole(buffer.get()))
-                        << category << "/" << listColumn << "/" << capacity;
+                        << static_cast<int>(category) << "/" << listColumn << "/" << capacity;
                 }
             }
         }

@@ -98,10 +98,7 @@ std::string PageCsv(HorseCategory category, HorseFilter filter,
                                                     r.wisdom + r.mentality + r.health);
     }
     ColumnTable table;
-    SetUpColumnTable(table, category);
-    std::int32_t order[kCatalogueColumnCount];
-    for (int i = 0; i < kCatalogueColumnCount; ++i) order[i] = i;
-    InsertColumns(table, category, order);
+    BuildPageColumns(table, category);
     const auto count = static_cast<std::int32_t>(rows.size());
     StampListIndices(rows.data(), count);
     SortHistory history;

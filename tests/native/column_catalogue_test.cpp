@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <numeric>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "horses/horse_row.h"
@@ -50,7 +52,7 @@ std::vector<int> Join(std::initializer_list<std::vector<int>> parts) {
 }
 
 struct PageCase {
-    std::uint16_t category;
+    HorseCategory category;
     std::vector<int> shown;  // catalogue indices, in catalogue order
     const char* priceHeader;
 };
@@ -75,13 +77,11 @@ TEST(ColumnCatalogue, EachPageShowsItsColumnsNumberedInCatalogueOrder) {
     const std::size_t expectedCounts[] = {42, 46, 34, 37};
     for (int p = 0; p < 4; ++p) {
         const PageCase& page = pages[p];
-        SCOPED_TRACE(page.category);
+        SCOPED_TRACE(static_cast<int>(page.category));
         ASSERT_EQ(page.shown.size(), expectedCounts[p]);
         RecordingListView view;
         ColumnTable table(&view);
-        SetUpColumnTable(table, page.category);
-        std::vector<std::int32_t> order = Identity(kCatalogueColumnCount);
-        const std::int32_t k = InsertColumns(table, page.category, order.data());
+        const std::int32_t k = BuildPageColumns(table, page.category);
 
         ASSERT_EQ(k, static_cast<std::int32_t>(page.shown.size()));
         std::vector<std::int32_t> expectedList(kCatalogueColumnCount, kNoColumn);
@@ -97,34 +97,50 @@ TEST(ColumnCatalogue, EachPageShowsItsColumnsNumberedInCatalogueOrder) {
             EXPECT_EQ(view.columns[i].header, table.entries[page.shown[i]].header);
         }
         EXPECT_EQ(view.columns[0].header, "馬名");
-        EXPECT_EQ(std::string(table.entries[44].header), page.priceHeader);
+        EXPECT_EQ(std::string(table.Entry(CatalogueColumn::Price).header), page.priceHeader);
         EXPECT_EQ(view.handedOrder, Identity(k));
     }
 }
 
 TEST(ColumnCatalogue, DefaultsOfSelectedColumns) {
     struct Expected {
-        int column;
+        CatalogueColumn column;
         const char* header;
         std::uint16_t categories;
         std::int16_t width;
         std::int32_t alignment;
     };
+    using enum CatalogueColumn;
     const Expected cases[] = {
-        {0, "馬名", 15, 180, 0},   {1, "齢", 15, 27, 1},       {3, "SP", 15, 30, 0},
-        {12, "サ", 15, 27, 1},     {15, "成型", 15, 54, 0},    {17, "成度", 2, 33, 1},
-        {18, "寿", 3, 33, 1},      {20, "向", 2, 27, 1},       {22, "??", 0, 33, 1},
-        {32, "成限", 3, 33, 0},    {33, "距離適正", 15, 75, 0}, {34, "因子", 12, 40, 0},
-        {37, "守", 9, 27, 0},      {38, "受胎", 8, 40, 0},     {39, "種付け種牡馬", 8, 180, 0},
-        {43, "牝系", 15, 180, 0},  {44, "評価額", 13, 60, 1},  {45, "馬主", 3, 40, 1},
-        {46, "繁養牧場", 15, 33, 1}, {47, "地域", 0, 27, 0},   {48, "史", 15, 27, 0},
-        {50, "馬アドレス", 15, 85, 1}, {52, "能アドレス", 15, 85, 1},
+        {HorseName, "馬名", 15, 180, 0},
+        {Age, "齢", 15, 27, 1},
+        {Speed, "SP", 15, 30, 0},
+        {SubParamTotal, "サ", 15, 27, 1},
+        {GrowthType, "成型", 15, 54, 0},
+        {GrowthDegree, "成度", 2, 33, 1},
+        {Longevity, "寿", 3, 33, 1},
+        {ConditionTrend, "向", 2, 27, 1},
+        {Unknown, "??", 0, 33, 1},
+        {GrowthLimit, "成限", 3, 33, 0},
+        {DistanceAptitude, "距離適正", 15, 75, 0},
+        {Factors, "因子", 12, 40, 0},
+        {AmuletRank, "守", 9, 27, 0},
+        {Conception, "受胎", 8, 40, 0},
+        {MatedStallion, "種付け種牡馬", 8, 180, 0},
+        {FemaleLine, "牝系", 15, 180, 0},
+        {Price, "評価額", 13, 60, 1},
+        {Owner, "馬主", 3, 40, 1},
+        {Farm, "繁養牧場", 15, 33, 1},
+        {Region, "地域", 0, 27, 0},
+        {Historical, "史", 15, 27, 0},
+        {HorseAddress, "馬アドレス", 15, 85, 1},
+        {AbilityAddress, "能アドレス", 15, 85, 1},
     };
     ColumnTable table;
     SetUpColumnTable(table, BroodmareCategory);
     for (const Expected& e : cases) {
-        SCOPED_TRACE(e.column);
-        const ColumnEntry& entry = table.entries[e.column];
+        SCOPED_TRACE(IndexOf(e.column));
+        const ColumnEntry& entry = table.Entry(e.column);
         EXPECT_EQ(entry.listColumn, kNoColumn);
         EXPECT_EQ(std::string(entry.header), e.header);
         EXPECT_EQ(entry.categories, e.categories);
@@ -133,18 +149,25 @@ TEST(ColumnCatalogue, DefaultsOfSelectedColumns) {
     }
 }
 
-TEST(ColumnCatalogue, SavedWidthsReachTheListViewSignExtended) {
+// A page's saved layout comes between the catalogue defaults and the insertion.
+TEST(ColumnCatalogue, SavedWidthsAndOrderReachTheListViewWidthsSignExtended) {
     RecordingListView view;
     ColumnTable table(&view);
-    SetUpColumnTable(table, StallionCategory);
-    table.entries[0].width = 250;
-    table.entries[3].width = -5;
-    std::vector<std::int32_t> order = Identity(kCatalogueColumnCount);
-    InsertColumns(table, StallionCategory, order.data());
+    BuildPageColumns(table, StallionCategory, [](ColumnTable& saved, ColumnOrder& order) {
+        EXPECT_EQ(saved.Entry(CatalogueColumn::HorseName).width, 180);
+        EXPECT_EQ(std::vector<std::int32_t>(order, order + kCatalogueColumnCount),
+                  Identity(kCatalogueColumnCount));
+        saved.Entry(CatalogueColumn::HorseName).width = 250;
+        saved.Entry(CatalogueColumn::Speed).width = -5;
+        std::swap(order[0], order[3]);  // "SP" dragged in front of "馬名"
+    });
     EXPECT_EQ(view.columns[0].width, 250);
     EXPECT_EQ(view.columns[3].width, -5);
     EXPECT_EQ(view.columns[1].alignment, RightAligned);
     EXPECT_EQ(view.columns[2].alignment, LeftAligned);
+    EXPECT_EQ(view.handedOrder.size(), 34u);
+    EXPECT_EQ((std::vector<std::int32_t>(view.handedOrder.begin(), view.handedOrder.begin() + 4)),
+              (std::vector<std::int32_t>{3, 1, 2, 0}));
 }
 
 TEST(ColumnCatalogue, OrderIsHandedOnOnlyWhenUsable) {
@@ -193,15 +216,16 @@ TEST(ColumnCatalogue, TranslatesBetweenListViewAndCatalogueColumns) {
     std::vector<std::int32_t> order = Identity(kCatalogueColumnCount);
     ASSERT_EQ(InsertColumns(table, RacehorseCategory, order.data()), 46);
 
-    // Column 22 is skipped on the racehorse page.
-    EXPECT_EQ(ListColumnOf(table, 17), 17);
-    EXPECT_EQ(ListColumnOf(table, 23), 22);
-    EXPECT_EQ(CatalogueColumnOf(table, 22), 23);
-    EXPECT_EQ(ListColumnOf(table, 22), kNoColumn);
-    EXPECT_EQ(ListColumnOf(table, 44), kNoColumn);
-    EXPECT_EQ(ListColumnOf(table, 53), kNoColumn);
-    EXPECT_EQ(ListColumnOf(table, -1), kNoColumn);
-    EXPECT_EQ(CatalogueColumnOf(table, 46), -1);
-    EXPECT_EQ(CatalogueColumnOf(table, kNoColumn), -1);
-    EXPECT_EQ(CatalogueColumnOf(table, -1), -1);
+    // "??" is skipped on the racehorse page.
+    using enum CatalogueColumn;
+    EXPECT_EQ(ListColumnOf(table, GrowthDegree), 17);
+    EXPECT_EQ(ListColumnOf(table, RaceSense), 22);
+    EXPECT_EQ(CatalogueColumnOf(table, 22), RaceSense);
+    EXPECT_EQ(ListColumnOf(table, Unknown), kNoColumn);
+    EXPECT_EQ(ListColumnOf(table, Price), kNoColumn);
+    EXPECT_EQ(ListColumnOf(table, static_cast<CatalogueColumn>(53)), kNoColumn);
+    EXPECT_EQ(ListColumnOf(table, static_cast<CatalogueColumn>(-1)), kNoColumn);
+    EXPECT_EQ(CatalogueColumnOf(table, 46), std::nullopt);
+    EXPECT_EQ(CatalogueColumnOf(table, kNoColumn), std::nullopt);
+    EXPECT_EQ(CatalogueColumnOf(table, -1), std::nullopt);
 }

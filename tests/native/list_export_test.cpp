@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -22,14 +23,17 @@ namespace {
 
 using demo::GameName;
 
-// Records the column order a page would hand its list view.
+// Records the columns and the display order a page would hand its list view.
 class RecordingView : public ColumnListView {
 public:
     void InsertColumn(std::int32_t, const char* header, std::int32_t, std::int32_t) override {
         headers.push_back(header);
     }
-    void SetColumnOrder(std::int32_t, const std::int32_t*) override {}
+    void SetColumnOrder(std::int32_t count, const std::int32_t* handed) override {
+        order.assign(handed, handed + count);
+    }
     std::vector<std::string> headers;
+    std::vector<std::int32_t> order;
 };
 
 std::vector<std::string> SplitLines(const std::string& bytes) {
@@ -81,13 +85,14 @@ protected:
         ASSERT_EQ(rows.size(), 3u);
         StampListIndices(rows.data(), 3);
 
-        // A page whose user dragged the columns into reverse display order.
-        SetUpColumnTable(table, StallionCategory);
+        // A page whose user dragged its 34 columns into reverse display order.
         table.listView = &view;
-        std::int32_t order[kCatalogueColumnCount];
-        for (int i = 0; i < kCatalogueColumnCount; ++i) order[i] = kCatalogueColumnCount - 1 - i;
-        shown = InsertColumns(table, StallionCategory, order);
+        shown = BuildPageColumns(table, StallionCategory, [](ColumnTable&, ColumnOrder& order) {
+            std::reverse(order, order + 34);
+        });
         table.listView = nullptr;
+        ASSERT_EQ(view.order.size(), 34u);
+        ASSERT_EQ(view.order[0], 33);  // the dragged order reached the list view
     }
 
     std::string Csv() {
@@ -129,7 +134,7 @@ TEST_F(StallionList, HeaderAndCellsInCatalogueOrderWhateverTheDisplayOrder) {
 TEST_F(StallionList, RowsFollowTheirCurrentOrderAfterHeaderClicks) {
     SortHistory history;
     ResetSortHistory(history);
-    const std::int32_t speedColumn = ListColumnOf(table, 3);
+    const std::int32_t speedColumn = ListColumnOf(table, CatalogueColumn::Speed);
     SortByHeaderClick(history, speedColumn, table, StallionCategory, rows.data(), 3);
     const std::vector<std::string> once = SplitLines(Csv());
     SortByHeaderClick(history, speedColumn, table, StallionCategory, rows.data(), 3);

@@ -70,10 +70,7 @@ struct YoungWorld : ::testing::Test {
 
     void Build() {
         ASSERT_TRUE(b.Build(kBase, world));
-        SetUpColumnTable(columns, YoungHorseCategory);
-        std::int32_t order[kCatalogueColumnCount];
-        for (int i = 0; i < kCatalogueColumnCount; ++i) order[i] = i;
-        InsertColumns(columns, YoungHorseCategory, order);
+        BuildPageColumns(columns, YoungHorseCategory);
     }
     std::vector<std::uint32_t> Staminas() const {
         std::vector<std::uint32_t> out;
@@ -134,7 +131,8 @@ TEST_F(YoungWorld, FailuresShowTheirMessageAndLeaveNoRowsWithTheGameClosed) {
     RecordingSurface fine(&world);
     ASSERT_EQ(RefreshPage(young, columns, page, fine), ResultCode::Success);
     ASSERT_EQ(page.rowCount, 5);
-    SortByHeaderClick(page.history, 1, columns, YoungHorseCategory, page.rows, page.rowCount);
+    SortByHeaderClick(page.history, ListColumnOf(columns, CatalogueColumn::Age), columns,
+                      YoungHorseCategory, page.rows, page.rowCount);
     const SortHistory before = page.history;
 
     struct Case {
@@ -172,8 +170,8 @@ TEST_F(YoungWorld, ARefreshRestoresTheOrderOfTheHeaderClicks) {
     RecordingSurface surface(&world);
     ASSERT_EQ(RefreshPage(young, columns, page, surface), ResultCode::Success);
 
-    const std::int32_t speedColumn = ListColumnOf(columns, 3);    // "SP"
-    const std::int32_t staminaColumn = ListColumnOf(columns, 4);  // "ST"
+    const std::int32_t speedColumn = ListColumnOf(columns, CatalogueColumn::Speed);
+    const std::int32_t staminaColumn = ListColumnOf(columns, CatalogueColumn::Stamina);
     // Stamina descending (own order, then reversed), then speed: ties in speed keep the
     // stamina order.
     SortByHeaderClick(page.history, staminaColumn, columns, YoungHorseCategory, page.rows, page.rowCount);

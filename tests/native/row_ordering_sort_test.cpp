@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstring>
 #include <functional>
-#include <numeric>
 #include <string>
 #include <vector>
 
@@ -14,12 +13,9 @@
 
 namespace {
 
-ColumnTable PageTable(std::uint16_t category) {
+ColumnTable PageTable(HorseCategory category) {
     ColumnTable table;
-    SetUpColumnTable(table, category);
-    std::int32_t order[kCatalogueColumnCount];
-    std::iota(order, order + kCatalogueColumnCount, 0);
-    InsertColumns(table, category, order);
+    BuildPageColumns(table, category);
     return table;
 }
 
@@ -43,8 +39,8 @@ std::vector<int> TableOrder(const std::vector<HorseRow>& rows) {
 }
 
 // Clicks the header of catalogue column `column` on the page.
-void Click(SortHistory& history, const ColumnTable& table, std::uint16_t category, int column,
-           std::vector<HorseRow>& rows) {
+void Click(SortHistory& history, const ColumnTable& table, HorseCategory category,
+           CatalogueColumn column, std::vector<HorseRow>& rows) {
     SortByHeaderClick(history, ListColumnOf(table, column), table, category, rows.data(),
                       static_cast<std::int32_t>(rows.size()));
 }
@@ -60,8 +56,8 @@ std::vector<HorseRow> Rows(const std::vector<std::function<void(HorseRow&)>>& se
 }
 
 struct OwnOrderCase {
-    std::uint16_t category;
-    int column;
+    HorseCategory category;
+    CatalogueColumn column;
     std::function<void(HorseRow&)> first;   // makes a row that goes first in the own order
     std::function<void(HorseRow&)> second;  // makes a row that goes after it
 };
@@ -70,61 +66,65 @@ struct OwnOrderCase {
 
 TEST(RowOrdering, EveryColumnHasItsOwnOrder) {
     using R = HorseRow&;
-    const std::uint16_t Y = YoungHorseCategory, C = RacehorseCategory, S = StallionCategory,
+    using enum CatalogueColumn;
+    const HorseCategory Y = YoungHorseCategory, C = RacehorseCategory, S = StallionCategory,
                         B = BroodmareCategory;
+    // clang-format off
     const OwnOrderCase cases[] = {
-        {C, 0, [](R r) { SetText(r.name, {0x02}); }, [](R r) { SetText(r.name, {0x6B}); }},
-        {C, 0, [](R r) { SetText(r.name, {0x02}); }, [](R r) { SetText(r.name, {0x02, 0x02}); }},
-        {C, 1, [](R r) { r.ageCode = 5; }, [](R r) { r.ageCode = 3; }},
-        {C, 2, [](R r) { r.sex = 0; }, [](R r) { r.sex = 1; }},
-        {C, 3, [](R r) { r.speed = 90; }, [](R r) { r.speed = 80; }},
-        {C, 4, [](R r) { r.stamina = 90; }, [](R r) { r.stamina = 80; }},
-        {C, 5, [](R r) { r.power = 3; }, [](R r) { r.power = 2; }},
-        {C, 6, [](R r) { r.burst = 1; }, [](R r) { r.burst = 0; }},
-        {C, 7, [](R r) { r.guts = 2; }, [](R r) { r.guts = 1; }},
-        {C, 8, [](R r) { r.flexibility = 3; }, [](R r) { r.flexibility = 0; }},
-        {C, 9, [](R r) { r.mentality = 2; }, [](R r) { r.mentality = 1; }},
-        {C, 10, [](R r) { r.wisdom = 1; }, [](R r) { r.wisdom = 0; }},
-        {C, 11, [](R r) { r.health = 3; }, [](R r) { r.health = 2; }},
-        {C, 12, [](R r) { r.subParamTotal = 21; }, [](R r) { r.subParamTotal = 20; }},
-        {C, 13, [](R r) { r.temperament = 5; }, [](R r) { r.temperament = 1; }},
-        {C, 14, [](R r) { r.trackAptitude = 0; }, [](R r) { r.trackAptitude = 1; }},
-        {C, 15, [](R r) { r.growthType = 5; }, [](R r) { r.growthType = 1; }},
-        {C, 16, [](R r) { r.growthPower = 3; }, [](R r) { r.growthPower = 0; }},
-        {C, 17, [](R r) { r.growthDegree = 255; }, [](R r) { r.growthDegree = 100; }},
-        {C, 18, [](R r) { r.longevity = 255; }, [](R r) { r.longevity = 0; }},
-        {C, 19, [](R r) { r.condition = 63; }, [](R r) { r.condition = 1; }},
-        {C, 21, [](R r) { r.fatigue = 255; }, [](R r) { r.fatigue = 127; }},
-        {C, 23, [](R r) { r.raceSense = 50; }, [](R r) { r.raceSense = 49; }},
-        {C, 24, [](R r) { r.flagSmall = 1; }, [](R r) { r.flagSmall = 0; }},
-        {Y, 25, [](R r) { r.flagRight = 255; }, [](R r) { r.flagRight = 1; }},
-        {Y, 26, [](R r) { r.flagLeft = 1; }, [](R r) { r.flagLeft = 0; }},
-        {C, 27, [](R r) { r.legTrouble = 2; }, [](R r) { r.legTrouble = 1; }},
-        {C, 28, [](R r) { r.throatTrouble = 1; }, [](R r) { r.throatTrouble = 0; }},
-        {C, 29, [](R r) { r.backTrouble = 3; }, [](R r) { r.backTrouble = 2; }},
-        {C, 30, [](R r) { r.stride = 2; }, [](R r) { r.stride = 1; }},
-        {C, 31, [](R r) { r.produceRating = 15; }, [](R r) { r.produceRating = 0; }},
-        {Y, 32, [](R r) { r.growthLimit = 255; }, [](R r) { r.growthLimit = 15; }},
-        {S, 34, [](R r) { r.factors = 0xF0; }, [](R r) { r.factors = 0xF1; }},
-        {C, 35, [](R r) { r.coatColor = 0; }, [](R r) { r.coatColor = 10; }},
-        {C, 36, [](R r) { r.runningStyle = 1; }, [](R r) { r.runningStyle = 2; }},
-        {Y, 37, [](R r) { r.amuletRank = 4; }, [](R r) { r.amuletRank = 1; }},
-        {B, 38, [](R r) { r.conceptionState = 0; }, [](R r) { r.conceptionState = 3; }},
+        {C, HorseName, [](R r) { SetText(r.name, {0x02}); }, [](R r) { SetText(r.name, {0x6B}); }},
+        {C, HorseName, [](R r) { SetText(r.name, {0x02}); }, [](R r) { SetText(r.name, {0x02, 0x02}); }},
+        {C, Age, [](R r) { r.ageCode = 5; }, [](R r) { r.ageCode = 3; }},
+        {C, Sex, [](R r) { r.sex = 0; }, [](R r) { r.sex = 1; }},
+        {C, Speed, [](R r) { r.speed = 90; }, [](R r) { r.speed = 80; }},
+        {C, Stamina, [](R r) { r.stamina = 90; }, [](R r) { r.stamina = 80; }},
+        {C, Power, [](R r) { r.power = 3; }, [](R r) { r.power = 2; }},
+        {C, Burst, [](R r) { r.burst = 1; }, [](R r) { r.burst = 0; }},
+        {C, Guts, [](R r) { r.guts = 2; }, [](R r) { r.guts = 1; }},
+        {C, Flexibility, [](R r) { r.flexibility = 3; }, [](R r) { r.flexibility = 0; }},
+        {C, Mentality, [](R r) { r.mentality = 2; }, [](R r) { r.mentality = 1; }},
+        {C, Wisdom, [](R r) { r.wisdom = 1; }, [](R r) { r.wisdom = 0; }},
+        {C, Health, [](R r) { r.health = 3; }, [](R r) { r.health = 2; }},
+        {C, SubParamTotal, [](R r) { r.subParamTotal = 21; }, [](R r) { r.subParamTotal = 20; }},
+        {C, Temperament, [](R r) { r.temperament = 5; }, [](R r) { r.temperament = 1; }},
+        {C, TrackAptitude, [](R r) { r.trackAptitude = 0; }, [](R r) { r.trackAptitude = 1; }},
+        {C, GrowthType, [](R r) { r.growthType = 5; }, [](R r) { r.growthType = 1; }},
+        {C, GrowthPower, [](R r) { r.growthPower = 3; }, [](R r) { r.growthPower = 0; }},
+        {C, GrowthDegree, [](R r) { r.growthDegree = 255; }, [](R r) { r.growthDegree = 100; }},
+        {C, Longevity, [](R r) { r.longevity = 255; }, [](R r) { r.longevity = 0; }},
+        {C, Condition, [](R r) { r.condition = 63; }, [](R r) { r.condition = 1; }},
+        {C, Fatigue, [](R r) { r.fatigue = 255; }, [](R r) { r.fatigue = 127; }},
+        {C, RaceSense, [](R r) { r.raceSense = 50; }, [](R r) { r.raceSense = 49; }},
+        {C, SmallFlag, [](R r) { r.flagSmall = 1; }, [](R r) { r.flagSmall = 0; }},
+        {Y, RightFlag, [](R r) { r.flagRight = 255; }, [](R r) { r.flagRight = 1; }},
+        {Y, LeftFlag, [](R r) { r.flagLeft = 1; }, [](R r) { r.flagLeft = 0; }},
+        {C, LegTrouble, [](R r) { r.legTrouble = 2; }, [](R r) { r.legTrouble = 1; }},
+        {C, ThroatTrouble, [](R r) { r.throatTrouble = 1; }, [](R r) { r.throatTrouble = 0; }},
+        {C, BackTrouble, [](R r) { r.backTrouble = 3; }, [](R r) { r.backTrouble = 2; }},
+        {C, Stride, [](R r) { r.stride = 2; }, [](R r) { r.stride = 1; }},
+        {C, ProduceRating, [](R r) { r.produceRating = 15; }, [](R r) { r.produceRating = 0; }},
+        {Y, GrowthLimit, [](R r) { r.growthLimit = 255; }, [](R r) { r.growthLimit = 15; }},
+        {S, Factors, [](R r) { r.factors = 0xF0; }, [](R r) { r.factors = 0xF1; }},
+        {C, CoatColor, [](R r) { r.coatColor = 0; }, [](R r) { r.coatColor = 10; }},
+        {C, RunningStyle, [](R r) { r.runningStyle = 1; }, [](R r) { r.runningStyle = 2; }},
+        {Y, AmuletRank, [](R r) { r.amuletRank = 4; }, [](R r) { r.amuletRank = 1; }},
+        {B, Conception, [](R r) { r.conceptionState = 0; }, [](R r) { r.conceptionState = 3; }},
         // Names compare in the game's code, not the decoded text: ア (0x02) before A (0x6B).
-        {C, 40, [](R r) { SetText(r.sireName, {0x02}); }, [](R r) { SetText(r.sireName, {0x6B}); }},
-        {C, 41, [](R r) { SetText(r.damName, {0x6B}); }, [](R r) { SetText(r.damName, {0x6B, 0x01}); }},
-        {C, 42, [](R r) { SetText(r.sireLineName, {0x61}); }, [](R r) { SetText(r.sireLineName, {0xFE}); }},
-        {S, 44, [](R r) { r.priceUnits = 1000; }, [](R r) { r.priceUnits = 999; }},
-        {Y, 45, [](R r) { r.ownerCode = 43; }, [](R r) { r.ownerCode = 44; }},
-        {C, 46, [](R r) { r.farmCode = 30; }, [](R r) { r.farmCode = 511; }},
-        {C, 48, [](R r) { r.isHistorical = 1; }, [](R r) { r.isHistorical = 0; }},
-        {C, 49, [](R r) { r.tableIndex = 1; }, [](R r) { r.tableIndex = 6079; }},
-        {C, 50, [](R r) { r.horseAddress = 0x7FFFFFFF; }, [](R r) { r.horseAddress = 0x80000000; }},
-        {C, 51, [](R r) { r.abilityIndex = 0; }, [](R r) { r.abilityIndex = 27139; }},
-        {S, 52, [](R r) { r.abilityAddress = 1; }, [](R r) { r.abilityAddress = 0xFFFFFFFF; }},
+        {C, Sire, [](R r) { SetText(r.sireName, {0x02}); }, [](R r) { SetText(r.sireName, {0x6B}); }},
+        {C, Dam, [](R r) { SetText(r.damName, {0x6B}); }, [](R r) { SetText(r.damName, {0x6B, 0x01}); }},
+        {C, SireLine, [](R r) { SetText(r.sireLineName, {0x61}); }, [](R r) { SetText(r.sireLineName, {0xFE}); }},
+        {S, Price, [](R r) { r.priceUnits = 1000; }, [](R r) { r.priceUnits = 999; }},
+        {Y, Owner, [](R r) { r.ownerCode = 43; }, [](R r) { r.ownerCode = 44; }},
+        {C, Farm, [](R r) { r.farmCode = 30; }, [](R r) { r.farmCode = 511; }},
+        {C, Historical, [](R r) { r.isHistorical = 1; }, [](R r) { r.isHistorical = 0; }},
+        {C, HorseNumber, [](R r) { r.tableIndex = 1; }, [](R r) { r.tableIndex = 6079; }},
+        {C, HorseAddress, [](R r) { r.horseAddress = 0x7FFFFFFF; }, [](R r) { r.horseAddress = 0x80000000; }},
+        {C, AbilityNumber, [](R r) { r.abilityIndex = 0; }, [](R r) { r.abilityIndex = 27139; }},
+        {S, AbilityAddress, [](R r) { r.abilityAddress = 1; }, [](R r) { r.abilityAddress = 0xFFFFFFFF; }},
     };
+    // clang-format on
     for (const OwnOrderCase& c : cases) {
-        SCOPED_TRACE(testing::Message() << "category " << c.category << ", column " << c.column);
+        SCOPED_TRACE(testing::Message() << "category " << static_cast<int>(c.category)
+                                        << ", column " << IndexOf(c.column));
         const ColumnTable table = PageTable(c.category);
         const SortState state{{0, 0, 0, 0}, {0, kNoColumn, kNoColumn, kNoColumn}, c.category, &table};
         const std::int32_t listColumn = ListColumnOf(table, c.column);
@@ -156,7 +156,7 @@ TEST(RowOrdering, GrowthTypesSortInGrowthOrder) {
         rows.back().listIndex = static_cast<std::uint16_t>(rows.size() - 1);
         rows.back().growthType = static_cast<std::uint8_t>(type);
     }
-    Click(history, table, RacehorseCategory, 15, rows);
+    Click(history, table, RacehorseCategory, CatalogueColumn::GrowthType, rows);
     // 早熟, 早熟鍋, 早め, 早め鍋, 遅め, 晩成, 超晩成, 覚醒
     EXPECT_EQ(TableOrder(rows), (std::vector<int>{0, 5, 1, 6, 2, 3, 4, 7}));
     EXPECT_EQ(GrowthTypeOrder(8), 8);
@@ -177,15 +177,15 @@ TEST(RowOrdering, YoungHorseNamesPutHistoricalHorsesFirstAndOlderFoalsFirst) {
     const ColumnTable young = PageTable(YoungHorseCategory);
     SortHistory history;
     ResetSortHistory(history);
-    Click(history, young, YoungHorseCategory, 0, rows);
+    Click(history, young, YoungHorseCategory, CatalogueColumn::HorseName, rows);
     EXPECT_EQ(TableOrder(rows), (std::vector<int>{2, 3, 1, 0}));
-    Click(history, young, YoungHorseCategory, 0, rows);
+    Click(history, young, YoungHorseCategory, CatalogueColumn::HorseName, rows);
     EXPECT_EQ(TableOrder(rows), (std::vector<int>{0, 1, 3, 2}));
 
     // Elsewhere the name alone decides; equal names keep their order.
     const ColumnTable race = PageTable(RacehorseCategory);
     ResetSortHistory(history);
-    Click(history, race, RacehorseCategory, 0, racehorses);
+    Click(history, race, RacehorseCategory, CatalogueColumn::HorseName, racehorses);
     EXPECT_EQ(TableOrder(racehorses), (std::vector<int>{1, 3, 0, 2}));
 }
 
@@ -200,9 +200,9 @@ TEST(RowOrdering, HiddenTrendsFollowShownOnesAndKeepTheirOrder) {
     const ColumnTable table = PageTable(RacehorseCategory);
     SortHistory history;
     ResetSortHistory(history);
-    Click(history, table, RacehorseCategory, 20, rows);
+    Click(history, table, RacehorseCategory, CatalogueColumn::ConditionTrend, rows);
     EXPECT_EQ(TableOrder(rows), (std::vector<int>{4, 2, 0, 1, 3}));  // ↑ → ↓, then hidden
-    Click(history, table, RacehorseCategory, 20, rows);
+    Click(history, table, RacehorseCategory, CatalogueColumn::ConditionTrend, rows);
     EXPECT_EQ(TableOrder(rows), (std::vector<int>{1, 3, 0, 2, 4}));  // hidden block on top
 }
 
@@ -218,9 +218,9 @@ TEST(RowOrdering, DistanceRangesByUpperBoundThenNarrowerFirst) {
     const ColumnTable table = PageTable(StallionCategory);
     SortHistory history;
     ResetSortHistory(history);
-    Click(history, table, StallionCategory, 33, rows);
+    Click(history, table, StallionCategory, CatalogueColumn::DistanceAptitude, rows);
     EXPECT_EQ(TableOrder(rows), (std::vector<int>{3, 4, 2, 1, 0}));
-    Click(history, table, StallionCategory, 33, rows);
+    Click(history, table, StallionCategory, CatalogueColumn::DistanceAptitude, rows);
     EXPECT_EQ(TableOrder(rows), (std::vector<int>{0, 1, 2, 4, 3}));
 }
 
@@ -237,7 +237,7 @@ TEST(RowOrdering, MatingsWithoutNamesFollowTheOthers) {
     const ColumnTable table = PageTable(BroodmareCategory);
     SortHistory history;
     ResetSortHistory(history);
-    Click(history, table, BroodmareCategory, 39, rows);
+    Click(history, table, BroodmareCategory, CatalogueColumn::MatedStallion, rows);
     EXPECT_EQ(TableOrder(rows), (std::vector<int>{4, 3, 1, 2, 0}));
 }
 
@@ -251,9 +251,9 @@ TEST(RowOrdering, FemaleLinesWithoutANameFollowAndLeadWhenReversed) {
     const ColumnTable table = PageTable(BroodmareCategory);
     SortHistory history;
     ResetSortHistory(history);
-    Click(history, table, BroodmareCategory, 43, rows);
+    Click(history, table, BroodmareCategory, CatalogueColumn::FemaleLine, rows);
     EXPECT_EQ(TableOrder(rows), (std::vector<int>{2, 0, 1, 3}));
-    Click(history, table, BroodmareCategory, 43, rows);
+    Click(history, table, BroodmareCategory, CatalogueColumn::FemaleLine, rows);
     EXPECT_EQ(TableOrder(rows), (std::vector<int>{1, 3, 0, 2}));
 }
 
@@ -279,6 +279,7 @@ TEST(RowOrdering, FemaleLineNamesCompareAsJapaneseText) {
 }
 
 TEST(RowOrdering, HeaderClicksBuildAnOrderThatARefreshRestores) {
+    using enum CatalogueColumn;
     // (sex, speed, stamina) per table index
     const std::vector<std::function<void(HorseRow&)>> horses = {
         [](HorseRow& r) { r.sex = 0, r.speed = 80, r.stamina = 50; },
@@ -288,9 +289,9 @@ TEST(RowOrdering, HeaderClicksBuildAnOrderThatARefreshRestores) {
         [](HorseRow& r) { r.sex = 0, r.speed = 90, r.stamina = 60; },
     };
     const ColumnTable table = PageTable(RacehorseCategory);
-    const std::int32_t sexColumn = ListColumnOf(table, 2);
-    const std::int32_t speedColumn = ListColumnOf(table, 3);
-    const std::int32_t staminaColumn = ListColumnOf(table, 4);
+    const std::int32_t sexColumn = ListColumnOf(table, Sex);
+    const std::int32_t speedColumn = ListColumnOf(table, Speed);
+    const std::int32_t staminaColumn = ListColumnOf(table, Stamina);
     std::vector<HorseRow> rows = Rows(horses);
     SortHistory history;
     ResetSortHistory(history);
@@ -305,13 +306,13 @@ TEST(RowOrdering, HeaderClicksBuildAnOrderThatARefreshRestores) {
     };
     EXPECT_EQ(refresh(), (std::vector<int>{0, 1, 2, 3, 4}));  // never sorted: table order
 
-    Click(history, table, RacehorseCategory, 2, rows);  // 性: males first
+    Click(history, table, RacehorseCategory, Sex, rows);  // males first
     EXPECT_EQ(TableOrder(rows), (std::vector<int>{0, 2, 4, 1, 3}));
-    Click(history, table, RacehorseCategory, 3, rows);  // SP: fastest first, males first
+    Click(history, table, RacehorseCategory, Speed, rows);  // fastest first, males first
     EXPECT_EQ(TableOrder(rows), (std::vector<int>{2, 4, 1, 0, 3}));
-    Click(history, table, RacehorseCategory, 3, rows);  // again: slowest first
+    Click(history, table, RacehorseCategory, Speed, rows);  // again: slowest first
     EXPECT_EQ(TableOrder(rows), (std::vector<int>{0, 3, 2, 4, 1}));
-    Click(history, table, RacehorseCategory, 3, rows);  // and fastest first again
+    Click(history, table, RacehorseCategory, Speed, rows);  // and fastest first again
     EXPECT_EQ(TableOrder(rows), (std::vector<int>{2, 4, 1, 0, 3}));
     for (std::size_t i = 0; i < rows.size(); ++i) EXPECT_EQ(rows[i].listIndex, i);
 
@@ -323,14 +324,14 @@ TEST(RowOrdering, HeaderClicksBuildAnOrderThatARefreshRestores) {
     EXPECT_EQ(refresh(), TableOrder(rows));
     EXPECT_EQ(history.sortDirs[0], kReverseDirection);  // a refresh leaves the history alone
 
-    Click(history, table, RacehorseCategory, 4, rows);  // ST: most stamina first
+    Click(history, table, RacehorseCategory, Stamina, rows);  // most stamina first
     EXPECT_EQ(TableOrder(rows), (std::vector<int>{4, 1, 3, 2, 0}));
     EXPECT_EQ(history.sortKeys[1], speedColumn);
     EXPECT_EQ(history.sortDirs[1], 0);  // SP was last shown fastest first
     EXPECT_EQ(refresh(), TableOrder(rows));
 
-    Click(history, table, RacehorseCategory, 3, rows);  // SP again, now the newest key
-    Click(history, table, RacehorseCategory, 3, rows);  // and reversed: slowest first
+    Click(history, table, RacehorseCategory, Speed, rows);  // SP again, now the newest key
+    Click(history, table, RacehorseCategory, Speed, rows);  // and reversed: slowest first
     EXPECT_EQ(TableOrder(rows), (std::vector<int>{3, 0, 4, 1, 2}));
     EXPECT_EQ(refresh(), TableOrder(rows));
     EXPECT_EQ(history.sortKeys[0], speedColumn);
@@ -342,11 +343,14 @@ TEST(RowOrdering, HistoryKeepsTheLastFourColumns) {
     std::vector<HorseRow> rows = Rows({[](HorseRow&) {}, [](HorseRow&) {}});
     SortHistory history;
     ResetSortHistory(history);
-    for (int column : {1, 2, 3, 4, 5}) Click(history, table, RacehorseCategory, column, rows);
-    EXPECT_EQ(history.sortKeys[0], ListColumnOf(table, 5));
-    EXPECT_EQ(history.sortKeys[1], ListColumnOf(table, 4));
-    EXPECT_EQ(history.sortKeys[2], ListColumnOf(table, 3));
-    EXPECT_EQ(history.sortKeys[3], ListColumnOf(table, 2));
+    using enum CatalogueColumn;
+    for (CatalogueColumn column : {Age, Sex, Speed, Stamina, Power}) {
+        Click(history, table, RacehorseCategory, column, rows);
+    }
+    EXPECT_EQ(history.sortKeys[0], ListColumnOf(table, CatalogueColumn::Power));
+    EXPECT_EQ(history.sortKeys[1], ListColumnOf(table, CatalogueColumn::Stamina));
+    EXPECT_EQ(history.sortKeys[2], ListColumnOf(table, CatalogueColumn::Speed));
+    EXPECT_EQ(history.sortKeys[3], ListColumnOf(table, CatalogueColumn::Sex));
 }
 
 TEST(RowOrdering, RowsEqualInEveryKeyFallBackToTheHorseNumber) {
@@ -357,7 +361,9 @@ TEST(RowOrdering, RowsEqualInEveryKeyFallBackToTheHorseNumber) {
         rows.back().listIndex = 0;
         rows.back().speed = 70;
     }
-    SortState state{{0, 0, 0, 0}, {ListColumnOf(table, 3), kNoColumn, 0, 0}, StallionCategory,
+    SortState state{{0, 0, 0, 0},
+                    {ListColumnOf(table, CatalogueColumn::Speed), kNoColumn, 0, 0},
+                    StallionCategory,
                     &table};
     // Keys after an empty key are not consulted (column 0 would order by name here).
     SetText(rows[0].name, {0x01});

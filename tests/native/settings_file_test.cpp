@@ -56,7 +56,7 @@ std::string List(int count, Value value) {
     return text;
 }
 
-ColumnTable DefaultTable(std::uint16_t category) {
+ColumnTable DefaultTable(HorseCategory category) {
     ColumnTable table;
     SetUpColumnTable(table, category);
     return table;
@@ -102,11 +102,11 @@ TEST(SettingsRead, EmptyFileGivesEveryDefault) {
     EXPECT_EQ(ReadFontSize(profile), 100);
     for (int page = 1; page <= 4; ++page) {
         for (int box = 1; box <= 9; ++box) EXPECT_EQ(ReadCheckBox(profile, page, box), 0);
-        ColumnTable table = DefaultTable(1);
+        ColumnTable table = DefaultTable(YoungHorseCategory);
         std::int32_t order[53];
         std::fill(std::begin(order), std::end(order), -7);
         ReadColumnLayout(profile, page, table, order);
-        const ColumnTable defaults = DefaultTable(1);
+        const ColumnTable defaults = DefaultTable(YoungHorseCategory);
         for (int i = 0; i < 53; ++i) {
             EXPECT_EQ(table.entries[i].width, defaults.entries[i].width) << i;
             EXPECT_EQ(order[i], i);
@@ -154,7 +154,7 @@ TEST(SettingsRead, SystemKeysAndCheckBoxes) {
 }
 
 TEST(SettingsLists, StoredWidthListsAreTakenOrIgnoredWhole) {
-    const ColumnTable defaults = DefaultTable(2);
+    const ColumnTable defaults = DefaultTable(RacehorseCategory);
     const std::string all53 = List(53, [](int i) { return 100 + i; });
     // 52 commas, two of them side by side: 52 values, every later one moved one entry forward.
     const std::string gap = List(26, [](int i) { return 100 + i; }) + ",," +
@@ -176,7 +176,7 @@ TEST(SettingsLists, StoredWidthListsAreTakenOrIgnoredWhole) {
     for (const auto& c : cases) {
         MemoryProfile profile;
         profile.Set("Tab2", "Tab2HW", c.text);
-        ColumnTable table = DefaultTable(2);
+        ColumnTable table = DefaultTable(RacehorseCategory);
         std::int32_t order[53];
         ReadColumnLayout(profile, 2, table, order);
         EXPECT_EQ(IsUsableListText(c.text.c_str()), c.taken) << c.text;
@@ -189,10 +189,10 @@ TEST(SettingsLists, StoredWidthListsAreTakenOrIgnoredWhole) {
     MemoryProfile profile;
     profile.Set("Tab1", "Tab2HW", all53);
     profile.Set("Tab2", "Tab1HW", all53);
-    ColumnTable table = DefaultTable(2);
+    ColumnTable table = DefaultTable(RacehorseCategory);
     std::int32_t order[53];
     ReadColumnLayout(profile, 2, table, order);
-    EXPECT_EQ(table.entries[0].width, 180);
+    EXPECT_EQ(table.Entry(CatalogueColumn::HorseName).width, 180);
 }
 
 TEST(SettingsLists, ValuesConvertLikeTheCLibraryAndKeepTheirLowBits) {
@@ -220,7 +220,7 @@ TEST(SettingsLists, ValuesConvertLikeTheCLibraryAndKeepTheirLowBits) {
         // The piece stands at entry 5 of a list of 53 values.
         const std::string text = List(5, [](int) { return 1; }) + "," + c.piece + "," +
                                  List(47, [](int) { return 1; });
-        ColumnTable table = DefaultTable(1);
+        ColumnTable table = DefaultTable(YoungHorseCategory);
         std::int32_t order[53] = {};
         EXPECT_EQ(ParseWidthList(text.c_str(), &table), 53) << c.piece;
         EXPECT_EQ(ParseOrderList(text.c_str(), order), 53) << c.piece;
@@ -240,7 +240,7 @@ TEST(SettingsLists, ValuesConvertLikeTheCLibraryAndKeepTheirLowBits) {
 }
 
 TEST(SettingsLists, FormatWritesWholeValuesThatFit) {
-    ColumnTable table = DefaultTable(4);
+    ColumnTable table = DefaultTable(StallionCategory);
     char text[kListTextSize];
     ASSERT_EQ(FormatWidthList(&table, text), 53);
     EXPECT_EQ(std::string(text).substr(0, 20), "180,27,27,30,30,27,2");
@@ -283,18 +283,17 @@ public:
 TEST(SettingsSave, EveryKeyIsWrittenAndReadsBackAsLeft) {
     NullListView view;
     ColumnTable tables[4];
-    std::int32_t orders[4][53];
     SavedSettings saved;
     saved.tab = 2;
     saved.placement = {-5, 900, 30, 700, true};
     for (int page = 1; page <= 4; ++page) {
-        const auto category = static_cast<std::uint16_t>(1 << (page - 1));
+        const auto category = static_cast<HorseCategory>(1 << (page - 1));
         ColumnTable& table = tables[page - 1];
         table.listView = &view;
-        SetUpColumnTable(table, category);
-        table.entries[22].width = -123;  // hidden on every page: kept as loaded
-        SetIdentityOrder(orders[page - 1]);
-        InsertColumns(table, category, orders[page - 1]);
+        BuildPageColumns(table, category, [](ColumnTable& loaded, ColumnOrder&) {
+            // hidden on every page: kept as loaded
+            loaded.Entry(CatalogueColumn::Unknown).width = -123;
+        });
 
         ListWidths list;
         for (int c = 0; c < 53; ++c) list.widths[c] = 50 + c;
@@ -345,7 +344,7 @@ TEST(SettingsSave, EveryKeyIsWrittenAndReadsBackAsLeft) {
     EXPECT_EQ(placement.bottom, 700);
     EXPECT_TRUE(placement.maximized);
     for (int page = 1; page <= 4; ++page) {
-        const auto category = static_cast<std::uint16_t>(1 << (page - 1));
+        const auto category = static_cast<HorseCategory>(1 << (page - 1));
         for (int box = 1; box <= 9; ++box) {
             if (!PageHasCheckBox(page, box)) continue;
             EXPECT_EQ(ReadCheckBox(profile, page, box), (box - 1 + page) % 2);
@@ -358,12 +357,14 @@ TEST(SettingsSave, EveryKeyIsWrittenAndReadsBackAsLeft) {
                 << "page " << page << " entry " << i;
             EXPECT_EQ(order[i], saved.pages[page - 1].order[i]);
         }
-        EXPECT_EQ(loaded.entries[0].width, 0);
-        EXPECT_EQ(loaded.entries[1].width, 4464);
-        EXPECT_EQ(loaded.entries[22].width, -123);
+        EXPECT_EQ(loaded.Entry(CatalogueColumn::HorseName).width, 0);
+        EXPECT_EQ(loaded.Entry(CatalogueColumn::Age).width, 4464);
+        EXPECT_EQ(loaded.Entry(CatalogueColumn::Unknown).width, -123);
     }
     // A hidden column's width is written back unchanged run after run.
-    EXPECT_EQ(DefaultTable(1).entries[17].width, tables[0].entries[17].width) << "成度 on page 1";
+    EXPECT_EQ(DefaultTable(YoungHorseCategory).Entry(CatalogueColumn::GrowthDegree).width,
+              tables[0].Entry(CatalogueColumn::GrowthDegree).width)
+        << "成度 on page 1";
 }
 
 }  // namespace

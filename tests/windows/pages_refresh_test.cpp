@@ -148,9 +148,9 @@ TEST_F(PagesWithGame, HeaderClicksSortBuildUpAndSurviveARefresh) {
     window.Refresh(tab);
     CHorseListPage& page = window.dialog.Page(tab);
     ASSERT_GT(page.RowCount(), 10);
-    const std::int32_t speed = ListColumnOf(page.Columns(), 3);    // "SP"
-    const std::int32_t stamina = ListColumnOf(page.Columns(), 4);  // "ST"
-    const std::int32_t number = ListColumnOf(page.Columns(), kTableIndexColumn);
+    const std::int32_t speed = ListColumnOf(page.Columns(), CatalogueColumn::Speed);
+    const std::int32_t stamina = ListColumnOf(page.Columns(), CatalogueColumn::Stamina);
+    const std::int32_t number = ListColumnOf(page.Columns(), CatalogueColumn::HorseNumber);
 
     window.ClickHeader(tab, speed);
     const std::vector<int> first = Column(page, &HorseRow::speed);
