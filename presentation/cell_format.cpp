@@ -54,9 +54,11 @@ constexpr GameCharacterTable MakeGameCharacterTable() {
 constexpr GameCharacterTable kGameCharacters = MakeGameCharacterTable();
 
 // Decodes at most `maxLength` bytes of `text` (up to its terminator) into `buffer`, keeping whole
-// characters only and always terminating. Writes nothing when capacity is 0 or less.
-void DecodeBounded(const char* text, std::size_t maxLength, char* buffer, std::int32_t capacity) {
-    if (buffer == nullptr || capacity <= 0) return;
+// characters only and always terminating. Writes nothing when capacity is 0 or less. Returns the
+// length of the decoded text.
+std::size_t DecodeBounded(const char* text, std::size_t maxLength, char* buffer,
+                          std::int32_t capacity) {
+    if (buffer == nullptr || capacity <= 0) return 0;
     std::int32_t used = 0;
     if (text != nullptr) {
         for (std::size_t i = 0; i < maxLength && text[i] != '\0'; ++i) {
@@ -67,12 +69,12 @@ void DecodeBounded(const char* text, std::size_t maxLength, char* buffer, std::i
         }
     }
     buffer[used] = '\0';
+    return static_cast<std::size_t>(used);
 }
 
 // ---- Words of the helpers ----------------------------------------------------------------------
 
 constexpr WordList kFactorWords{{"SP", "ST", "パ", "瞬", "根", "柔", "早", "晩", "気"}, ""};
-const char* const kGradeLetters = "CBAS";
 
 // Copies a word with its terminator into a caller's buffer, behind the shared checks.
 int CopyWord(const char* word, char* buffer, std::int32_t capacity) {
@@ -94,8 +96,7 @@ constexpr int kValuationUnit = 100;
 
 template <std::size_t N>
 std::size_t DecodeField(const char (&field)[N], char* out, std::int32_t capacity) {
-    DecodeBounded(field, N, out, capacity);
-    return capacity > 0 ? std::strlen(out) : 0;
+    return DecodeBounded(field, N, out, capacity);
 }
 
 // The name on the young-horse page: a historical horse gets a star in front; a foal shown by its
@@ -120,10 +121,10 @@ void YoungHorseName(const HorseRow& row, std::int32_t capacity, CellText& cell) 
 }  // namespace
 
 void CellText::GameName(const char* field, std::size_t fieldSize, std::int32_t room) {
-    char decoded[kCellTextSize];
-    if (room > static_cast<std::int32_t>(kCellTextSize)) room = kCellTextSize;
-    DecodeBounded(field, fieldSize, decoded, room);
-    if (room > 0) Append(decoded);
+    // Decoded in place: the rest of the text is a limit as well.
+    const auto left = static_cast<std::int32_t>(kCellTextSize - length);
+    if (room > left) room = left;
+    length += DecodeBounded(field, fieldSize, text + length, room);
 }
 
 void HorseNameText(const HorseRow& row, const CellRequest& request, CellText& cell) {
@@ -223,7 +224,7 @@ int DecodeGameName(const char* text, char* buffer, std::int32_t capacity) {
 
 int FormatGrade(std::uint8_t value, char* buffer) {
     if (buffer == nullptr) return -1;
-    buffer[0] = value < 4 ? kGradeLetters[value] : '-';
+    buffer[0] = GradeLetter(value);
     buffer[1] = '\0';
     return 0;
 }

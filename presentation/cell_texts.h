@@ -15,6 +15,12 @@
 // name with its suffix, a decoded 32-byte name.
 constexpr std::size_t kCellTextSize = 128;
 
+// The letter of a grade: C, B, A, S for 0 to 3, and "-" for any other value.
+constexpr char GradeLetter(std::uint8_t value) {
+    constexpr char kGradeLetters[] = "CBAS";
+    return value < 4 ? kGradeLetters[value] : '-';
+}
+
 // A cell's text while a rule builds it; a piece that would reach past kCellTextSize - 1 bytes is
 // cut there (the caller's cut to its buffer comes later and keeps whole characters).
 struct CellText {
@@ -39,9 +45,8 @@ struct CellText {
         Append(digits);
     }
     void Grade(std::uint8_t value) {
-        char letter[2];
-        FormatGrade(value, letter);
-        Append(letter);
+        const char letter[2] = {GradeLetter(value), '\0'};
+        Append(letter, 1);
     }
     // Appends a name field in the game's name code, decoded into at most `room` bytes with its
     // terminator (never more than kCellTextSize).

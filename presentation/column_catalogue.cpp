@@ -21,9 +21,11 @@ constexpr CategoryMask None = kNoPage;
 constexpr ColumnAlignment Left = LeftAligned;
 constexpr ColumnAlignment Right = RightAligned;
 
+}  // namespace
+
 // The price column is headed kStudFeeHeader instead on the stallion page.
 // clang-format off
-constexpr ColumnDescription kCatalogue[] = {
+constexpr ColumnDescription kColumnCatalogue[] = {
     // column             header           pages                  width  align  text                                           order
     {C::HorseName,        "馬名",          All,                   180,   Left,  HorseNameText,                                 HorseNameOrder},
     {C::Age,              "齢",            All,                    27,   Right, AgeText,                                       Descending<&R::ageCode>},
@@ -81,18 +83,16 @@ constexpr ColumnDescription kCatalogue[] = {
 };
 // clang-format on
 
-static_assert(std::size(kCatalogue) == kCatalogueColumnCount, "one catalogue row per column");
+static_assert(std::size(kColumnCatalogue) == kCatalogueColumnCount, "one row per column");
+
+namespace {
 
 constexpr bool RowsInColumnOrder() {
     for (int i = 0; i < kCatalogueColumnCount; ++i) {
-        if (IndexOf(kCatalogue[i].column) != i) return false;
+        if (IndexOf(kColumnCatalogue[i].column) != i) return false;
     }
     return true;
 }
 static_assert(RowsInColumnOrder(), "each catalogue row sits at its column's place");
 
 }  // namespace
-
-const ColumnDescription& DescriptionOf(CatalogueColumn column) {
-    return kCatalogue[IndexOf(column)];
-}

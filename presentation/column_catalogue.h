@@ -114,5 +114,10 @@ struct ColumnDescription {
 // The header of the price column on the stallion page, where the price is a stud fee.
 inline constexpr const char kStudFeeHeader[] = "種付け料";
 
+// The catalogue: row i describes the column whose IndexOf is i.
+extern const ColumnDescription kColumnCatalogue[kCatalogueColumnCount];
+
 // The catalogue row of `column`. A value outside the catalogue is not a column: callers check.
-const ColumnDescription& DescriptionOf(CatalogueColumn column);
+inline const ColumnDescription& DescriptionOf(CatalogueColumn column) {
+    return kColumnCatalogue[IndexOf(column)];
+}

@@ -53,15 +53,6 @@ std::int32_t InsertColumns(ColumnTable& table, HorseCategory category,
     return shownCount;
 }
 
-std::optional<CatalogueColumn> CatalogueColumnOf(const ColumnTable& table,
-                                                 std::int32_t listColumn) {
-    if (listColumn == kNoColumn) return std::nullopt;
-    for (int i = 0; i < kCatalogueColumnCount; ++i) {
-        if (table.entries[i].listColumn == listColumn) return static_cast<CatalogueColumn>(i);
-    }
-    return std::nullopt;
-}
-
 std::int32_t ListColumnOf(const ColumnTable& table, CatalogueColumn column) {
     const int index = IndexOf(column);
     if (index < 0 || index >= kCatalogueColumnCount) return kNoColumn;

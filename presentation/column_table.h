@@ -79,8 +79,15 @@ std::int32_t BuildPageColumns(ColumnTable& table, HorseCategory category,
 }
 
 // The catalogue column that the page shows as list-view column `listColumn`, or none when no
-// entry holds that index.
-std::optional<CatalogueColumn> CatalogueColumnOf(const ColumnTable& table, std::int32_t listColumn);
+// entry holds that index. Inline: every cell a list draws looks its column up here.
+inline std::optional<CatalogueColumn> CatalogueColumnOf(const ColumnTable& table,
+                                                        std::int32_t listColumn) {
+    if (listColumn == kNoColumn) return std::nullopt;
+    for (int i = 0; i < kCatalogueColumnCount; ++i) {
+        if (table.entries[i].listColumn == listColumn) return static_cast<CatalogueColumn>(i);
+    }
+    return std::nullopt;
+}
 
 // The list-view column index of `column`, kNoColumn when the page does not show it or the value
 // lies outside the catalogue.
