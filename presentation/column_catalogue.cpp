@@ -21,11 +21,9 @@ constexpr CategoryMask None = kNoPage;
 constexpr ColumnAlignment Left = LeftAligned;
 constexpr ColumnAlignment Right = RightAligned;
 
-}  // namespace
-
 // The price column is headed kStudFeeHeader instead on the stallion page.
 // clang-format off
-constexpr ColumnDescription kColumnCatalogue[] = {
+constexpr ColumnDescription kCatalogue[] = {
     // column             header           pages                  width  align  text                                           order
     {C::HorseName,        "馬名",          All,                   180,   Left,  HorseNameText,                                 HorseNameOrder},
     {C::Age,              "齢",            All,                    27,   Right, AgeText,                                       Descending<&R::ageCode>},
@@ -83,16 +81,16 @@ constexpr ColumnDescription kColumnCatalogue[] = {
 };
 // clang-format on
 
-static_assert(std::size(kColumnCatalogue) == kCatalogueColumnCount, "one row per column");
-
-namespace {
+static_assert(std::size(kCatalogue) == kCatalogueColumnCount, "one catalogue row per column");
 
 constexpr bool RowsInColumnOrder() {
     for (int i = 0; i < kCatalogueColumnCount; ++i) {
-        if (IndexOf(kColumnCatalogue[i].column) != i) return false;
+        if (IndexOf(kCatalogue[i].column) != i) return false;
     }
     return true;
 }
 static_assert(RowsInColumnOrder(), "each catalogue row sits at its column's place");
 
 }  // namespace
+
+const ColumnDescription (&kColumnCatalogue)[kCatalogueColumnCount] = kCatalogue;

@@ -115,7 +115,7 @@ struct ColumnDescription {
 inline constexpr const char kStudFeeHeader[] = "種付け料";
 
 // The catalogue: row i describes the column whose IndexOf is i.
-extern const ColumnDescription kColumnCatalogue[kCatalogueColumnCount];
+extern const ColumnDescription (&kColumnCatalogue)[kCatalogueColumnCount];
 
 // The catalogue row of `column`. A value outside the catalogue is not a column: callers check.
 inline const ColumnDescription& DescriptionOf(CatalogueColumn column) {
