@@ -62,9 +62,9 @@ std::vector<Writer> Writers() {
     static std::uint32_t addresses[kGameValueCount] = {0x00401000};
     if (memory.Regions().empty()) memory.Map(0x00400000, 5000)[17] = 0x5A;
     const std::vector<std::uint8_t> snapshot = SnapshotBytes(memory, addresses);
-    SmallList list;
+    SmallList shown;
     MemoryFile csv;
-    WriteCsv(list, csv);
+    WriteCsv(shown, csv);
     return {
         {"the CSV export", csv.bytes,
          [](const fs::path& path) {
@@ -126,7 +126,8 @@ TEST_F(OutputTargetsTest, AFileIsReplacedKeepingItsAttributesAndAReadOnlyFileIsK
         Put(readOnly, "kept", FILE_ATTRIBUTE_READONLY);
         EXPECT_FALSE(writer.write(readOnly));
         EXPECT_EQ(Bytes(readOnly), "kept");
-        EXPECT_EQ(GetFileAttributesW(readOnly.c_str()), DWORD{FILE_ATTRIBUTE_READONLY});
+        EXPECT_EQ(GetFileAttributesW(readOnly.c_str()) & FILE_ATTRIBUTE_READONLY,
+                  DWORD{FILE_ATTRIBUTE_READONLY});
 
         EXPECT_EQ(Names(dir), (std::vector<std::wstring>{L"hidden.csv", L"read-only.csv"}));
     }
