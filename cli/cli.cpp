@@ -100,13 +100,21 @@ private:
     std::string pending_;
 };
 
-// The machine's file system, with every new file written as UTF-8.
+// The machine's file system, with every output written as UTF-8: a new file as well as a
+// device or a pipe written directly.
 class Utf8FileSystem : public OutputFileSystem {
 public:
     explicit Utf8FileSystem(OutputFileSystem& files) : files_(files) {}
-    bool CanReplace(const PathChar* path) override { return files_.CanReplace(path); }
-    std::unique_ptr<OutputFile> CreateNew(const PathChar* path) override {
-        std::unique_ptr<OutputFile> file = files_.CreateNew(path);
+    OutputTarget OpenTarget(const PathChar* path) override {
+        OutputTarget target = files_.OpenTarget(path);
+        if (target.direct != nullptr) {
+            target.direct = std::make_unique<Utf8OutputFile>(std::move(target.direct));
+        }
+        return target;
+    }
+    std::unique_ptr<OutputFile> CreateNew(const PathChar* path,
+                                          const PathChar* replacing) override {
+        std::unique_ptr<OutputFile> file = files_.CreateNew(path, replacing);
         if (file == nullptr) return nullptr;
         return std::make_unique<Utf8OutputFile>(std::move(file));
     }
