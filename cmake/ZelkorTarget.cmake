@@ -3,6 +3,11 @@ if(ZELKOR_SANITIZE AND NOT MSVC)
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   add_link_options(-fsanitize=address,undefined)
 endif()
+if(ZELKOR_FUZZ_ENGINE)
+  # GCC's own coverage instrumentation, which fuzz/afl_coverage.cpp and AFL++'s runtime turn
+  # into AFL++'s edge map and comparison log.
+  add_compile_options(-fsanitize-coverage=trace-pc,trace-cmp)
+endif()
 if(WIN32 AND NOT MSVC)
   # One self-contained exe: no mingw runtime DLLs beside it.
   add_link_options(-static)
