@@ -128,10 +128,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
     }
 
-    // Orderings: consistent, and sorting only reorders.
+    // Orderings: the columns of the sort keys each way, and all keys together, are consistent
+    // orders, and sorting only reorders.
     state.category = category;
     state.columns = &table;
-    for (std::int32_t column : columns) {
+    for (std::int32_t column : state.keyColumns) {
         for (std::int32_t direction : {0, kReverseDirection}) {
             CheckConsistentOrder(rows, [&](const HorseRow& a, const HorseRow& b) {
                 return CompareColumn(state, column, a, b, direction);

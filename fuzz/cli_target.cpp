@@ -2,8 +2,10 @@
 // the arguments, separated by NUL bytes. "@snapshot" in an argument stands for the path of a
 // snapshot of a small world (made once), "@out" for a file in the scratch folder and "@nowhere"
 // for a file in a folder that does not exist, so that exports, their sorts and their output
-// files are reached. The tool must answer every command line with one of its exit statuses,
-// and with an error line whenever it does not succeed.
+// files are reached. Every file the tool writes stays in the scratch folder: it is the working
+// folder, and a command line that names a path of its own is not run. The tool must answer
+// every command line with one of its exit statuses, and with an error line whenever it does not
+// succeed.
 #include <string>
 #include <string_view>
 #include <vector>
@@ -53,8 +55,14 @@ void ReplaceAll(std::string& text, std::string_view token, const std::string& by
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string out = (FuzzScratchFolder() / "out.csv").string();
     const std::string nowhere = (FuzzScratchFolder() / "missing" / "out.csv").string();
+    static const bool inScratchFolder = [] {
+        std::filesystem::current_path(FuzzScratchFolder());
+        return true;
+    }();
+    (void)inScratchFolder;
     std::vector<std::string> args;
     const std::string_view all(reinterpret_cast<const char*>(data), data == nullptr ? 0 : size);
+    if (all.find_first_of("/\\") != std::string_view::npos) return 0;
     for (std::size_t at = 0; at <= all.size() && args.size() < kMaxArguments;) {
         std::size_t end = all.find('\0', at);
         if (end == std::string_view::npos) end = all.size();

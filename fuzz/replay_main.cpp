@@ -38,6 +38,8 @@ int main(int argc, char** argv) {
         return 2;
     }
     for (const std::filesystem::path& path : inputs) {
+        // Named first, so that the input behind a sanitizer's report is the last one named.
+        std::fprintf(stderr, "%s\n", path.c_str());
         const std::vector<std::uint8_t> bytes = ReadWholeFile(path);
         LLVMFuzzerTestOneInput(bytes.data(), bytes.size());
     }

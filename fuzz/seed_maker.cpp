@@ -121,7 +121,6 @@ struct ImageSeed {
 };
 
 void ImageSeeds(const DemoWorld& world) {
-    const Bytes regions = WorldRegions(world, kCategoryTables | kGrowthTables, false);
     const HorseFilter all = {0xFF, 0x08, 0x08, 0, 0};
     const ImageSeed seeds[] = {
         {"every-page-both-ways", 0x0F, 2, all, 0, {}, {}},
@@ -147,6 +146,12 @@ void ImageSeeds(const DemoWorld& world) {
         out.insert(out.end(), s.clicksBefore.begin(), s.clicksBefore.end());
         out.insert(out.end(), s.clicksAfter.begin(), s.clicksAfter.end());
         for (std::uint32_t value : world.values) PutWord(out, value);
+        // Only the tables the pages walk are whole; the rest is the page the horses use.
+        std::uint32_t whole = kGrowthTables;
+        for (int tab = 0; tab < 4; ++tab) {
+            if ((s.pages >> tab & 1) != 0) whole |= TableBit(tab + 1);
+        }
+        const Bytes regions = WorldRegions(world, whole, false);
         out.insert(out.end(), regions.begin(), regions.end());
         Write("image", s.name, out);
     }
