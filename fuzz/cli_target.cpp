@@ -1,9 +1,10 @@
 // Fuzz target "cli": a whole command line of the command-line tool, run in-process. The input is
 // the arguments, separated by NUL bytes. "@snapshot" in an argument stands for the path of a
-// snapshot of a small world (made once), "@out" for a file in the scratch folder and "@nowhere"
-// for a file in a folder that does not exist, so that exports, their sorts and their output
-// files are reached. Every file the tool writes stays in the scratch folder: it is the working
-// folder, and a command line that names a path of its own is not run. The tool must answer
+// snapshot of a small world (made once), "@young" for one that holds only the young horses'
+// table whole (loaded in a fraction of the time), "@out" for a file in the scratch folder and
+// "@nowhere" for a file in a folder that does not exist, so that exports, their sorts and their
+// output files are reached. Every file the tool writes stays in the scratch folder: it is the
+// working folder, and a command line that names a path of its own is not run. The tool must answer
 // every command line with one of its exit statuses, and with an error line whenever it does not
 // succeed.
 #include <string>
@@ -28,19 +29,17 @@ public:
     std::string errors;
 };
 
-const std::string& SnapshotPath() {
-    static const std::string path = [] {
-        DemoWorld world;
-        ImageMemory image;
-        FuzzCheck(BuildSmallWorld(world) &&
-                      CaptureSmallWorld(world, kCategoryTables, image) == SnapshotStatus::Ok,
-                  "the small world cannot be captured");
-        const std::filesystem::path file = FuzzScratchFolder() / "small.zsnap";
-        FuzzCheck(SaveSnapshot(file, image, world.addresses) == SnapshotStatus::Ok,
-                  "the small world's snapshot cannot be saved");
-        return file.string();
-    }();
-    return path;
+// Saves the small world, with the tables in `wholeTables` whole, as `name` in the scratch folder.
+std::string SaveSmallWorld(const char* name, std::uint32_t wholeTables) {
+    DemoWorld world;
+    ImageMemory image;
+    FuzzCheck(BuildSmallWorld(world) &&
+                  CaptureSmallWorld(world, wholeTables, image) == SnapshotStatus::Ok,
+              "the small world cannot be captured");
+    const std::filesystem::path file = FuzzScratchFolder() / name;
+    FuzzCheck(SaveSnapshot(file, image, world.addresses) == SnapshotStatus::Ok,
+              "the small world's snapshot cannot be saved");
+    return file.string();
 }
 
 void ReplaceAll(std::string& text, std::string_view token, const std::string& by) {
@@ -60,6 +59,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return true;
     }();
     (void)inScratchFolder;
+    static const std::string everyTable = SaveSmallWorld("small.zsnap", kCategoryTables);
+    static const std::string youngTable = SaveSmallWorld("young.zsnap", TableBit(1) | TableBit(13));
     std::vector<std::string> args;
     const std::string_view all(reinterpret_cast<const char*>(data), data == nullptr ? 0 : size);
     if (all.find_first_of("/\\") != std::string_view::npos) return 0;
@@ -67,7 +68,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::size_t end = all.find('\0', at);
         if (end == std::string_view::npos) end = all.size();
         std::string arg(all.substr(at, end - at));
-        ReplaceAll(arg, "@snapshot", SnapshotPath());
+        ReplaceAll(arg, "@snapshot", everyTable);
+        ReplaceAll(arg, "@young", youngTable);
         ReplaceAll(arg, "@out", out);
         ReplaceAll(arg, "@nowhere", nowhere);
         args.push_back(std::move(arg));

@@ -284,7 +284,7 @@ Bytes Arguments(std::initializer_list<const char8_t*> args) {
 
 void CliSeeds() {
     const char8_t* s = u8"--snapshot";
-    Write("cli", "young", Arguments({u8"export", u8"young", s, u8"@snapshot"}));
+    Write("cli", "young", Arguments({u8"export", u8"young", s, u8"@young"}));
     Write("cli", "racehorses-sorted-utf8",
           Arguments({u8"export", u8"racehorses", u8"--snapshot=@snapshot", u8"--jp", u8"--older",
                      u8"--growth", u8"--sort", u8"SP,齢,SP", u8"--encoding", u8"utf-8"}));
@@ -295,15 +295,15 @@ void CliSeeds() {
           Arguments({u8"export", u8"stallions", s, u8"@snapshot", u8"--sort=種付け料,42",
                      u8"--encoding=utf-8", u8"--output=@out"}));
     Write("cli", "young-selected",
-          Arguments({u8"export", u8"young", u8"--se", u8"--age0", s, u8"@snapshot", u8"--encoding",
+          Arguments({u8"export", u8"young", u8"--se", u8"--age0", s, u8"@young", u8"--encoding",
                      u8"cp932"}));
     Write("cli", "output-in-missing-folder",
-          Arguments({u8"export", u8"young", s, u8"@snapshot", u8"-o", u8"@nowhere"}));
+          Arguments({u8"export", u8"young", s, u8"@young", u8"-o", u8"@nowhere"}));
     Write("cli", "sort-column-out-of-range",
           Arguments({u8"export", u8"stallions", s, u8"@snapshot", u8"--sort", u8"99999999999"}));
     Write("cli", "sort-empty-key", Arguments({u8"export", u8"young", u8"--sort", u8"SP,,齢"}));
     Write("cli", "box-of-another-page", Arguments({u8"export", u8"racehorses", u8"--age0"}));
-    Write("cli", "missing-snapshot", Arguments({u8"export", u8"young", s, u8"@snapshot.none"}));
+    Write("cli", "missing-snapshot", Arguments({u8"export", u8"young", s, u8"@young.none"}));
     Write("cli", "help", Arguments({u8"--help"}));
     Write("cli", "status", Arguments({u8"status"}));
     Write("cli", "snapshot", Arguments({u8"snapshot", u8"@out"}));

@@ -21,7 +21,7 @@ source "$(dirname "$0")/common.sh"
 
 build=${ZELKOR_BUILD_DIR:-$ZELKOR_ROOT/build}
 targets=(snapshot image settings cli capture cells)
-engine_options=()
+engine_options=(-DZELKOR_SANITIZE=OFF)
 engine_build=$build/fuzz
 if [ "${ZELKOR_FUZZ_ASAN:-0}" = 1 ]; then
     engine_options=(-DZELKOR_SANITIZE=ON)
