@@ -150,3 +150,37 @@ void AppendPatternRegion(std::vector<std::uint8_t>& out, std::uint8_t anchor, st
         out.insert(out.end(), patch.bytes.begin(), patch.bytes.begin() + length);
     }
 }
+
+bool PatternOf(GameMemory& source, std::uint32_t address, std::uint32_t length,
+               std::uint32_t recordSize, std::uint32_t patternAddress,
+               PatternMemory::Region& region) {
+    region = PatternMemory::Region{};
+    region.address = address;
+    region.length = length;
+    region.pattern.resize(recordSize);
+    if (!source.Read(patternAddress, region.pattern.data(), recordSize)) {
+        std::fill(region.pattern.begin(), region.pattern.end(), 0);
+    }
+    std::vector<std::uint8_t> bytes(length);
+    if (!source.Read(address, bytes.data(), length)) return false;
+    // Runs of differing bytes, joined across short gaps, at most 255 bytes a patch.
+    constexpr std::uint32_t kLongestPatch = 255;
+    constexpr std::uint32_t kJoinedGap = 8;
+    for (std::uint32_t at = 0; at < length;) {
+        if (bytes[at] == region.pattern[at % recordSize]) {
+            ++at;
+            continue;
+        }
+        std::uint32_t end = at + 1;
+        for (std::uint32_t same = 0; end < length && end - at < kLongestPatch && same < kJoinedGap;
+             ++end) {
+            same = bytes[end] == region.pattern[end % recordSize] ? same + 1 : 0;
+        }
+        PatternMemory::Patch patch;
+        patch.offset = at;
+        patch.bytes.assign(bytes.begin() + at, bytes.begin() + end);
+        region.patches.push_back(std::move(patch));
+        at = end;
+    }
+    return true;
+}

@@ -61,3 +61,11 @@ void ReadPatternRegions(FuzzInput& input, const std::uint32_t (&anchors)[kGameVa
 // The same encoding written out, for making seeds.
 void AppendPatternRegion(std::vector<std::uint8_t>& out, std::uint8_t anchor, std::uint32_t offset,
                          const PatternMemory::Region& region);
+
+// The stretch of `length` bytes from `address` of `source` as a region: the pattern is the
+// record of `recordSize` bytes at `patternAddress` (an unused record of the table, say; zeros
+// when it cannot be read), and patches of at most 255 bytes hold what differs from it. False
+// when the stretch cannot be read.
+bool PatternOf(GameMemory& source, std::uint32_t address, std::uint32_t length,
+               std::uint32_t recordSize, std::uint32_t patternAddress,
+               PatternMemory::Region& region);

@@ -47,35 +47,14 @@ void PutText(Bytes& out, std::string_view text) {
 
 // ---- Game memory as pattern regions --------------------------------------------------------
 
-// One region of the world's memory as a pattern (the table's last record, which no horse uses)
-// and patches for the bytes that differ from it.
-PatternMemory::Region AsPattern(const DemoWorld& world, std::uint32_t address, std::uint32_t length,
-                                std::uint32_t recordSize, std::uint32_t patternAddress) {
-    ImageMemory& memory = const_cast<ImageMemory&>(world.memory);
+// A stretch of the world's memory as a pattern region (see PatternOf).
+PatternMemory::Region Pattern(const DemoWorld& world, std::uint32_t address, std::uint32_t length,
+                              std::uint32_t recordSize, std::uint32_t patternAddress) {
     PatternMemory::Region region;
-    region.address = address;
-    region.length = length;
-    region.pattern.resize(recordSize);
-    if (!memory.Read(patternAddress, region.pattern.data(), recordSize)) {
-        std::fill(region.pattern.begin(), region.pattern.end(), 0);
-    }
-    Bytes bytes(length);
-    if (!memory.Read(address, bytes.data(), length)) std::exit(1);
-    // Runs of differing bytes, joined across short gaps, at most 255 bytes a patch.
-    for (std::uint32_t at = 0; at < length;) {
-        if (bytes[at] == region.pattern[at % recordSize]) {
-            ++at;
-            continue;
-        }
-        std::uint32_t end = at + 1;
-        for (std::uint32_t same = 0; end < length && end - at < 255 && same < 8; ++end) {
-            same = bytes[end] == region.pattern[end % recordSize] ? same + 1 : 0;
-        }
-        PatternMemory::Patch patch;
-        patch.offset = at;
-        patch.bytes.assign(bytes.begin() + at, bytes.begin() + end);
-        region.patches.push_back(std::move(patch));
-        at = end;
+    if (!PatternOf(const_cast<ImageMemory&>(world.memory), address, length, recordSize,
+                   patternAddress, region)) {
+        std::fprintf(stderr, "the world cannot be read at 0x%X\n", static_cast<unsigned>(address));
+        std::exit(1);
     }
     return region;
 }
@@ -87,7 +66,7 @@ Bytes WorldRegions(const DemoWorld& world, std::uint32_t wholeTables, bool absol
     Bytes out;
     if (absolute) {
         const PatternMemory::Region globals =
-            AsPattern(world, kSmallWorldBase, kDemoPage, 4, kSmallWorldBase + kDemoPage - 4);
+            Pattern(world, kSmallWorldBase, kDemoPage, 4, kSmallWorldBase + kDemoPage - 4);
         AppendPatternRegion(out, 0, globals.address, globals);
     }
     for (int number = 1; number <= kGameValueCount; ++number) {
@@ -101,7 +80,7 @@ Bytes WorldRegions(const DemoWorld& world, std::uint32_t wholeTables, bool absol
                 whole, (kDemoPage + table.recordSize - 1) / table.recordSize * table.recordSize);
         }
         const PatternMemory::Region region =
-            AsPattern(world, base, length, table.recordSize, base + whole - table.recordSize);
+            Pattern(world, base, length, table.recordSize, base + whole - table.recordSize);
         AppendPatternRegion(out, absolute ? 0 : static_cast<std::uint8_t>(number),
                             absolute ? base : 0, region);
     }
@@ -168,8 +147,8 @@ void ImageSeeds(const DemoWorld& world) {
     const std::uint32_t behind = (firstPage + kDemoPage + kBroodmareRecordSize - 1) /
                                  kBroodmareRecordSize * kBroodmareRecordSize;
     const PatternMemory::Region rest =
-        AsPattern(world, mares + behind, whole - behind, kBroodmareRecordSize,
-                  mares + whole - kBroodmareRecordSize);
+        Pattern(world, mares + behind, whole - behind, kBroodmareRecordSize,
+                mares + whole - kBroodmareRecordSize);
     AppendPatternRegion(out, 4, behind, rest);
     Write("image", "broodmares-behind-a-gap", out);
 }
