@@ -45,3 +45,11 @@ function(zelkor_library target)
   add_library(${target} STATIC ${ARGN})
   zelkor_target(${target})
 endfunction()
+
+# A Windows program whose entry is wmain or wWinMain. MinGW's startup code calls main or WinMain
+# unless told -municode; MSVC's linker picks the wide entry by itself and knows no such option.
+function(zelkor_wide_entry target)
+  if(MINGW)
+    target_link_options(${target} PRIVATE -municode)
+  endif()
+endfunction()

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "resources/resource.h"
+
 namespace {
 
 FilterBoxStates Checked(std::initializer_list<std::int32_t> ids) {
@@ -43,17 +45,17 @@ TEST(PageFilterBoxes, EachPageHasItsBoxesInTemplateOrder) {
         }
         EXPECT_EQ(captions, c.captions) << "category " << c.category;
         if (!ids.empty()) {
-            EXPECT_EQ(ids.front(), 1006);
-            EXPECT_EQ(ids.back(), 1011);
+            EXPECT_EQ(ids.front(), IDC_CHK4);
+            EXPECT_EQ(ids.back(), IDC_CHK9);
         }
     }
     EXPECT_EQ(FindFilterBox(StallionCategory, kBox7Id), nullptr);
     ASSERT_NE(FindFilterBox(RacehorseCategory, kAgeBox2Id), nullptr);
     EXPECT_STREQ(FindFilterBox(RacehorseCategory, kAgeBox2Id)->caption, "3");
-    EXPECT_STREQ(FilterBoxKey(1003), "CHK1");
-    EXPECT_STREQ(FilterBoxKey(1011), "CHK9");
-    EXPECT_EQ(FilterBoxKey(1002), nullptr);
-    EXPECT_EQ(FilterBoxKey(1012), nullptr);
+    EXPECT_STREQ(FilterBoxKey(IDC_CHK1), "CHK1");
+    EXPECT_STREQ(FilterBoxKey(IDC_CHK9), "CHK9");
+    EXPECT_EQ(FilterBoxKey(IDC_CHK1 - 1), nullptr);
+    EXPECT_EQ(FilterBoxKey(IDC_CHK9 + 1), nullptr);
 }
 
 TEST(PageFilter, BoxStatesBuildTheFilterOfEachPage) {
@@ -108,9 +110,9 @@ TEST(PageFilter, SeBoxDisablesRegionOwnAndAgeBoxesOnTheYoungHorsePageOnly) {
 
 TEST(PageFilter, StatesRefuseIdsOutsideTheBoxes) {
     FilterBoxStates states;
-    EXPECT_FALSE(states.Set(1002, true));
-    EXPECT_FALSE(states.Set(1012, true));
-    EXPECT_FALSE(states.IsChecked(1012));
+    EXPECT_FALSE(states.Set(IDC_CHK1 - 1, true));
+    EXPECT_FALSE(states.Set(IDC_CHK9 + 1, true));
+    EXPECT_FALSE(states.IsChecked(IDC_CHK9 + 1));
     EXPECT_TRUE(states.Set(kKanaBoxId, true));
     EXPECT_TRUE(states.IsChecked(kKanaBoxId));
 }

@@ -13,7 +13,6 @@
 #include <thread>
 #include <vector>
 
-#include "app/settings_file.h"
 #include "app/zelkor_dlg.h"
 #include "demo/world.h"
 #include "demo/world_builder.h"
@@ -21,22 +20,6 @@
 #include "framework/text.h"
 #include "pages/page_refresh.h"
 #include "resources/resource.h"
-
-// The main window reading and writing `iniPath` instead of the file beside the executable.
-class TestZelkorDlg : public CZelkorDlg {
-public:
-    explicit TestZelkorDlg(std::string iniPathUtf8) : iniPath_(std::move(iniPathUtf8)) {}
-
-protected:
-    void FillSettingsLocation() override {
-        settingsPath[0] = 0;
-        if (iniPath_.size() < kSettingsPathSize) iniPath_.copy(settingsPath, iniPath_.size());
-        settingsPath[iniPath_.size() < kSettingsPathSize ? iniPath_.size() : 0] = 0;
-    }
-
-private:
-    std::string iniPath_;
-};
 
 // Handles the queued messages of this thread, as the modal loop would.
 inline void PumpMessages() {
@@ -92,6 +75,7 @@ inline std::wstring ReadSetting(const std::wstring& file, const wchar_t* section
 // or at the end.
 class ZelkorWindow {
 public:
+    // The window reads and writes `settingsFile` instead of the file beside the executable.
     explicit ZelkorWindow(const std::wstring& settingsFile) : dialog(Utf8(settingsFile)) {
         InitCommonControlClasses();
         app.SetMainWnd(&dialog);
@@ -158,7 +142,7 @@ public:
     }
 
     CWinApp app;
-    TestZelkorDlg dialog;
+    CZelkorDlg dialog;
     bool opened = false;
 };
 
