@@ -3,7 +3,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <string>
 
@@ -67,8 +69,10 @@ bool FinalName(const char* path, std::string& name) {
         struct stat entry;
         if (::lstat(name.c_str(), &entry) != 0) return errno == ENOENT;
         if (!S_ISLNK(entry.st_mode)) return true;
-        std::string link(static_cast<std::size_t>(entry.st_size > 0 ? entry.st_size : 255) + 1,
-                         '\0');
+        // Links in /proc report no size of their own, so there is always room for a full path.
+        const std::size_t room =
+            std::max(static_cast<std::size_t>(entry.st_size), static_cast<std::size_t>(PATH_MAX));
+        std::string link(room + 1, '\0');
         const ssize_t length = ::readlink(name.c_str(), link.data(), link.size());
         if (length <= 0 || static_cast<std::size_t>(length) >= link.size()) return false;
         link.resize(static_cast<std::size_t>(length));
