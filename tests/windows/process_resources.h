@@ -95,25 +95,25 @@ inline DWORD UserObjects() {
     return GetGuiResources(GetCurrentProcess(), GR_USEROBJECTS);
 }
 
+// Adds one to the count at `context` for each window enumerated (a CALLBACK, as the enumeration
+// functions expect; a lambda has the wrong calling convention in a 32-bit build).
+inline BOOL CALLBACK CountWindow(HWND, LPARAM context) {
+    ++*reinterpret_cast<long*>(context);
+    return TRUE;
+}
+
+inline BOOL CALLBACK CountWindowAndChildren(HWND top, LPARAM context) {
+    CountWindow(top, context);
+    EnumChildWindows(top, &CountWindow, context);
+    return TRUE;
+}
+
 // The windows of this thread, top-level and child: a window left behind shows here under Wine
 // as well, where the USER object count is 0.
 inline long ThreadWindowCount() {
     long count = 0;
-    EnumThreadWindows(
-        GetCurrentThreadId(),
-        [](HWND top, LPARAM context) -> BOOL {
-            auto* n = reinterpret_cast<long*>(context);
-            ++*n;
-            EnumChildWindows(
-                top,
-                [](HWND, LPARAM inner) -> BOOL {
-                    ++*reinterpret_cast<long*>(inner);
-                    return TRUE;
-                },
-                context);
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&count));
+    EnumThreadWindows(GetCurrentThreadId(), &CountWindowAndChildren,
+                      reinterpret_cast<LPARAM>(&count));
     return count;
 }
 
