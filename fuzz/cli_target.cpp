@@ -59,7 +59,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return true;
     }();
     (void)inScratchFolder;
-    static const std::string everyTable = SaveSmallWorld("small.zsnap", kCategoryTables);
+    static const std::string everyTable =
+        SaveSmallWorld("small.zsnap", kCategoryTables | kGrowthTables);
     static const std::string youngTable = SaveSmallWorld("young.zsnap", TableBit(1) | TableBit(13));
     std::vector<std::string> args;
     const std::string_view all(reinterpret_cast<const char*>(data), data == nullptr ? 0 : size);

@@ -15,14 +15,15 @@
 #include "fuzz/pattern_memory.h"
 #include "gamelink/game_link.h"
 #include "gamelink/read_cache.h"
+#include "horses/game_layout.h"
 #include "horses/reader_support.h"
 #include "pages/page_kind.h"
 
 namespace {
 
 constexpr int kMaxClicks = 4;
-// A region may be as long as the largest table: the broodmares' reach of 16384 records.
-constexpr std::uint32_t kMaxRegionLength = 16384 * 176;
+// A region may hold the largest table whole: the female families.
+constexpr std::uint32_t kMaxRegionLength = kFemaleFamilyCapacity * kFemaleFamilyRecordSize;
 
 enum CacheMode { CachedOnly = 0, PerRecordOnly = 1, Both = 2 };
 

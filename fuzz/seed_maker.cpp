@@ -87,8 +87,6 @@ Bytes WorldRegions(const DemoWorld& world, std::uint32_t wholeTables, bool absol
     return out;
 }
 
-constexpr std::uint32_t kGrowthTables = TableBit(12) | TableBit(13);
-
 // ---- image ----------------------------------------------------------------------------------
 
 struct ImageSeed {
@@ -271,7 +269,7 @@ void CliSeeds() {
           Arguments({u8"export", u8"broodmares", s, u8"@snapshot", u8"--own", u8"--kana",
                      u8"--sort", u8"種付け種牡馬,0,牝系", u8"-o", u8"@out"}));
     Write("cli", "stallions-utf8-file",
-          Arguments({u8"export", u8"stallions", s, u8"@snapshot", u8"--sort=種付け料,42",
+          Arguments({u8"export", u8"stallions", s, u8"@snapshot", u8"--sort=種付け料,4",
                      u8"--encoding=utf-8", u8"--output=@out"}));
     Write("cli", "young-selected",
           Arguments({u8"export", u8"young", u8"--se", u8"--age0", s, u8"@young", u8"--encoding",

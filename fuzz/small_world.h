@@ -39,3 +39,4 @@ constexpr std::uint32_t TableBit(int number) {
     return std::uint32_t{1} << (number - 1);
 }
 constexpr std::uint32_t kCategoryTables = TableBit(1) | TableBit(2) | TableBit(3) | TableBit(4);
+constexpr std::uint32_t kGrowthTables = TableBit(12) | TableBit(13);

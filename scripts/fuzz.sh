@@ -14,6 +14,7 @@
 #
 # Targets: snapshot image settings cli capture cells. ZELKOR_FUZZ_ASAN=1 runs the engine on an
 # AddressSanitizer build instead (build/fuzz-asan): every input checked, far fewer per second.
+# ZELKOR_FUZZ_CMPLOG=1 adds AFL++'s input-to-state stage to a long run.
 # A finding is replayed by the native build's program of the same name:
 #   build/native/fuzz/zelkor_fuzz_TARGET build/fuzz-runs/TARGET/default/crashes/id:...
 set -euo pipefail
@@ -30,7 +31,7 @@ fi
 replay_build=$build/native
 
 usage() {
-    sed -n '2,21p' "$0" | sed 's/^# \{0,1\}//' >&2
+    sed -n '2,22p' "$0" | sed 's/^# \{0,1\}//' >&2
     exit 2
 }
 
@@ -129,9 +130,13 @@ case "$command" in
         engine_environment
         export AFL_AUTORESUME=1
         unset AFL_FAST_CAL
-        # The same program logs comparisons for AFL++'s input-to-state stage (GCC's trace-cmp).
-        run "$target" "$seconds" "$build/fuzz-runs/$target" \
-            -c "$engine_build/fuzz/zelkor_fuzz_$target"
+        # ZELKOR_FUZZ_CMPLOG=1 adds AFL++'s input-to-state stage (the same program logs its
+        # comparisons through GCC's trace-cmp). It pays on small inputs only: on an image or a
+        # snapshot of kilobytes, whose refresh compares thousands of records, one queue entry
+        # takes it a quarter of an hour.
+        cmplog=()
+        [ "${ZELKOR_FUZZ_CMPLOG:-0}" = 1 ] && cmplog=(-c "$engine_build/fuzz/zelkor_fuzz_$target")
+        run "$target" "$seconds" "$build/fuzz-runs/$target" "${cmplog[@]}"
         ;;
     *)
         usage
