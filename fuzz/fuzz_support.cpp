@@ -23,7 +23,10 @@ constexpr std::uint32_t kCapacityOfTab[kPageKindCount] = {kYoungHorseCapacity, k
 
 std::filesystem::path MakeScratchFolder() {
     std::error_code error;
-    std::filesystem::path base = "/dev/shm";
+    // A process that the engine ends with SIGKILL never removes its folder: scripts/fuzz.sh
+    // names a folder of its own for them, and removes it after the run.
+    const char* given = std::getenv("ZELKOR_FUZZ_SCRATCH");
+    std::filesystem::path base = given != nullptr && given[0] != '\0' ? given : "/dev/shm";
     if (!std::filesystem::is_directory(base, error)) base = std::filesystem::temp_directory_path();
 #ifdef _WIN32
     std::filesystem::path folder = base / "zelkor-fuzz";

@@ -21,8 +21,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 // Prints `what` and aborts when `ok` is false: the engine keeps the input as a crash.
 void FuzzCheck(bool ok, const char* what);
 
-// A folder of this process for the files a target writes, on a memory file system when there
-// is one; made at the first call and removed with everything in it when the process exits.
+// A folder of this process for the files a target writes, inside $ZELKOR_FUZZ_SCRATCH when it
+// is set, else on a memory file system when there is one; made at the first call and removed
+// with everything in it when the process exits normally.
 const std::filesystem::path& FuzzScratchFolder();
 
 // The whole content of a file; empty when it cannot be read.

@@ -68,8 +68,17 @@ findings_in() {
 }
 
 # run TARGET SECONDS OUT [more afl-fuzz options]: one engine run, a summary line, then every
-# input the engine kept replayed under AddressSanitizer.
+# input the engine kept replayed under AddressSanitizer. The targets' scratch files go with the
+# run, also those of the processes the engine kills.
 run() {
+    local scratch status=0
+    scratch=$(mktemp -d /dev/shm/zelkor-fuzz-run.XXXXXX 2>/dev/null || mktemp -d)
+    ZELKOR_FUZZ_SCRATCH=$scratch run_in_scratch "$@" || status=$?
+    rm -rf "$scratch"
+    return $status
+}
+
+run_in_scratch() {
     local target=$1 seconds=$2 out=$3
     shift 3
     local program=$engine_build/fuzz/zelkor_fuzz_$target input=$ZELKOR_ROOT/fuzz/corpus/$target
