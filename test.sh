@@ -21,5 +21,6 @@ echo "== Native, with sanitizers"
 zelkor_build "$build/native" -DZELKOR_SANITIZE=ON \
     -DZELKOR_WINDOWS_TESTS="$build/windows/tests/CTestTestfile.cmake"
 
+"$ZELKOR_ROOT/scripts/fuzz.sh" smoke
 echo "== Tests"
 ctest --test-dir "$build/native" --output-on-failure -j2 --timeout 600

@@ -1,9 +1,8 @@
 #include "app/settings_file.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
-
-char settingsPath[kSettingsPathSize] = {};
 
 namespace {
 
@@ -11,7 +10,9 @@ constexpr const char kSystemSection[] = "System";
 constexpr const char kAbsentList[] = "ERROR";
 constexpr int kListCommas = kCatalogueColumnCount - 1;
 
-bool IsBlank(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+bool IsBlank(char c) {
+    return c == ' ' || (c >= '\t' && c <= '\r');
+}
 
 // A decimal number as the C library's conversion reads it, reduced modulo 2^32 so that no
 // length of digits can overflow: the low 32 bits of the exact number.
@@ -148,28 +149,42 @@ bool IsUsableListText(const char* text) {
     return commas == kListCommas;
 }
 
-void SetIdentityOrder(std::int32_t (&order)[kCatalogueColumnCount]) {
-    for (int i = 0; i < kCatalogueColumnCount; ++i) order[i] = i;
-}
-
-void ReadColumnLayout(ProfileStore& store, int page, ColumnTable& table,
-                      std::int32_t (&order)[kCatalogueColumnCount]) {
+int ReadColumnLayout(ProfileStore& store, int page, ColumnTable& table,
+                     std::int32_t (&order)[kCatalogueColumnCount]) {
     char text[kListTextSize];
+    int widthCount = 0;
     store.ReadString(PageSection(page), PageWidthKey(page), kAbsentList, text, sizeof text);
-    if (IsUsableListText(text)) ParseWidthList(text, &table);
+    if (IsUsableListText(text)) widthCount = ParseWidthList(text, &table);
 
-    SetIdentityOrder(order);
+    SetCatalogueOrder(order);
     store.ReadString(PageSection(page), PageOrderKey(page), kAbsentList, text, sizeof text);
     if (IsUsableListText(text)) ParseOrderList(text, order);
+    return widthCount;
 }
 
-void CaptureColumnWidths(ColumnTable* table, ColumnWidthSource& list) {
-    if (table == nullptr) return;
-    for (ColumnEntry& entry : table->entries) {
-        if (entry.listColumn == kNoColumn) continue;
-        const auto width = static_cast<std::uint32_t>(list.ColumnWidth(entry.listColumn));
-        entry.width = static_cast<std::int16_t>(static_cast<std::uint16_t>(width));
-    }
+PageStartState ReadPageStartState(ProfileStore& store, int page) {
+    PageStartState start;
+    start.fontSize = ReadFontSize(store);
+    for (int box = 1; box <= kCheckBoxCount; ++box)
+        start.checkBoxes[box - 1] = ReadCheckBox(store, page, box);
+
+    // Only the widths the stored list gave are handed on; the page keeps its catalogue's for
+    // the rest.
+    ColumnTable stored;
+    std::int32_t order[kCatalogueColumnCount];
+    start.widthCount = ReadColumnLayout(store, page, stored, order);
+    for (int i = 0; i < start.widthCount; ++i) start.widths[i] = stored.entries[i].width;
+    std::copy(std::begin(order), std::end(order), start.order.begin());
+    return start;
+}
+
+StartSettings ReadStartSettings(ProfileStore& store) {
+    StartSettings start;
+    start.placement = ReadWindowPlacement(store);
+    start.tab = ReadSelectedTab(store);
+    for (int page = 1; page <= kPageCount; ++page)
+        start.pages[page - 1] = ReadPageStartState(store, page);
+    return start;
 }
 
 void WriteSettings(ProfileStore& store, const SavedSettings& settings) {

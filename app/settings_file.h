@@ -1,18 +1,15 @@
 // The settings file beside the executable: window placement, the tab in front, the list font
-// size, each page's check boxes and the widths and order of its columns. Read in pieces while
-// the windows are created, written in one go when the main window closes.
+// size, each page's check boxes and the widths and order of its columns. Read in one go when the
+// main window starts, written in one go when it closes.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
+#include "pages/page_kind.h"
+#include "pages/page_settings.h"
 #include "presentation/column_table.h"
-
-// The path of the settings file, UTF-8 (so any folder name works whatever the system code
-// page), empty until the main window fills it. An empty path means no settings: every read gives
-// its default and nothing is written.
-constexpr std::size_t kSettingsPathSize = 320;
-extern char settingsPath[kSettingsPathSize];
 
 // Builds the settings file's path from the executable's path: its last three characters ("exe")
 // replaced by "ini". False, with `out` holding an empty text, when the path is too short to have
@@ -52,14 +49,11 @@ public:
     virtual bool WriteString(const char* section, const char* key, const char* value) = 0;
 };
 
-constexpr int kPageCount = 4;
-constexpr int kCheckBoxCount = 9;
-// Check box n (1 to 9) of a page is the control 1002 + n.
-constexpr int kFirstCheckBoxId = 1003;
+constexpr int kPageCount = kPageKindCount;
+// Check box n (1 to 9) of a page is its filter box IDC_CHKn.
+constexpr int kCheckBoxCount = kFilterBoxCount;
 // Width and order lists are read into and formatted in buffers of this many bytes.
 constexpr std::size_t kListTextSize = 512;
-// The font size, in tenths of a point, when the file has none.
-constexpr std::int32_t kDefaultFontSize = 100;
 
 // "Tab1" ... "Tab4" for page 1 to 4; "" for any other number.
 const char* PageSection(int page);
@@ -86,7 +80,8 @@ struct WindowPlacementSettings {
 WindowPlacementSettings ReadWindowPlacement(ProfileStore& store);
 // The tab in front, 0 to 3; any other stored value gives 0.
 std::int32_t ReadSelectedTab(ProfileStore& store);
-// The list font size in tenths of a point, as stored (only ever read, never written).
+// The list font size in tenths of a point, as stored (only ever read, never written); without
+// one, kDefaultFontSize.
 std::int32_t ReadFontSize(ProfileStore& store);
 // The stored state of check box `box` of page `page`: 0 clear, 1 set. 0 for a box the page
 // does not have, whatever the file holds.
@@ -112,36 +107,26 @@ int ParseOrderList(const char* text, std::int32_t* order);
 // holds exactly 52 commas; anything else is ignored whole.
 bool IsUsableListText(const char* text);
 
-// 0, 1, ..., 52.
-void SetIdentityOrder(std::int32_t (&order)[kCatalogueColumnCount]);
-
 // Reads page `page`'s width and order lists. `table` holds the catalogue defaults; a usable
 // width list is written over them. `order` is set to the identity and a usable order list is
-// written over it. Values that a list does not reach keep their default.
-void ReadColumnLayout(ProfileStore& store, int page, ColumnTable& table,
-                      std::int32_t (&order)[kCatalogueColumnCount]);
+// written over it. Values that a list does not reach keep their default. Returns how many
+// widths the stored list gave: 0 when it was absent or not usable.
+int ReadColumnLayout(ProfileStore& store, int page, ColumnTable& table,
+                     std::int32_t (&order)[kCatalogueColumnCount]);
 
-// The width side of a page's list view, for taking the widths the user left.
-class ColumnWidthSource {
-public:
-    virtual ~ColumnWidthSource() = default;
-    virtual std::int32_t ColumnWidth(std::int32_t listColumn) = 0;
+// What page `page` starts with: the font size, its boxes and its column layout.
+PageStartState ReadPageStartState(ProfileStore& store, int page);
+
+// Everything the main window and its pages start with.
+struct StartSettings {
+    WindowPlacementSettings placement;
+    std::int32_t tab = 0;
+    PageStartState pages[kPageCount];  // page n + 1, the page of tab n
 };
 
-// Copies the current width of every shown column (cut to 16 bits) into its entry; hidden
-// columns keep the width they had. Nothing happens when `table` is null.
-void CaptureColumnWidths(ColumnTable* table, ColumnWidthSource& list);
+StartSettings ReadStartSettings(ProfileStore& store);
 
-// Everything that is written when the main window closes.
-struct PageSettings {
-    // The state of check box n + 1; boxes the page does not have are not written.
-    std::int32_t checkBoxes[kCheckBoxCount] = {};
-    // The page's columns, their widths already captured from the list view.
-    const ColumnTable* columns = nullptr;
-    // The list view's display order for its k columns, followed by k, k + 1, ..., 52.
-    std::int32_t order[kCatalogueColumnCount] = {};
-};
-
+// Everything that is written when the main window closes; each page's part comes from the page.
 struct SavedSettings {
     std::int32_t tab = 0;
     WindowPlacementSettings placement;
@@ -155,16 +140,17 @@ struct SavedSettings {
 void WriteSettings(ProfileStore& store, const SavedSettings& settings);
 
 #ifdef _WIN32
-// Fills settingsPath from this executable's own path. False, with settingsPath empty, when the
-// path was too long to be read whole or its settings path does not fit.
-bool FillSettingsPath();
+// The settings file beside this executable, UTF-8 (so any folder name works whatever the system
+// code page). Empty, meaning no settings, when the executable's path was too long to be read
+// whole or has no extension to replace.
+std::string SettingsPathBesideExecutable();
 
-// The settings file through the system's private-profile functions, at the path held in
-// `path` (UTF-8; settingsPath unless told otherwise). Values are converted between code page
-// 932 and UTF-16 at this edge.
+// The settings file through the system's private-profile functions, at `path` (UTF-8, not
+// owned). An empty path means no settings: every read gives its default and nothing is
+// written. Values are converted between code page 932 and UTF-16 at this edge.
 class PrivateProfileFile : public ProfileStore {
 public:
-    explicit PrivateProfileFile(const char* path = settingsPath) : path_(path) {}
+    explicit PrivateProfileFile(const char* path) : path_(path) {}
     std::int32_t ReadInt(const char* section, const char* key, std::int32_t defaultValue) override;
     void ReadString(const char* section, const char* key, const char* defaultValue, char* buffer,
                     std::size_t size) override;

@@ -39,21 +39,20 @@ void NarrowInto(const wchar_t* text, char* buffer, std::size_t size) {
 
 }  // namespace
 
-bool FillSettingsPath() {
-    settingsPath[0] = 0;
+std::string SettingsPathBesideExecutable() {
     wchar_t exePath[MAX_PATH];
     const DWORD length = GetModuleFileNameW(nullptr, exePath, MAX_PATH);
     // A path that filled the whole buffer may have been cut: its last characters are not "exe".
-    if (length == 0 || length >= MAX_PATH) return false;
+    if (length == 0 || length >= MAX_PATH) return std::string();
     wchar_t path[MAX_PATH];
-    if (!BuildSettingsPath(exePath, path, MAX_PATH)) return false;
-    const int written = WideCharToMultiByte(CP_UTF8, 0, path, -1, settingsPath,
-                                            static_cast<int>(kSettingsPathSize), nullptr, nullptr);
-    if (written <= 0) {
-        settingsPath[0] = 0;
-        return false;
-    }
-    return true;
+    if (!BuildSettingsPath(exePath, path, MAX_PATH)) return std::string();
+    const int size = WideCharToMultiByte(CP_UTF8, 0, path, -1, nullptr, 0, nullptr, nullptr);
+    if (size <= 0) return std::string();
+    std::string utf8(static_cast<std::size_t>(size), '\0');
+    if (WideCharToMultiByte(CP_UTF8, 0, path, -1, utf8.data(), size, nullptr, nullptr) <= 0)
+        return std::string();
+    utf8.resize(static_cast<std::size_t>(size - 1));
+    return utf8;
 }
 
 std::int32_t PrivateProfileFile::ReadInt(const char* section, const char* key,
@@ -65,8 +64,8 @@ std::int32_t PrivateProfileFile::ReadInt(const char* section, const char* key,
                                                            Widen(path_, CP_UTF8).c_str()));
 }
 
-void PrivateProfileFile::ReadString(const char* section, const char* key,
-                                    const char* defaultValue, char* buffer, std::size_t size) {
+void PrivateProfileFile::ReadString(const char* section, const char* key, const char* defaultValue,
+                                    char* buffer, std::size_t size) {
     if (buffer == nullptr || size == 0) return;
     if (path_ == nullptr || path_[0] == 0) {
         const std::wstring wide = Widen(defaultValue, 932);

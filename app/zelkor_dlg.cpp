@@ -1,5 +1,6 @@
 #include "app/zelkor_dlg.h"
 
+#include <utility>
 #include <vector>
 
 #include "app/settings_file.h"
@@ -9,18 +10,6 @@
 #include "resources/resource.h"
 
 namespace {
-
-// The list view's width side, for taking the widths the user left.
-class ListWidths : public ColumnWidthSource {
-public:
-    explicit ListWidths(const CListCtrl& list) : list_(list) {}
-    std::int32_t ColumnWidth(std::int32_t listColumn) override {
-        return list_.GetColumnWidth(listColumn);
-    }
-
-private:
-    const CListCtrl& list_;
-};
 
 BOOL CALLBACK CollectMonitor(HMONITOR, HDC, LPRECT area, LPARAM context) {
     auto* monitors = reinterpret_cast<std::vector<ScreenRect>*>(context);
@@ -43,36 +32,39 @@ HICON LoadProgramIcon() {
 
 }  // namespace
 
-CZelkorDlg::CZelkorDlg() : CDialog(IDD_ZELKOR_DIALOG), icon(LoadProgramIcon()) {}
+CZelkorDlg::CZelkorDlg(std::string settingsPath)
+    : CDialog(IDD_ZELKOR_DIALOG), settingsPath_(std::move(settingsPath)), icon(LoadProgramIcon()) {}
 
 CHorseListPage& CZelkorDlg::Page(int index) {
     switch (index) {
-    case 1:
-        return page02;
-    case 2:
-        return page03;
-    case 3:
-        return page04;
-    default:
-        return page01;
+        case 1:
+            return page02;
+        case 2:
+            return page03;
+        case 3:
+            return page04;
+        default:
+            return page01;
     }
 }
 
-void CZelkorDlg::FillSettingsLocation() { FillSettingsPath(); }
-
-void CZelkorDlg::DoDataExchange(CDataExchange& dx) { DDX_Control(dx, IDC_TAB_CONTROL, tabControl); }
+void CZelkorDlg::DoDataExchange(CDataExchange& dx) {
+    DDX_Control(dx, IDC_TAB_CONTROL, tabControl);
+}
 
 bool CZelkorDlg::OnInitDialog() {
     CDialog::OnInitDialog();
     SetIcon(icon, true);
     SetIcon(icon, false);
-    FillSettingsLocation();
-    RestorePlacement();
+    PrivateProfileFile settings(settingsPath_.c_str());
+    const StartSettings start = ReadStartSettings(settings);
+    RestorePlacement(start.placement);
 
-    // Tabs and pages alternately; each page reads its own settings while it is created.
+    // Tabs and pages alternately; each page starts from its own part of the settings.
     for (int tab = 0; tab < kPageKindCount; ++tab) {
-        tabControl.InsertItem(tab, PageKindOfTab(tab)->tabText);
-        Page(tab).Create(this);
+        const PageKind& kind = *PageKindOfTab(tab);
+        tabControl.InsertItem(tab, kind.tabText);
+        Page(tab).Create(this, start.pages[kind.settingsPage - 1]);
     }
 
     RECT client{};
@@ -84,16 +76,13 @@ bool CZelkorDlg::OnInitDialog() {
     tabControl.AdjustRect(false, &display);
     LayOutPages(display);
 
-    PrivateProfileFile settings;
-    currentTab = ReadSelectedTab(settings);
+    currentTab = start.tab;
     tabControl.SetCurFocus(currentTab);
     ShowPage(currentTab);
     return true;
 }
 
-void CZelkorDlg::RestorePlacement() {
-    PrivateProfileFile settings;
-    const WindowPlacementSettings placement = ReadWindowPlacement(settings);
+void CZelkorDlg::RestorePlacement(const WindowPlacementSettings& placement) {
     WindowBounds bounds{};
     const std::vector<ScreenRect> monitors = Monitors();
     if (StoredWindowBounds(placement, monitors, &bounds))
@@ -160,8 +149,8 @@ bool CZelkorDlg::OnPaint() {
     }
     // The shown page always lies above the tab control.
     if (PageKindOfTab(currentTab) != nullptr)
-        Page(currentTab).SetWindowPos(HWND_TOP, 0, 0, 0, 0,
-                                      SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+        Page(currentTab)
+            .SetWindowPos(HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     return false;
 }
 
@@ -183,23 +172,7 @@ void CZelkorDlg::SaveSettings() {
     saved.placement.bottom = placement.rcNormalPosition.bottom;
     saved.placement.maximized = IsZoomed();
 
-    for (int tab = 0; tab < kPageKindCount; ++tab) {
-        CHorseListPage& page = Page(tab);
-        PageSettings& out = saved.pages[tab];
-        for (int box = 1; box <= kCheckBoxCount; ++box) out.checkBoxes[box - 1] = page.CheckBoxState(box);
-
-        ListWidths widths(page.ListView());
-        CaptureColumnWidths(&page.Columns(), widths);
-        out.columns = &page.Columns();
-
-        SetIdentityOrder(out.order);
-        const int shown = page.ListView().GetColumnCount();
-        if (shown > 0 && shown <= kCatalogueColumnCount) {
-            int order[kCatalogueColumnCount] = {};
-            const int written = page.ListView().GetColumnOrderArray(order, shown);
-            for (int i = 0; i < written; ++i) out.order[i] = order[i];
-        }
-    }
-    PrivateProfileFile settings;
+    for (int tab = 0; tab < kPageKindCount; ++tab) saved.pages[tab] = Page(tab).SettingsAtClose();
+    PrivateProfileFile settings(settingsPath_.c_str());
     WriteSettings(settings, saved);
 }

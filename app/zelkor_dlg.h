@@ -1,17 +1,23 @@
 // The main window: one tab control over the whole client area and the four horse list pages laid
-// over its display area. It restores its placement and tab at start and saves every setting when
-// it is destroyed.
+// over its display area. It reads the settings file once at start, restores its placement and
+// tab and hands each page its start state; when it is destroyed it asks each page for what it
+// leaves and writes every setting.
 #pragma once
 
 #include <windows.h>
 
+#include <string>
+
+#include "app/settings_file.h"
 #include "framework/dialog.h"
 #include "framework/tab_ctrl.h"
 #include "pages/horse_page.h"
 
 class CZelkorDlg : public CDialog {
 public:
-    CZelkorDlg();
+    // `settingsPath` names the settings file (UTF-8); empty means none: every setting starts at
+    // its default and nothing is written.
+    explicit CZelkorDlg(std::string settingsPath);
 
     // Shows the page of tab `index` (0 to 3) and puts its category and row count into the
     // caption; any other index hides every page and leaves the caption.
@@ -29,9 +35,6 @@ public:
     CTabPage04 page04;
 
 protected:
-    // Fills settingsPath with the path beside the executable. Tests put their own file there.
-    virtual void FillSettingsLocation();
-
     void DoDataExchange(CDataExchange& dx) override;
     bool OnInitDialog() override;
     // Enter never ends the main window; the close box, the system menu and Esc do (OnCancel).
@@ -43,10 +46,11 @@ protected:
     void OnDestroy() override;
 
 private:
-    void RestorePlacement();
+    void RestorePlacement(const WindowPlacementSettings& placement);
     void LayOutPages(RECT displayArea);
     bool AllWindowsExist() const;
 
+    std::string settingsPath_;
     int currentTab = 0;
     HICON icon = nullptr;
     CTabCtrl tabControl;

@@ -11,7 +11,6 @@
 #include <string>
 #include <vector>
 
-#include "app/settings_file.h"
 #include "app/zelkor_dlg.h"
 #include "bench/bench_clock.h"
 #include "framework/app.h"
@@ -24,18 +23,20 @@ namespace {
 constexpr int kRounds = 7;
 constexpr int kBroodmareTab = 3;
 
-// The main window with a settings file of the benchmark's own, so no user file is touched.
-class BenchZelkorDlg : public CZelkorDlg {
-protected:
-    void FillSettingsLocation() override {
-        wchar_t folder[MAX_PATH] = {};
-        GetTempPathW(MAX_PATH, folder);
-        const std::wstring path = std::wstring(folder) + L"zelkor_window_bench.ini";
-        DeleteFileW(path.c_str());
-        WideCharToMultiByte(CP_UTF8, 0, path.c_str(), -1, settingsPath,
-                            static_cast<int>(kSettingsPathSize), nullptr, nullptr);
-    }
-};
+// A settings file of the benchmark's own, fresh for each run, so no user file is touched.
+std::string FreshBenchSettingsPath() {
+    wchar_t folder[MAX_PATH] = {};
+    GetTempPathW(MAX_PATH, folder);
+    const std::wstring path = std::wstring(folder) + L"zelkor_window_bench.ini";
+    DeleteFileW(path.c_str());
+    const int size =
+        WideCharToMultiByte(CP_UTF8, 0, path.c_str(), -1, nullptr, 0, nullptr, nullptr);
+    if (size <= 0) return std::string();
+    std::string utf8(static_cast<std::size_t>(size), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, path.c_str(), -1, utf8.data(), size, nullptr, nullptr);
+    utf8.resize(static_cast<std::size_t>(size - 1));
+    return utf8;
+}
 
 void Pump() {
     MSG message;
@@ -64,7 +65,7 @@ int main(int argc, char** argv) {
     }
     CWinApp app;
     InitCommonControlClasses();
-    BenchZelkorDlg window;
+    CZelkorDlg window(FreshBenchSettingsPath());
     app.SetMainWnd(&window);
     if (!window.Create(nullptr)) {
         std::fprintf(stderr, "the main window could not be created\n");
@@ -105,8 +106,10 @@ int main(int argc, char** argv) {
     const double press = Median(pressTimes);
     const double reader = Median(readerTimes);
     std::printf("broodmare page, median of %d rounds\n", kRounds);
-    std::printf("  refresh press to list shown: %8.1f ms  (%d rows listed)\n", press * 1000, shownRows);
-    std::printf("  reader alone (open, read, close): %8.1f ms  (%d rows read)\n", reader * 1000, readRows);
+    std::printf("  refresh press to list shown: %8.1f ms  (%d rows listed)\n", press * 1000,
+                shownRows);
+    std::printf("  reader alone (open, read, close): %8.1f ms  (%d rows read)\n", reader * 1000,
+                readRows);
     std::printf("  ratio press / reader: %.2f\n", reader > 0 ? press / reader : 0.0);
     std::fflush(stdout);
 

@@ -100,13 +100,21 @@ private:
     std::string pending_;
 };
 
-// The machine's file system, with every new file written as UTF-8.
+// The machine's file system, with every output written as UTF-8: a new file as well as a
+// device or a pipe written directly.
 class Utf8FileSystem : public OutputFileSystem {
 public:
     explicit Utf8FileSystem(OutputFileSystem& files) : files_(files) {}
-    bool CanReplace(const PathChar* path) override { return files_.CanReplace(path); }
-    std::unique_ptr<OutputFile> CreateNew(const PathChar* path) override {
-        std::unique_ptr<OutputFile> file = files_.CreateNew(path);
+    OutputTarget OpenTarget(const PathChar* path) override {
+        OutputTarget target = files_.OpenTarget(path);
+        if (target.direct != nullptr) {
+            target.direct = std::make_unique<Utf8OutputFile>(std::move(target.direct));
+        }
+        return target;
+    }
+    std::unique_ptr<OutputFile> CreateNew(const PathChar* path,
+                                          const PathChar* replacing) override {
+        std::unique_ptr<OutputFile> file = files_.CreateNew(path, replacing);
         if (file == nullptr) return nullptr;
         return std::make_unique<Utf8OutputFile>(std::move(file));
     }
@@ -511,8 +519,10 @@ std::string CliUsage() {
         u8"                      as the page shows it (馬名, SP, ...) or a list column number\n"
         u8"                      from 0; the same header again reverses the order\n"
         u8"  -o FILE, --output FILE\n"
-        u8"                      write to FILE (replaced only once it is fully written)\n"
-        u8"                      instead of standard output\n"
+        u8"                      write to FILE instead of standard output: a file (or the\n"
+        u8"                      file a link names) is replaced only once it is fully\n"
+        u8"                      written and keeps its permissions; a device or a pipe is\n"
+        u8"                      written directly\n"
         u8"  --encoding ENC      cp932 (default, the page's own bytes) or utf-8 (with a\n"
         u8"                      byte-order mark)\n"
         u8"\n"

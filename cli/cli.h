@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "pages/csv_export.h"
+#include "base/output_file.h"
 
 // Exit statuses.
 constexpr int kExitSuccess = 0;

@@ -8,9 +8,9 @@
 #include <cstdio>
 #include <cwchar>
 
-namespace {
+#include "resources/resource.h"
 
-const int kRefreshButtonId = 1002;
+namespace {
 
 struct Found {
     HWND window = nullptr;
@@ -31,7 +31,7 @@ BOOL CALLBACK FindMainWindow(HWND window, LPARAM param) {
 }
 
 BOOL CALLBACK FindShownRefreshButton(HWND child, LPARAM param) {
-    if (GetDlgCtrlID(child) == kRefreshButtonId && IsWindowVisible(child)) {
+    if (GetDlgCtrlID(child) == IDC_REFRESH && IsWindowVisible(child)) {
         reinterpret_cast<Found*>(param)->window = child;
         return FALSE;
     }

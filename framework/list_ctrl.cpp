@@ -20,12 +20,7 @@ DWORD CListCtrl::GetExtendedStyle() const {
     return static_cast<DWORD>(SendMessage(LVM_GETEXTENDEDLISTVIEWSTYLE));
 }
 
-void CListCtrl::InsertColumn(std::int32_t position, const char* header, std::int32_t width,
-                             std::int32_t alignment) {
-    InsertColumnAt(position, header, width, alignment);
-}
-
-int CListCtrl::InsertColumnAt(int position, const char* header, int width, int alignment) const {
+int CListCtrl::InsertColumn(int position, const char* header, int width, int alignment) const {
     if (hwnd_ == nullptr) return -1;
     std::wstring text = WideFromCp932(header != nullptr ? header : "");
     LVCOLUMNW column{};
@@ -83,12 +78,6 @@ bool CListCtrl::SetColumnOrderArray(int count, const int* order) const {
     std::vector<int> copy(order, order + count);
     return SendMessage(LVM_SETCOLUMNORDERARRAY, static_cast<WPARAM>(count),
                        reinterpret_cast<LPARAM>(copy.data())) != 0;
-}
-
-void CListCtrl::SetColumnOrder(std::int32_t count, const std::int32_t* order) {
-    if (order == nullptr || count <= 0) return;
-    std::vector<int> copy(order, order + count);
-    SetColumnOrderArray(count, copy.data());
 }
 
 int CListCtrl::GetColumnOrderArray(int* order, int count) const {

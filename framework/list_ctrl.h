@@ -1,30 +1,26 @@
 // CListCtrl: a view of a list view ("SysListView32") in owner-data report mode. The list keeps
 // no texts: it asks its owner for each cell (LVN_GETDISPINFOW), which ServeListCellText turns
-// into a code page 932 request. It is also the column side of a page's ColumnTable.
+// into a code page 932 request.
 #pragma once
 
 #include <windows.h>
 // commctrl.h needs windows.h before it.
 #include <commctrl.h>
 
-#include <cstdint>
 #include <string>
 #include <vector>
 
 #include "framework/wnd.h"
-#include "presentation/column_table.h"
 
-class CListCtrl : public CWnd, public ColumnListView {
+class CListCtrl : public CWnd {
 public:
     DWORD SetExtendedStyle(DWORD styles) const;
     DWORD GetExtendedStyle() const;
 
     // Inserts a column at list position `position`: header text (code page 932), width in pixels,
-    // alignment 0 left or 1 right (the list's own format codes). Returns nothing, as the table
-    // does not look at the answer; InsertColumnAt tells the index.
-    void InsertColumn(std::int32_t position, const char* header, std::int32_t width,
-                      std::int32_t alignment) override;
-    int InsertColumnAt(int position, const char* header, int width, int alignment) const;
+    // alignment 0 left or 1 right (the list's own format codes). Returns the new column's index,
+    // or -1 when the list refused it.
+    int InsertColumn(int position, const char* header, int width, int alignment) const;
     int GetColumnCount() const;  // the header's number of items
     int GetColumnWidth(int column) const;
     bool SetColumnWidth(int column, int width) const;
@@ -33,7 +29,6 @@ public:
     // The display order of the columns. A count that is not the number of columns, or an order
     // that is not a permutation of 0..count-1, is refused and the order stays as it was.
     bool SetColumnOrderArray(int count, const int* order) const;
-    void SetColumnOrder(std::int32_t count, const std::int32_t* order) override;
     // Fills order[0..count-1] with the display order; columns past count are left out, entries
     // past the number of columns are left alone. Returns how many were written.
     int GetColumnOrderArray(int* order, int count) const;

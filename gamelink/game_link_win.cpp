@@ -18,7 +18,8 @@ public:
     bool Read(std::uint32_t address, void* buffer, std::size_t size) override {
         // The byte count the call reports back is not inspected: success is the call's answer.
         return process_ != nullptr &&
-               ReadProcessMemory(process_, reinterpret_cast<LPCVOID>(static_cast<std::uintptr_t>(address)),
+               ReadProcessMemory(process_,
+                                 reinterpret_cast<LPCVOID>(static_cast<std::uintptr_t>(address)),
                                  buffer, size, nullptr) != FALSE;
     }
 
@@ -74,9 +75,11 @@ bool ReadAddressFile(std::uint32_t (&addresses)[kGameValueCount]) {
     wchar_t path[MAX_PATH];
     if (!BuildAddressFilePath(exePath, path, MAX_PATH)) return false;
     for (int number = 1; number <= kGameValueCount; ++number) {
-        wchar_t key[8];
+        // The keys are ASCII ("DATA01"); copied up to and with their terminator.
+        wchar_t key[8] = {};
         const char* narrowKey = AddressKey(number);
-        for (int k = 0; k < 8; ++k) key[k] = static_cast<wchar_t>(narrowKey[k]);
+        for (int k = 0; k < 7 && narrowKey[k] != 0; ++k)
+            key[k] = static_cast<wchar_t>(narrowKey[k]);
         wchar_t wide[kAddressValueChars + 1];
         GetPrivateProfileStringW(L"DATA", key, L"0", wide, kAddressValueChars + 1, path);
         // Hex digits, blanks, signs and the prefix are ASCII; anything else ends the number.

@@ -14,7 +14,15 @@ constexpr std::uint64_t kAddressSpace = std::uint64_t{1} << 32;
 constexpr std::size_t kMaxSpans = std::size_t{1} << 16;
 // Fetches in a row after failed ones before a record is left to the exact read.
 constexpr int kMaxFetchRounds = 16;
+
+FetchObserver fetchObserver = nullptr;
+void* fetchObserverContext = nullptr;
 }  // namespace
+
+void SetReadCacheFetchObserver(FetchObserver observer, void* context) {
+    fetchObserver = observer;
+    fetchObserverContext = context;
+}
 
 ReadCache::ReadCache(GameMemory& source, std::uint64_t maxBytes)
     : source_(source), maxBytes_(maxBytes) {}
@@ -109,7 +117,8 @@ std::ptrdiff_t ReadCache::Fetch(std::uint32_t address) {
     Span* const after = std::upper_bound(
         spans_, end, address, [](std::uint32_t a, const Span& s) { return a < s.address; });
     if (after != end) hi = std::min<std::uint64_t>(hi, after->address);
-    if (after != spans_) lo = std::max<std::uint64_t>(lo, std::uint64_t{after[-1].address} + after[-1].length);
+    if (after != spans_)
+        lo = std::max<std::uint64_t>(lo, std::uint64_t{after[-1].address} + after[-1].length);
 
     for (int round = 0; round < kMaxFetchRounds && lo <= address; ++round) {
         const std::uint64_t length = hi - lo;
@@ -118,6 +127,7 @@ std::ptrdiff_t ReadCache::Fetch(std::uint32_t address) {
         if (bytes == nullptr) return -1;
         const auto at = static_cast<std::uint32_t>(lo);
         ++stats_.fetchReads;
+        if (fetchObserver != nullptr) fetchObserver(at, fetchObserverContext);
         if (source_.Read(at, bytes, static_cast<std::size_t>(length))) {
             if (!Insert({at, static_cast<std::uint32_t>(length), bytes})) {
                 std::free(bytes);

@@ -20,6 +20,15 @@
 // Turns the cache of the readers off (one read of the game per record); for comparisons.
 extern bool readCacheEnabled;
 
+// Called with the address of a table piece (or block) just before the cache reads it from the
+// game, once for every such read.
+using FetchObserver = void (*)(std::uint32_t address, void* context);
+
+// Lets a test act between the fetches of one refresh, for example end the game after some
+// tables were read and before the others. The program sets none; then a fetch costs one test of
+// a null pointer. Null turns it off again.
+void SetReadCacheFetchObserver(FetchObserver observer, void* context);
+
 // A stretch of the game's memory that holds one table: `length` bytes from `address`.
 struct CacheExtent {
     std::uint32_t address = 0;
@@ -28,9 +37,9 @@ struct CacheExtent {
 
 class ReadCache final : public GameMemory {
 public:
-    static constexpr std::uint32_t kBlockSize = 0x10000;   // fetches where no extent is known
-    static constexpr std::uint32_t kPageSize = 0x1000;     // the unit in which memory is mapped
-    static constexpr std::uint32_t kMaxFetch = 0x400000;   // the largest single read of a table
+    static constexpr std::uint32_t kBlockSize = 0x10000;  // fetches where no extent is known
+    static constexpr std::uint32_t kPageSize = 0x1000;    // the unit in which memory is mapped
+    static constexpr std::uint32_t kMaxFetch = 0x400000;  // the largest single read of a table
     static constexpr std::size_t kMaxExtents = 32;
     // Bytes kept at most (64 MiB); beyond that reads go straight to the source.
     static constexpr std::uint64_t kDefaultMaxBytes = std::uint64_t{64} << 20;

@@ -7,6 +7,8 @@ namespace {
 
 const char* MessageOf(ResultCode code) {
     switch (code) {
+        case ResultCode::Success:
+            return "";
         case ResultCode::UnexpectedError:
             return "予期せぬエラーです。";
         case ResultCode::ProcessNotFound:

@@ -1,9 +1,5 @@
 #include "gamelink/snapshot.h"
 
-#ifdef _WIN32
-#include <windows.h>
-#endif
-
 #include <cstdio>
 #include <cstring>
 #include <new>
@@ -113,19 +109,11 @@ SnapshotStatus Parse(ByteSource& source, ImageMemory& memory,
     return SnapshotStatus::Ok;
 }
 
-std::FILE* OpenFile(const std::filesystem::path& path, bool write) {
+std::FILE* OpenForReading(const std::filesystem::path& path) {
 #ifdef _WIN32
-    return _wfopen(path.c_str(), write ? L"wb" : L"rb");
+    return _wfopen(path.c_str(), L"rb");
 #else
-    return std::fopen(path.c_str(), write ? "wb" : "rb");
-#endif
-}
-
-bool ReplaceFile(const std::filesystem::path& from, const std::filesystem::path& to) {
-#ifdef _WIN32
-    return MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING) != FALSE;
-#else
-    return std::rename(from.c_str(), to.c_str()) == 0;
+    return std::fopen(path.c_str(), "rb");
 #endif
 }
 
@@ -137,12 +125,6 @@ public:
     }
     FileCloser(const FileCloser&) = delete;
     FileCloser& operator=(const FileCloser&) = delete;
-    // Closes now and tells whether everything buffered reached the file.
-    bool Close() {
-        const bool ok = std::fclose(file_) == 0;
-        file_ = nullptr;
-        return ok;
-    }
 
 private:
     std::FILE* file_;
@@ -205,7 +187,7 @@ SnapshotStatus LoadSnapshot(const std::filesystem::path& path, ImageMemory& memo
     std::error_code error;
     const std::uintmax_t size = std::filesystem::file_size(path, error);
     if (error) return SnapshotStatus::OpenFailed;
-    std::FILE* file = OpenFile(path, false);
+    std::FILE* file = OpenForReading(path);
     if (file == nullptr) return SnapshotStatus::OpenFailed;
     FileCloser closer(file);
     FileSource source(file, size);
@@ -230,36 +212,31 @@ std::vector<std::uint8_t> SnapshotBytes(const ImageMemory& memory,
 }
 
 SnapshotStatus SaveSnapshot(const std::filesystem::path& path, const ImageMemory& memory,
-                            const std::uint32_t (&addresses)[kGameValueCount]) {
+                            const std::uint32_t (&addresses)[kGameValueCount],
+                            OutputFileSystem& files) {
     // Nothing is written that the loader would refuse.
     std::uint64_t total = 0;
     for (const ImageMemory::Region& region : memory.Regions()) total += region.bytes.size();
     if (total > kSnapshotMaxMemory) return SnapshotStatus::TooLarge;
 
-    // Written beside the target and moved over it only when complete, so a failed save never
-    // destroys a snapshot that was there before.
-    std::filesystem::path temporary = path;
-    temporary += ".tmp";
-    std::FILE* file = OpenFile(temporary, true);
-    if (file == nullptr) return SnapshotStatus::WriteFailed;
-    FileCloser closer(file);
-
-    std::uint8_t header[kSnapshotHeaderSize];
-    Header(memory, addresses, header);
-    bool ok = std::fwrite(header, 1, sizeof header, file) == sizeof header;
-    for (const ImageMemory::Region& region : memory.Regions()) {
-        if (!ok) break;
-        std::uint8_t head[8];
-        RegionHead(region, head);
-        ok = std::fwrite(head, 1, sizeof head, file) == sizeof head &&
-             std::fwrite(region.bytes.data(), 1, region.bytes.size(), file) == region.bytes.size();
-    }
-    ok = closer.Close() && ok;
-    if (ok) ok = ReplaceFile(temporary, path);
-    if (!ok) {
-        std::error_code ignored;
-        std::filesystem::remove(temporary, ignored);
-        return SnapshotStatus::WriteFailed;
-    }
-    return SnapshotStatus::Ok;
+    // A file is written beside the target and moved over it only when complete, so a failed
+    // save never destroys a snapshot that was there before.
+    const OutputStatus status = WriteOutputFile(
+        path.c_str(),
+        [&memory, &addresses](OutputFile& out) {
+            std::uint8_t header[kSnapshotHeaderSize];
+            Header(memory, addresses, header);
+            bool ok = out.Write(reinterpret_cast<const char*>(header), sizeof header);
+            for (const ImageMemory::Region& region : memory.Regions()) {
+                if (!ok) break;
+                std::uint8_t head[8];
+                RegionHead(region, head);
+                ok = out.Write(reinterpret_cast<const char*>(head), sizeof head) &&
+                     out.Write(reinterpret_cast<const char*>(region.bytes.data()),
+                               region.bytes.size());
+            }
+            return ok && out.Finish();
+        },
+        files);
+    return status == OutputStatus::Written ? SnapshotStatus::Ok : SnapshotStatus::WriteFailed;
 }

@@ -16,22 +16,23 @@
 #include <filesystem>
 #include <vector>
 
+#include "base/output_file.h"
 #include "gamelink/game_link.h"
 #include "gamelink/image_memory.h"
 
 enum class SnapshotStatus {
     Ok,
-    OpenFailed,       // the file cannot be opened or read
-    WriteFailed,      // the file cannot be created or fully written
-    Truncated,        // shorter than its header and regions say
-    BadMagic,         // not a snapshot file
-    BadVersion,       // a version this program does not know
-    EmptyRegion,      // a region of length 0
-    RegionPastEnd,    // a region runs past the 32-bit address space
+    OpenFailed,         // the file cannot be opened or read
+    WriteFailed,        // the file cannot be created or fully written
+    Truncated,          // shorter than its header and regions say
+    BadMagic,           // not a snapshot file
+    BadVersion,         // a version this program does not know
+    EmptyRegion,        // a region of length 0
+    RegionPastEnd,      // a region runs past the 32-bit address space
     RegionsOutOfOrder,  // a region starts before the end of the one before it
-    TrailingBytes,    // bytes after the last region
-    TooLarge,         // more memory than any snapshot of the game can hold
-    OutOfMemory,      // the memory for the regions cannot be allocated
+    TrailingBytes,      // bytes after the last region
+    TooLarge,           // more memory than any snapshot of the game can hold
+    OutOfMemory,        // the memory for the regions cannot be allocated
 };
 
 constexpr char kSnapshotMagic[8] = {'Z', 'L', 'K', 'S', 'N', 'A', 'P', '1'};
@@ -58,7 +59,10 @@ SnapshotStatus LoadSnapshot(const std::filesystem::path& path, ImageMemory& memo
 std::vector<std::uint8_t> SnapshotBytes(const ImageMemory& memory,
                                         const std::uint32_t (&addresses)[kGameValueCount]);
 
-// Writes the snapshot to `path`, replacing a file of that name. A write that fails removes the
-// partial file and gives WriteFailed.
+// Writes the snapshot to `path` through the output writer (WriteOutputFile): a file of that
+// name (or the file a link there names) is replaced only once the whole snapshot was written; a
+// device or a pipe is written directly. WriteFailed when the target cannot be written or a write
+// fails; an existing file then stays as it was and no partial file is left.
 SnapshotStatus SaveSnapshot(const std::filesystem::path& path, const ImageMemory& memory,
-                            const std::uint32_t (&addresses)[kGameValueCount]);
+                            const std::uint32_t (&addresses)[kGameValueCount],
+                            OutputFileSystem& files = SystemFileSystem());

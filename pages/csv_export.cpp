@@ -4,7 +4,9 @@
 
 namespace {
 
-bool IsLeadByte(unsigned char c) { return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC); }
+bool IsLeadByte(unsigned char c) {
+    return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC);
+}
 
 // The length of `text` cut to at most `limit` bytes without splitting a two-byte character.
 std::size_t CutAtCharacter(const std::string& text, std::size_t limit) {
@@ -96,100 +98,16 @@ ResultCode WriteCsv(CsvListSource& list, OutputFile& out) {
 
 ResultCode ExportListToCsv(CsvListSource& list, const PathChar* path, OutputFileSystem& files) {
     if (path == nullptr || path[0] == 0) return ResultCode::NoOutputPath;
-    // A target that cannot be written is reported before anything is created, as it was when
-    // the export opened the target itself.
-    if (!files.CanReplace(path)) return ResultCode::OutputOpenFailed;
-
-    // A fresh temporary name beside the target, so the final move stays on one volume.
-    PathString temporary;
-    std::unique_ptr<OutputFile> out;
-    for (int attempt = 0; attempt < 100 && out == nullptr; ++attempt) {
-        temporary = path;
-        const std::string suffix = ".~" + std::to_string(attempt) + ".tmp";
-        temporary.append(suffix.begin(), suffix.end());
-        out = files.CreateNew(temporary.c_str());
+    const OutputStatus status = WriteOutputFile(
+        path, [&list](OutputFile& out) { return WriteCsv(list, out) == ResultCode::Success; },
+        files);
+    switch (status) {
+        case OutputStatus::Written:
+            return ResultCode::Success;
+        case OutputStatus::OpenFailed:
+            return ResultCode::OutputOpenFailed;
+        case OutputStatus::WriteFailed:
+            break;
     }
-    if (out == nullptr) return ResultCode::OutputOpenFailed;
-
-    ResultCode result = WriteCsv(list, *out);
-    out.reset();  // closed (and, after a failure, abandoned) before it is moved or removed
-    if (result == ResultCode::Success && !files.Replace(temporary.c_str(), path)) {
-        result = ResultCode::OutputWriteFailed;
-    }
-    if (result != ResultCode::Success) files.Remove(temporary.c_str());
-    return result;
+    return ResultCode::OutputWriteFailed;
 }
-
-#ifndef _WIN32
-
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstdio>
-
-namespace {
-
-class PosixOutputFile : public OutputFile {
-public:
-    explicit PosixOutputFile(int fd) : fd_(fd) {}
-    ~PosixOutputFile() override {
-        if (fd_ >= 0) ::close(fd_);
-    }
-    PosixOutputFile(const PosixOutputFile&) = delete;
-    PosixOutputFile& operator=(const PosixOutputFile&) = delete;
-
-    bool Write(const char* data, std::size_t size) override {
-        while (size > 0) {
-            const ssize_t written = ::write(fd_, data, size);
-            if (written < 0 && errno == EINTR) continue;
-            if (written <= 0) return false;
-            data += written;
-            size -= static_cast<std::size_t>(written);
-        }
-        return true;
-    }
-
-    bool Finish() override {
-        // The data must be on the device before the file replaces the old one.
-        const bool synced = ::fsync(fd_) == 0;
-        const bool closed = ::close(fd_) == 0;
-        fd_ = -1;
-        return synced && closed;
-    }
-
-private:
-    int fd_;
-};
-
-class PosixFileSystem : public OutputFileSystem {
-public:
-    bool CanReplace(const char* path) override {
-        // Non-blocking, so that a pipe without a reader fails instead of hanging.
-        const int fd = ::open(path, O_WRONLY | O_NONBLOCK | O_CLOEXEC);
-        if (fd >= 0) {
-            ::close(fd);
-            return true;
-        }
-        return errno == ENOENT;
-    }
-
-    std::unique_ptr<OutputFile> CreateNew(const char* path) override {
-        const int fd = ::open(path, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd < 0) return nullptr;
-        return std::make_unique<PosixOutputFile>(fd);
-    }
-
-    bool Replace(const char* from, const char* to) override { return std::rename(from, to) == 0; }
-
-    void Remove(const char* path) override { std::remove(path); }
-};
-
-}  // namespace
-
-OutputFileSystem& SystemFileSystem() {
-    static PosixFileSystem files;
-    return files;
-}
-
-#endif

@@ -3,15 +3,10 @@
 #pragma once
 
 #include <cstddef>
-#include <filesystem>
-#include <memory>
 #include <string>
 
+#include "base/output_file.h"
 #include "gamelink/result_code.h"
-
-// File names are UTF-8 natively and UTF-16 on Windows, as the system's own path type has them.
-using PathChar = std::filesystem::path::value_type;
-using PathString = std::filesystem::path::string_type;
 
 // What the export reads from a list: its column headers and the display text of its cells, both
 // in list-column order (the order the columns were inserted in, not the dragged display order).
@@ -26,33 +21,6 @@ public:
     virtual void CellText(int row, int column, std::string& text) = 0;
 };
 
-// An output file being written. Whatever is not finished is thrown away when it is destroyed.
-class OutputFile {
-public:
-    virtual ~OutputFile() = default;
-    // False when not every byte was written (a full disk, a lost device).
-    virtual bool Write(const char* data, std::size_t size) = 0;
-    // Pushes everything to the device and closes the file. False when that failed.
-    virtual bool Finish() = 0;
-};
-
-// The few file operations the export needs, so that failures of the device can be tested.
-class OutputFileSystem {
-public:
-    virtual ~OutputFileSystem() = default;
-    // False when `path` names an existing file that cannot be opened for writing (read-only,
-    // locked, a folder). A path that does not exist yet passes.
-    virtual bool CanReplace(const PathChar* path) = 0;
-    // Creates `path` as a new, empty file; null when it exists already or cannot be created.
-    virtual std::unique_ptr<OutputFile> CreateNew(const PathChar* path) = 0;
-    // Moves `from` over `to` in one step, replacing `to` if it exists.
-    virtual bool Replace(const PathChar* from, const PathChar* to) = 0;
-    virtual void Remove(const PathChar* path) = 0;
-};
-
-// The machine's own file system.
-OutputFileSystem& SystemFileSystem();
-
 // The bytes of one CSV field: a text holding a comma, a double quote, a carriage return or a line
 // feed goes in double quotes with its quotes doubled, so that it stays one field; any other text
 // is written unchanged.
@@ -66,11 +34,11 @@ constexpr std::size_t kCsvHeaderBytes = 31;
 // Success, or OutputWriteFailed at the first write that did not go through.
 ResultCode WriteCsv(CsvListSource& list, OutputFile& out);
 
-// Exports `list` to the file `path`. The text goes to a new temporary file beside `path`, which
-// replaces `path` only once everything was written, so a failed export leaves an existing file
-// as it was and no partial file behind.
-// NoOutputPath: `path` is null or empty. OutputOpenFailed: `path` exists and cannot be
-// written, or no file can be created beside it. OutputWriteFailed: a write, the final flush or
-// the replacement failed.
+// Exports `list` to the file `path` through the output writer (WriteOutputFile): a file is
+// replaced only once the whole text was written, so a failed export leaves an existing file as
+// it was and no partial file behind; a device or a pipe is written directly.
+// NoOutputPath: `path` is null or empty. OutputOpenFailed: `path` cannot be written, or no
+// file can be created beside it. OutputWriteFailed: a write, the final flush or the
+// replacement failed.
 ResultCode ExportListToCsv(CsvListSource& list, const PathChar* path,
                            OutputFileSystem& files = SystemFileSystem());

@@ -2,7 +2,8 @@
 
 #include <commctrl.h>
 
-#include "app/settings_file.h"
+#include <algorithm>
+
 #include "framework/app.h"
 #include "framework/file_dialog.h"
 #include "gamelink/game_link.h"
@@ -27,9 +28,14 @@ const PageKind& KindOfTab(int tabIndex) {
 CHorseListPage::CHorseListPage(int tabIndex)
     : CDialog(KindOfTab(tabIndex).templateId),
       kind_(KindOfTab(tabIndex)),
-      columnTable_(std::make_unique<ColumnTable>(&listView_)) {}
+      columnTable_(std::make_unique<ColumnTable>(&columnView_)) {}
 
 CHorseListPage::~CHorseListPage() = default;
+
+bool CHorseListPage::Create(CWnd* parent, const PageStartState& start) {
+    start_ = start;
+    return CDialog::Create(parent);
+}
 
 std::int32_t CHorseListPage::CheckBoxState(int box) const {
     if (FindFilterBox(kind_.category, kFirstFilterBoxId + box - 1) == nullptr) return 0;
@@ -42,10 +48,9 @@ void CHorseListPage::DoDataExchange(CDataExchange& dx) {
 
 bool CHorseListPage::OnInitDialog() {
     CDialog::OnInitDialog();
-    PrivateProfileFile settings;
 
     // The list alone takes the font; the button and boxes keep the template's.
-    listFont_.CreatePointFont(ReadFontSize(settings), "ＭＳ ゴシック");
+    listFont_.CreatePointFont(start_.fontSize, "ＭＳ ゴシック");
     listView_.SetFont(listFont_.GetSafeHandle(), true);
     listView_.SetExtendedStyle(LVS_EX_GRIDLINES | LVS_EX_HEADERDRAGDROP | LVS_EX_FULLROWSELECT);
 
@@ -53,20 +58,38 @@ bool CHorseListPage::OnInitDialog() {
 
     // A stored state other than 0 or 1 is not a box state; the box stays clear.
     for (const FilterBox& box : PageFilterBoxes(kind_.category)) {
-        const int digit = box.controlId - kFirstFilterBoxId + 1;
-        const bool checked = ReadCheckBox(settings, kind_.settingsPage, digit) == 1;
+        const bool checked = start_.checkBoxes[box.controlId - kFirstFilterBoxId] == 1;
         CheckDlgButton(box.controlId, checked ? BST_CHECKED : BST_UNCHECKED);
     }
     AfterCheckBoxesRestored();
 
     BuildPageColumns(*columnTable_, kind_.category, [&](ColumnTable& table, ColumnOrder& order) {
-        ReadColumnLayout(settings, kind_.settingsPage, table, order);
+        ApplyStoredWidths(start_, table);
+        std::copy(start_.order.begin(), start_.order.end(), order);
     });
 
     RECT client{};
     GetClientRect(&client);
     LayOutList(client.right - client.left, client.bottom - client.top);
     return true;
+}
+
+PageSettings CHorseListPage::SettingsAtClose() {
+    PageSettings settings;
+    for (int box = 1; box <= kFilterBoxCount; ++box)
+        settings.checkBoxes[box - 1] = CheckBoxState(box);
+    CaptureColumnWidths(columnTable_.get(), columnView_);
+    settings.columns = columnTable_.get();
+
+    // The columns past the shown ones keep their identity places.
+    SetCatalogueOrder(settings.order);
+    const int shown = listView_.GetColumnCount();
+    if (shown > 0 && shown <= kCatalogueColumnCount) {
+        int order[kCatalogueColumnCount] = {};
+        const int written = listView_.GetColumnOrderArray(order, shown);
+        for (int i = 0; i < written; ++i) settings.order[i] = order[i];
+    }
+    return settings;
 }
 
 bool CHorseListPage::OnCommand(int id, int notifyCode, HWND) {
@@ -134,7 +157,9 @@ void CHorseListPage::OnRButtonUp(UINT, POINT) {
         menu.TrackPopupMenu(0, TPM_LEFTALIGN | TPM_RIGHTBUTTON, at.x, at.y, *this);
 }
 
-void CHorseListPage::OnRefresh() { RefreshPage(kind_, *columnTable_, page_, *this); }
+void CHorseListPage::OnRefresh() {
+    RefreshPage(kind_, *columnTable_, page_, *this);
+}
 
 void CHorseListPage::BeginRefresh() {
     EnableWindow(false);
@@ -143,7 +168,9 @@ void CHorseListPage::BeginRefresh() {
     listView_.DeleteAllItems();
 }
 
-ResultCode CHorseListPage::OpenGame() { return ::OpenGame(); }
+ResultCode CHorseListPage::OpenGame() {
+    return ::OpenGame();
+}
 
 HorseFilter CHorseListPage::CurrentFilter() {
     FilterBoxStates states;
@@ -152,7 +179,9 @@ HorseFilter CHorseListPage::CurrentFilter() {
     return BuildHorseFilter(kind_.category, states);
 }
 
-void CHorseListPage::ShowMessage(const char* text) { AfxMessageBox(text, MB_OK); }
+void CHorseListPage::ShowMessage(const char* text) {
+    AfxMessageBox(text, MB_OK);
+}
 
 void CHorseListPage::ShowRowCount(std::int32_t rowCount) {
     listView_.SetItemCountEx(rowCount, LVSICF_NOINVALIDATEALL);

@@ -12,13 +12,22 @@
 #include "framework/dialog.h"
 #include "framework/gdi.h"
 #include "framework/list_ctrl.h"
+#include "pages/list_column_view.h"
 #include "pages/page_kind.h"
 #include "pages/page_refresh.h"
+#include "pages/page_settings.h"
 #include "presentation/column_table.h"
 
 class CHorseListPage : public CDialog, private RefreshSurface {
 public:
     ~CHorseListPage() override;
+
+    // Creates the page as a child of `parent`, starting from `start` (its font size, boxes and
+    // column layout as the main window read them from the settings).
+    bool Create(CWnd* parent, const PageStartState& start);
+    // What the page leaves for the settings: its boxes, and its columns with the widths and the
+    // order the user left in the list. Called while the page's windows still exist.
+    PageSettings SettingsAtClose();
 
     const PageKind& Kind() const { return kind_; }
     std::int32_t RowCount() const { return page_.rowCount; }
@@ -64,14 +73,17 @@ private:
     void LayOutList(int clientWidth, int clientHeight);
 
     const PageKind& kind_;
+    PageStartState start_;
     CListCtrl listView_;
+    ListColumnView columnView_{listView_};
     std::unique_ptr<ColumnTable> columnTable_;
     PageRows page_;
     CFont listFont_;
     std::optional<CWaitCursor> waitCursor_;
 };
 
-// Young horses: box "セ" (1009) stands for one owner and disables the region, owner and age boxes.
+// Young horses: box "セ" (IDC_CHK7) stands for one owner and disables the region, owner and age
+// boxes.
 class CTabPage01 : public CHorseListPage {
 public:
     CTabPage01() : CHorseListPage(0) {}

@@ -51,7 +51,7 @@ bool FilterBoxStates::IsChecked(std::int32_t controlId) const {
     return IsBoxId(controlId) && checked[controlId - kFirstFilterBoxId];
 }
 
-std::span<const FilterBox> PageFilterBoxes(std::uint16_t category) {
+std::span<const FilterBox> PageFilterBoxes(HorseCategory category) {
     switch (category) {
         case YoungHorseCategory:
             return kYoungHorseBoxes;
@@ -65,7 +65,7 @@ std::span<const FilterBox> PageFilterBoxes(std::uint16_t category) {
     }
 }
 
-const FilterBox* FindFilterBox(std::uint16_t category, std::int32_t controlId) {
+const FilterBox* FindFilterBox(HorseCategory category, std::int32_t controlId) {
     for (const FilterBox& box : PageFilterBoxes(category)) {
         if (box.controlId == controlId) return &box;
     }
@@ -78,7 +78,7 @@ const char* FilterBoxKey(std::int32_t controlId) {
     return IsBoxId(controlId) ? kKeys[controlId - kFirstFilterBoxId] : nullptr;
 }
 
-HorseFilter BuildHorseFilter(std::uint16_t category, const FilterBoxStates& states) {
+HorseFilter BuildHorseFilter(HorseCategory category, const FilterBoxStates& states) {
     HorseFilter filter{};
     const std::span<const FilterBox> boxes = PageFilterBoxes(category);
     bool hasAgeBoxes = false;
@@ -112,7 +112,7 @@ HorseFilter BuildHorseFilter(std::uint16_t category, const FilterBoxStates& stat
     return filter;
 }
 
-bool IsFilterBoxEnabled(std::uint16_t category, std::int32_t controlId,
+bool IsFilterBoxEnabled(HorseCategory category, std::int32_t controlId,
                         const FilterBoxStates& states) {
     if (category != YoungHorseCategory || !states.IsChecked(kBox7Id)) return true;
     return controlId < kJapanBoxId || controlId > kAgeBox2Id;

@@ -6,22 +6,23 @@
 #include <span>
 
 #include "horses/horse_row.h"
+#include "resources/resource.h"
 
-// The boxes are controls 1003 to 1011; box id - 1002 is the digit of its settings key "CHKn".
-constexpr std::int32_t kFirstFilterBoxId = 1003;
-constexpr std::int32_t kLastFilterBoxId = 1011;
+// The boxes are the controls IDC_CHK1 to IDC_CHK9; box IDC_CHKn has the settings key "CHKn".
+constexpr std::int32_t kFirstFilterBoxId = IDC_CHK1;
+constexpr std::int32_t kLastFilterBoxId = IDC_CHK9;
 constexpr int kFilterBoxCount = kLastFilterBoxId - kFirstFilterBoxId + 1;
 
-// The control ids by what they are; 1007 to 1009 mean different ages on the first two pages.
-constexpr std::int32_t kJapanBoxId = 1003;    // "日"
-constexpr std::int32_t kAmericaBoxId = 1004;  // "米"
-constexpr std::int32_t kEuropeBoxId = 1005;   // "欧"
-constexpr std::int32_t kOwnBoxId = 1006;      // "自"
-constexpr std::int32_t kAgeBox1Id = 1007;     // "0" young horses, "2" racehorses
-constexpr std::int32_t kAgeBox2Id = 1008;     // "1" young horses, "3" racehorses
-constexpr std::int32_t kBox7Id = 1009;        // "セ" young horses, "古" racehorses
-constexpr std::int32_t kGrowthBoxId = 1010;   // "成長反映"
-constexpr std::int32_t kKanaBoxId = 1011;     // "海外馬カナ"
+// The boxes by what they are; IDC_CHK5 to IDC_CHK7 mean different ages on the first two pages.
+constexpr std::int32_t kJapanBoxId = IDC_CHK1;    // "日"
+constexpr std::int32_t kAmericaBoxId = IDC_CHK2;  // "米"
+constexpr std::int32_t kEuropeBoxId = IDC_CHK3;   // "欧"
+constexpr std::int32_t kOwnBoxId = IDC_CHK4;      // "自"
+constexpr std::int32_t kAgeBox1Id = IDC_CHK5;     // "0" young horses, "2" racehorses
+constexpr std::int32_t kAgeBox2Id = IDC_CHK6;     // "1" young horses, "3" racehorses
+constexpr std::int32_t kBox7Id = IDC_CHK7;        // "セ" young horses, "古" racehorses
+constexpr std::int32_t kGrowthBoxId = IDC_CHK8;   // "成長反映"
+constexpr std::int32_t kKanaBoxId = IDC_CHK9;     // "海外馬カナ"
 
 // The field of HorseFilter that a box sets.
 enum class FilterField : std::uint8_t {
@@ -43,7 +44,7 @@ struct FilterBox {
 struct FilterBoxStates {
     bool checked[kFilterBoxCount] = {};
 
-    // False for an id outside 1003 to 1011.
+    // False for an id that is not one of the boxes.
     bool Set(std::int32_t controlId, bool isChecked);
     bool IsChecked(std::int32_t controlId) const;
 };
@@ -51,12 +52,12 @@ struct FilterBoxStates {
 // The boxes of the page of `category`, in the order of its template (which is also the tab
 // order): "自" first, then "日", "米", "欧", then the page's age boxes and switches. Empty for a
 // value that is not one of the four categories.
-std::span<const FilterBox> PageFilterBoxes(std::uint16_t category);
+std::span<const FilterBox> PageFilterBoxes(HorseCategory category);
 
 // The box `controlId` of the page of `category`, or null when the page has no such box.
-const FilterBox* FindFilterBox(std::uint16_t category, std::int32_t controlId);
+const FilterBox* FindFilterBox(HorseCategory category, std::int32_t controlId);
 
-// The settings key of a box, "CHK1" to "CHK9"; null outside 1003 to 1011.
+// The settings key of a box, "CHK1" to "CHK9"; null for any other id.
 const char* FilterBoxKey(std::int32_t controlId);
 
 // The filter that a refresh of the page of `category` hands to its reader. A box counts when it
@@ -64,10 +65,10 @@ const char* FilterBoxKey(std::int32_t controlId);
 // at 0, each checked box adds its bit, and a group without a checked box gets its default:
 // ageMask 0xFF (young horses and racehorses only), regionMask 0x08, ownerMask 0x08. The
 // stallion and broodmare pages always pass ageMask 0 and applyGrowth 0.
-HorseFilter BuildHorseFilter(std::uint16_t category, const FilterBoxStates& states);
+HorseFilter BuildHorseFilter(HorseCategory category, const FilterBoxStates& states);
 
 // Whether box `controlId` takes input: on the young-horse page a checked "セ" disables "日",
 // "米", "欧", "自", "0" and "1" (their states stay and still reach the filter). Every other box
 // of every page is always enabled.
-bool IsFilterBoxEnabled(std::uint16_t category, std::int32_t controlId,
+bool IsFilterBoxEnabled(HorseCategory category, std::int32_t controlId,
                         const FilterBoxStates& states);

@@ -1,6 +1,7 @@
 // Each page's table of the catalogue columns: what it shows, under which list-view column index.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <optional>
 
@@ -45,6 +46,11 @@ struct ColumnTable {
 using ColumnOrder = std::int32_t[kCatalogueColumnCount];
 
 // The display order with no column moved: 0, 1, ..., 52.
+constexpr std::array<std::int32_t, kCatalogueColumnCount> CatalogueOrder() {
+    std::array<std::int32_t, kCatalogueColumnCount> order{};
+    for (int i = 0; i < kCatalogueColumnCount; ++i) order[static_cast<std::size_t>(i)] = i;
+    return order;
+}
 inline void SetCatalogueOrder(std::int32_t order[kCatalogueColumnCount]) {
     for (int i = 0; i < kCatalogueColumnCount; ++i) order[i] = i;
 }

@@ -3,7 +3,7 @@
 # Debian packages the builds and tests need; 64-bit only (these machines cannot run 32-bit code,
 # and Wine's 32-bit packages would only break the wine wrapper).
 ZELKOR_PACKAGES=(cmake ninja-build g++ googletest g++-mingw-w64-x86-64 g++-mingw-w64-i686
-                 wine64 xvfb xauth fonts-ipafont-gothic imagemagick)
+                 wine64 xvfb xauth fonts-ipafont-gothic imagemagick afl++)
 
 # Installs what is missing, and nothing when everything is there.
 zelkor_install_packages() {
@@ -20,6 +20,10 @@ zelkor_install_packages() {
 }
 
 ZELKOR_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+
+# Wine maps file names through the Unix locale: without a UTF-8 one, a path outside ASCII (a
+# Japanese file name, the tests' own temporary folders) cannot exist. C.UTF-8 is always there.
+source "$ZELKOR_ROOT/scripts/utf8-locale.sh"
 ZELKOR_WINE=/usr/lib/wine/wine64
 ZELKOR_WINESERVER=/usr/lib/wine/wineserver
 
@@ -54,18 +58,35 @@ zelkor_wine_prefix() {
 }
 
 # Starts Xvfb on a free display unless a display is already there; exports DISPLAY.
+# Xvfb picks the display itself and writes its number to a descriptor once it accepts clients
+# (-displayfd), so there is no guessing at lock files and no polling of a socket. On a fresh
+# machine its first start can be slow, hence the generous limit; when it does not come up, its
+# own error is shown.
 ZELKOR_XVFB_PID=""
+ZELKOR_XVFB_SECONDS=${ZELKOR_XVFB_SECONDS:-60}
 zelkor_display() {
     if [ -n "${DISPLAY:-}" ] && [ "${ZELKOR_FORCE_XVFB:-0}" != 1 ]; then return 0; fi
-    local n=90
-    while [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ]; do n=$((n + 1)); done
-    Xvfb ":$n" -screen 0 1600x1000x24 -nolisten tcp >/dev/null 2>&1 &
+    local dir number=""
+    dir=$(mktemp -d "${TMPDIR:-/tmp}/zelkor-xvfb.XXXXXX")
+    Xvfb -displayfd 3 -screen 0 1600x1000x24 -nolisten tcp 3>"$dir/display" 2>"$dir/log" </dev/null &
     ZELKOR_XVFB_PID=$!
-    export DISPLAY=":$n"
     local i
-    for i in $(seq 50); do [ -e "/tmp/.X11-unix/X$n" ] && return 0; sleep 0.1; done
-    echo "Xvfb did not start" >&2
-    return 1
+    for i in $(seq $((ZELKOR_XVFB_SECONDS * 10))); do
+        # The number is complete once its line has ended.
+        if [ "$(wc -l <"$dir/display")" -ge 1 ]; then number=$(head -n 1 "$dir/display"); break; fi
+        kill -0 "$ZELKOR_XVFB_PID" 2>/dev/null || break
+        sleep 0.1
+    done
+    if [ -z "$number" ]; then
+        echo "Xvfb did not start within ${ZELKOR_XVFB_SECONDS} s. What it said:" >&2
+        sed 's/^/    /' "$dir/log" >&2
+        kill "$ZELKOR_XVFB_PID" 2>/dev/null || true
+        ZELKOR_XVFB_PID=""
+        rm -rf "$dir"
+        return 1
+    fi
+    rm -rf "$dir"
+    export DISPLAY=":$number"
 }
 
 # Ends what zelkor_wine_prefix and zelkor_display started.

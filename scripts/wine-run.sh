@@ -1,6 +1,7 @@
 #!/bin/sh
 # Runs a Windows program of the 64-bit build under 64-bit Wine. The 32-bit Wine wrapper is not
 # used: these machines cannot execute 32-bit code.
+. "$(dirname "$0")/utf8-locale.sh"
 : "${WINEPREFIX:=$HOME/.zelkor-wine}"
 : "${WINEDEBUG:=-all}"
 export WINEPREFIX WINEDEBUG

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "pages/csv_export.h"
+#include "base/output_file.h"
 
 class MemoryFile : public OutputFile {
 public:

@@ -21,6 +21,12 @@
 #include "presentation/row_ordering.h"
 #include "tests/memory_console.h"
 
+#ifndef _WIN32
+#include <sys/stat.h>
+
+#include "tests/pipe_reader.h"
+#endif
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -226,6 +232,33 @@ TEST_F(CliTest, FileAndUtf8OutputCarryTheSameList) {
     EXPECT_TRUE(utf8Stream.console.out.bytes == utf8Bytes);
     EXPECT_EQ(utf8Bytes.substr(3, U8(u8"馬名,").size()), U8(u8"馬名,"));
 }
+
+#ifndef _WIN32
+// A pipe given as the output (as `-o /dev/stdout` is, into a pipe) receives the list in either
+// encoding and stays a pipe.
+TEST_F(CliTest, APipeGivenAsTheOutputReceivesTheListInEitherEncoding) {
+    const fs::path pipe = Demo().folder / "list.pipe";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    const CliRun stream = Zelkor({"export", "stallions", "--snapshot", Snapshot()});
+    ASSERT_EQ(stream.status, kExitSuccess) << stream.console.errors;
+    const struct {
+        const char* encoding;
+        std::string bytes;
+    } cases[] = {
+        {"cp932", stream.console.out.bytes},
+        {"utf-8", "\xEF\xBB\xBF" + Cp932ToUtf8(stream.console.out.bytes)},
+    };
+    for (const auto& c : cases) {
+        PipeReader reader(pipe);
+        const CliRun run = Zelkor({"export", "stallions", "--snapshot", Snapshot(), "--encoding",
+                                   c.encoding, "-o", pipe.string()});
+        EXPECT_EQ(run.status, kExitSuccess) << c.encoding << run.console.errors;
+        EXPECT_TRUE(reader.Received() == c.bytes) << c.encoding;
+    }
+    EXPECT_TRUE(fs::is_fifo(fs::symlink_status(pipe)));
+    fs::remove(pipe);
+}
+#endif
 
 TEST_F(CliTest, AnOutputThatCannotBeWrittenFailsWithTheExportMessage) {
     const fs::path folder = Demo().folder / "a-folder.csv";

@@ -1,3 +1,5 @@
+#include "pages/csv_export.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -7,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "pages/csv_export.h"
+#include "tests/failing_file_system.h"
 #include "tests/memory_output.h"
 
 namespace fs = std::filesystem;
@@ -136,55 +138,6 @@ TEST_F(CsvFileTest, DoesNotOverwriteAFileThatHappensToHaveTheTemporaryName) {
     EXPECT_EQ(Bytes(path), kSmallListBytes);
     EXPECT_EQ(Bytes(squatter), "someone else's");
 }
-
-// The system's files, except that the device fails at a chosen step.
-class FailingFileSystem : public OutputFileSystem {
-public:
-    enum Step { WriteAfterBytes, FinishFails, ReplaceFails };
-    FailingFileSystem(Step step, std::size_t bytesBeforeFull) : step_(step), room_(bytesBeforeFull) {}
-
-    bool CanReplace(const PathChar* path) override { return real_.CanReplace(path); }
-
-    std::unique_ptr<OutputFile> CreateNew(const PathChar* path) override {
-        auto file = real_.CreateNew(path);
-        if (file == nullptr) return nullptr;
-        return std::make_unique<File>(std::move(file), *this);
-    }
-
-    bool Replace(const PathChar* from, const PathChar* to) override {
-        return step_ != ReplaceFails && real_.Replace(from, to);
-    }
-
-    void Remove(const PathChar* path) override { real_.Remove(path); }
-
-private:
-    class File : public OutputFile {
-    public:
-        File(std::unique_ptr<OutputFile> real, FailingFileSystem& owner)
-            : real_(std::move(real)), owner_(owner) {}
-
-        bool Write(const char* data, std::size_t size) override {
-            if (owner_.step_ == WriteAfterBytes && size > owner_.room_) {
-                // A full device takes what fits, then refuses the rest.
-                real_->Write(data, owner_.room_);
-                owner_.room_ = 0;
-                return false;
-            }
-            owner_.room_ -= std::min(size, owner_.room_);
-            return real_->Write(data, size);
-        }
-
-        bool Finish() override { return real_->Finish() && owner_.step_ != FinishFails; }
-
-    private:
-        std::unique_ptr<OutputFile> real_;
-        FailingFileSystem& owner_;
-    };
-
-    OutputFileSystem& real_ = SystemFileSystem();
-    Step step_;
-    std::size_t room_;
-};
 
 TEST_F(CsvFileTest, FailedWriteIsReportedAndKeepsTheOldFileWithNoLeftovers) {
     // Rows long enough that the text goes to the device in several pieces.

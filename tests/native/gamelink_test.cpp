@@ -29,7 +29,7 @@ TEST(ResultMessage, TextsOfEveryCode) {
         {-12, "ファイルの出力に失敗しました。"},
         {-5, "-5"},
         {1, "1"},
-        {0, "0"},
+        {0, ""},
         {-2147483647 - 1, "-2147483648"},
     };
     for (const auto& c : cases) {

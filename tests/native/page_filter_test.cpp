@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "resources/resource.h"
+
 namespace {
 
 FilterBoxStates Checked(std::initializer_list<std::int32_t> ids) {
@@ -25,14 +27,14 @@ std::string Describe(const HorseFilter& f) {
 
 TEST(PageFilterBoxes, EachPageHasItsBoxesInTemplateOrder) {
     struct Case {
-        std::uint16_t category;
+        HorseCategory category;
         std::vector<std::string> captions;
     } const cases[] = {
         {YoungHorseCategory, {"自", "日", "米", "欧", "0", "1", "セ", "成長反映", "海外馬カナ"}},
         {RacehorseCategory, {"自", "日", "米", "欧", "2", "3", "古", "成長反映", "海外馬カナ"}},
         {StallionCategory, {"自", "日", "米", "欧", "海外馬カナ"}},
         {BroodmareCategory, {"自", "日", "米", "欧", "海外馬カナ"}},
-        {3, {}},
+        {static_cast<HorseCategory>(YoungHorseCategory | RacehorseCategory), {}},
     };
     for (const Case& c : cases) {
         std::vector<std::string> captions;
@@ -41,24 +43,24 @@ TEST(PageFilterBoxes, EachPageHasItsBoxesInTemplateOrder) {
             captions.push_back(box.caption);
             ids.push_back(box.controlId);
         }
-        EXPECT_EQ(captions, c.captions) << "category " << c.category;
+        EXPECT_EQ(captions, c.captions) << "category " << int{c.category};
         if (!ids.empty()) {
-            EXPECT_EQ(ids.front(), 1006);
-            EXPECT_EQ(ids.back(), 1011);
+            EXPECT_EQ(ids.front(), IDC_CHK4);
+            EXPECT_EQ(ids.back(), IDC_CHK9);
         }
     }
     EXPECT_EQ(FindFilterBox(StallionCategory, kBox7Id), nullptr);
     ASSERT_NE(FindFilterBox(RacehorseCategory, kAgeBox2Id), nullptr);
     EXPECT_STREQ(FindFilterBox(RacehorseCategory, kAgeBox2Id)->caption, "3");
-    EXPECT_STREQ(FilterBoxKey(1003), "CHK1");
-    EXPECT_STREQ(FilterBoxKey(1011), "CHK9");
-    EXPECT_EQ(FilterBoxKey(1002), nullptr);
-    EXPECT_EQ(FilterBoxKey(1012), nullptr);
+    EXPECT_STREQ(FilterBoxKey(IDC_CHK1), "CHK1");
+    EXPECT_STREQ(FilterBoxKey(IDC_CHK9), "CHK9");
+    EXPECT_EQ(FilterBoxKey(IDC_CHK1 - 1), nullptr);
+    EXPECT_EQ(FilterBoxKey(IDC_CHK9 + 1), nullptr);
 }
 
 TEST(PageFilter, BoxStatesBuildTheFilterOfEachPage) {
     struct Case {
-        std::uint16_t category;
+        HorseCategory category;
         std::initializer_list<std::int32_t> checked;
         HorseFilter expected;
     } const cases[] = {
@@ -90,7 +92,7 @@ TEST(PageFilter, BoxStatesBuildTheFilterOfEachPage) {
     };
     for (const Case& c : cases) {
         const HorseFilter built = BuildHorseFilter(c.category, Checked(c.checked));
-        EXPECT_EQ(Describe(built), Describe(c.expected)) << "category " << c.category;
+        EXPECT_EQ(Describe(built), Describe(c.expected)) << "category " << int{c.category};
     }
 }
 
@@ -108,9 +110,9 @@ TEST(PageFilter, SeBoxDisablesRegionOwnAndAgeBoxesOnTheYoungHorsePageOnly) {
 
 TEST(PageFilter, StatesRefuseIdsOutsideTheBoxes) {
     FilterBoxStates states;
-    EXPECT_FALSE(states.Set(1002, true));
-    EXPECT_FALSE(states.Set(1012, true));
-    EXPECT_FALSE(states.IsChecked(1012));
+    EXPECT_FALSE(states.Set(IDC_CHK1 - 1, true));
+    EXPECT_FALSE(states.Set(IDC_CHK9 + 1, true));
+    EXPECT_FALSE(states.IsChecked(IDC_CHK9 + 1));
     EXPECT_TRUE(states.Set(kKanaBoxId, true));
     EXPECT_TRUE(states.IsChecked(kKanaBoxId));
 }

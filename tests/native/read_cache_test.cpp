@@ -1,5 +1,8 @@
 // The read cache: it serves exactly the bytes the game memory holds, falls back to the exact read
-// where a block or page cannot be read, and a record that cannot be read still fails the refresh.
+// where a block or page cannot be read, and a record that cannot be read, or a game that ends
+// between two fetches, still fails the refresh.
+#include "gamelink/read_cache.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -8,7 +11,6 @@
 #include "demo/world_builder.h"
 #include "gamelink/game_link.h"
 #include "gamelink/image_memory.h"
-#include "gamelink/read_cache.h"
 #include "horses/horse_row.h"
 
 namespace {
@@ -32,8 +34,8 @@ private:
     std::uint32_t start_, end_;
 };
 
-std::vector<std::uint8_t> ReadThrough(GameMemory& memory, std::uint32_t address,
-                                      std::size_t size, bool& ok) {
+std::vector<std::uint8_t> ReadThrough(GameMemory& memory, std::uint32_t address, std::size_t size,
+                                      bool& ok) {
     std::vector<std::uint8_t> bytes(size, 0xEE);
     ok = memory.Read(address, bytes.data(), size);
     return bytes;
@@ -46,7 +48,8 @@ TEST(ReadCache, ServesTheSourcesBytesAndFailsWhereTheSourceFails) {
     constexpr std::uint32_t kStart = 0x20008000;
     constexpr std::uint32_t kLength = 0x30000 + 0x123;
     std::uint8_t* bytes = image.Map(kStart, kLength);
-    for (std::uint32_t n = 0; n < kLength; ++n) bytes[n] = static_cast<std::uint8_t>(n * 7 + n / 251);
+    for (std::uint32_t n = 0; n < kLength; ++n)
+        bytes[n] = static_cast<std::uint8_t>(n * 7 + n / 251);
     const std::uint32_t end = kStart + kLength;
 
     const struct {
@@ -54,16 +57,14 @@ TEST(ReadCache, ServesTheSourcesBytesAndFailsWhereTheSourceFails) {
         std::size_t size;
         bool ok;
     } cases[] = {
-        {kStart, 24, true},
-        {0x20010000 - 10, 24, true},  // across a block boundary
-        {0x20011000 - 3, 8, true},    // across a page boundary
-        {end - 24, 24, true},         // the last record before unmapped memory
-        {end - 20, 24, false},        // running into it
-        {end, 4, false},
-        {kStart - 4, 8, false},       // before the table
-        {kStart, 0x10000, true},      // a whole block's worth, unaligned
-        {0x7FFFFFF0, 0x20, false},    // nothing there at all
-        {0xFFFFFFF0, 0x20, false},    // past the end of the address space
+        {kStart, 24, true},        {0x20010000 - 10, 24, true},  // across a block boundary
+        {0x20011000 - 3, 8, true},                               // across a page boundary
+        {end - 24, 24, true},   // the last record before unmapped memory
+        {end - 20, 24, false},  // running into it
+        {end, 4, false},           {kStart - 4, 8, false},  // before the table
+        {kStart, 0x10000, true},                            // a whole block's worth, unaligned
+        {0x7FFFFFF0, 0x20, false},                          // nothing there at all
+        {0xFFFFFFF0, 0x20, false},                          // past the end of the address space
     };
     ReadCache cache(image);
     for (int round = 0; round < 2; ++round) {  // first from the source, then from the blocks
@@ -114,7 +115,8 @@ TEST(ReadCache, WithExtentsEachTableIsOneReadAndNothingBeyondItIsFetched) {
     const CacheExtent tables[] = {{0x20000100, 0x2345}, {0x20004000, 0x20000}};
     for (const CacheExtent& t : tables) {
         std::uint8_t* bytes = image.Map(t.address, t.length);
-        for (std::uint32_t n = 0; n < t.length; ++n) bytes[n] = static_cast<std::uint8_t>(n * 13 + t.address);
+        for (std::uint32_t n = 0; n < t.length; ++n)
+            bytes[n] = static_cast<std::uint8_t>(n * 13 + t.address);
     }
     image.Map(0x20024000, 0x1000);  // right behind the second table, in no extent
     RecordingMemory recorded(image);
@@ -215,6 +217,7 @@ protected:
     void TearDown() override {
         CloseGame();
         readCacheEnabled = true;
+        SetReadCacheFetchObserver(nullptr, nullptr);
     }
 
     ResultCode Refresh(GameMemory& memory, std::vector<HorseRow>& rows) {
@@ -268,6 +271,61 @@ TEST_F(CachedRefresh, AnUnreadableRecordFailsTheRefreshWithoutRows) {
             EXPECT_TRUE(rows.empty());
         }
     }
+}
+
+// A game memory that answers as its source until the game ends, and refuses every read after,
+// as the memory of a process that has exited does.
+class EndingMemory : public GameMemory {
+public:
+    explicit EndingMemory(GameMemory& source) : source_(source) {}
+    bool Read(std::uint32_t address, void* buffer, std::size_t size) override {
+        return !ended && source_.Read(address, buffer, size);
+    }
+    bool ended = false;
+
+private:
+    GameMemory& source_;
+};
+
+// Watches the cache's fetches of one refresh and ends the game just before fetch `endBefore`
+// (counting from 1; 0 never).
+struct FetchWatch {
+    EndingMemory* memory = nullptr;
+    int endBefore = 0;
+    std::vector<std::uint32_t> addresses;
+    static void BeforeFetch(std::uint32_t address, void* context) {
+        auto* self = static_cast<FetchWatch*>(context);
+        self->addresses.push_back(address);
+        if (static_cast<int>(self->addresses.size()) == self->endBefore) self->memory->ended = true;
+    }
+};
+
+TEST_F(CachedRefresh, AGameThatEndsBetweenTableFetchesFailsTheRefreshWithoutRows) {
+    EndingMemory memory(world.memory);
+    FetchWatch whole{&memory, 0, {}};
+    SetReadCacheFetchObserver(&FetchWatch::BeforeFetch, &whole);
+    std::vector<HorseRow> rows;
+    ASSERT_EQ(Refresh(memory, rows), ResultCode::Success);
+    ASSERT_EQ(rows.size(), 1430u);
+    ASSERT_GE(whole.addresses.size(), 3u) << "the mares, their abilities, their pedigrees";
+    EXPECT_EQ(whole.addresses.front(), world.values[3]) << "the broodmare table comes first";
+
+    // Ending before any one fetch, the first or the last included, fails the whole refresh.
+    for (std::size_t endBefore = 1; endBefore <= whole.addresses.size(); ++endBefore) {
+        memory.ended = false;
+        FetchWatch watch{&memory, static_cast<int>(endBefore), {}};
+        SetReadCacheFetchObserver(&FetchWatch::BeforeFetch, &watch);
+        EXPECT_EQ(Refresh(memory, rows), ResultCode::MemoryReadFailed)
+            << "ended before " << endBefore;
+        EXPECT_TRUE(rows.empty());
+        EXPECT_TRUE(memory.ended);
+    }
+
+    // Without an observer the cache fetches as before.
+    SetReadCacheFetchObserver(nullptr, nullptr);
+    memory.ended = false;
+    EXPECT_EQ(Refresh(memory, rows), ResultCode::Success);
+    EXPECT_EQ(rows.size(), 1430u);
 }
 
 }  // namespace

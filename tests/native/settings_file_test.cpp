@@ -1,3 +1,5 @@
+#include "app/settings_file.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -7,7 +9,6 @@
 #include <utility>
 #include <vector>
 
-#include "app/settings_file.h"
 #include "presentation/column_table.h"
 
 namespace {
@@ -71,7 +72,7 @@ TEST(SettingsPath, ReplacesTheLastThreeCharactersOrFailsWhole) {
         {"C:\\Games\\Zelkor\\Zelkor.exe", 320, "C:\\Games\\Zelkor\\Zelkor.ini"},
         {"D:\\ZELKOR.EXE", 320, "D:\\ZELKOR.ini"},
         {"C:\\tools.v2\\zk.exe", 320, "C:\\tools.v2\\zk.ini"},
-        {"a.exe", 6, "a.ini"},  // exactly fits with its terminator
+        {"a.exe", 6, "a.ini"},   // exactly fits with its terminator
         {"ab.exe", 6, nullptr},  // one character too long: no cut path
         {"exe", 320, nullptr},
         {"", 320, nullptr},
@@ -84,7 +85,7 @@ TEST(SettingsPath, ReplacesTheLastThreeCharactersOrFailsWhole) {
         EXPECT_STREQ(out, c.settings ? c.settings : "") << c.exe;
     }
     const std::string longest(319, 'p');
-    char out[kSettingsPathSize];
+    char out[320];
     EXPECT_TRUE(BuildSettingsPath(longest.c_str(), out, sizeof out));
     EXPECT_FALSE(BuildSettingsPath((longest + "q").c_str(), out, sizeof out));
 
@@ -153,12 +154,71 @@ TEST(SettingsRead, SystemKeysAndCheckBoxes) {
     }
 }
 
+TEST(SettingsRead, EachPageStartsFromItsOwnPartOfTheFile) {
+    MemoryProfile empty;
+    const StartSettings first = ReadStartSettings(empty);
+    EXPECT_EQ(first.tab, 0);
+    EXPECT_FALSE(first.placement.HasRectangle());
+    const PageStartState firstRun;
+    for (const PageStartState& page : first.pages) {
+        EXPECT_EQ(page.fontSize, firstRun.fontSize);
+        EXPECT_EQ(page.widthCount, 0);
+        EXPECT_EQ(page.order, firstRun.order);
+        EXPECT_EQ(page.order[52], 52);
+        for (std::int32_t box : page.checkBoxes) EXPECT_EQ(box, 0);
+    }
+
+    MemoryProfile profile;
+    profile.Set("System", "Tab", "3");
+    profile.Set("System", "Right", "640");
+    profile.Set("System", "FontSize", "120");
+    profile.Set("Tab2", "CHK5", "1");
+    profile.Set("Tab3", "CHK7", "1");  // page 3 has no box 7
+    profile.Set("Tab1", "CHK9", "5");  // handed on as stored; only 1 checks a box
+    // 52 commas with an empty field: 52 widths, the last column keeps the catalogue's.
+    profile.Set(
+        "Tab4", "Tab4HW",
+        List(26, [](int i) { return 100 + i; }) + ",," + List(26, [](int i) { return 126 + i; }));
+    profile.Set("Tab1", "Tab1HO", List(53, [](int i) { return i == 0 ? 1 : i == 1 ? 0 : i; }));
+    const StartSettings start = ReadStartSettings(profile);
+    EXPECT_EQ(start.tab, 3);
+    EXPECT_EQ(start.placement.right, 640);
+    for (const PageStartState& page : start.pages) EXPECT_EQ(page.fontSize, 120);
+    EXPECT_EQ(start.pages[1].checkBoxes[4], 1);
+    EXPECT_EQ(start.pages[0].checkBoxes[4], 0) << "a box of another page";
+    EXPECT_EQ(start.pages[2].checkBoxes[6], 0);
+    EXPECT_EQ(start.pages[0].checkBoxes[8], 5);
+    EXPECT_EQ(start.pages[0].order[0], 1);
+    EXPECT_EQ(start.pages[0].order[1], 0);
+    EXPECT_EQ(start.pages[1].order, firstRun.order);
+    EXPECT_EQ(start.pages[0].widthCount, 0);
+    ASSERT_EQ(start.pages[3].widthCount, 52);
+
+    // The page lays the stored widths over its catalogue's defaults, and nothing past them.
+    ColumnTable table = DefaultTable(BroodmareCategory);
+    ApplyStoredWidths(start.pages[3], table);
+    for (int i = 0; i < 52; ++i) EXPECT_EQ(table.entries[i].width, 100 + i) << i;
+    EXPECT_EQ(table.entries[52].width, DefaultTable(BroodmareCategory).entries[52].width);
+
+    // A count outside the catalogue is held to it.
+    for (const std::int32_t count : {-1, 0, 53, 999}) {
+        PageStartState odd;
+        odd.widthCount = count;
+        std::fill(std::begin(odd.widths), std::end(odd.widths), std::int16_t{7});
+        ColumnTable held = DefaultTable(BroodmareCategory);
+        ApplyStoredWidths(odd, held);
+        EXPECT_EQ(held.entries[0].width, count > 0 ? 7 : 180) << count;
+        EXPECT_EQ(held.entries[52].width, count >= 53 ? 7 : DefaultTable(BroodmareCategory).entries[52].width)
+            << count;
+    }
+}
+
 TEST(SettingsLists, StoredWidthListsAreTakenOrIgnoredWhole) {
     const ColumnTable defaults = DefaultTable(RacehorseCategory);
     const std::string all53 = List(53, [](int i) { return 100 + i; });
     // 52 commas, two of them side by side: 52 values, every later one moved one entry forward.
-    const std::string gap = List(26, [](int i) { return 100 + i; }) + ",," +
-                            List(26, [](int i) { return 126 + i; });
+    const std::string gap =
+        List(26, [](int i) { return 100 + i; }) + ",," + List(26, [](int i) { return 126 + i; });
     const struct {
         std::string text;
         bool taken;
@@ -218,8 +278,8 @@ TEST(SettingsLists, ValuesConvertLikeTheCLibraryAndKeepTheirLowBits) {
     };
     for (const auto& c : cases) {
         // The piece stands at entry 5 of a list of 53 values.
-        const std::string text = List(5, [](int) { return 1; }) + "," + c.piece + "," +
-                                 List(47, [](int) { return 1; });
+        const std::string text =
+            List(5, [](int) { return 1; }) + "," + c.piece + "," + List(47, [](int) { return 1; });
         ColumnTable table = DefaultTable(YoungHorseCategory);
         std::int32_t order[53] = {};
         EXPECT_EQ(ParseWidthList(text.c_str(), &table), 53) << c.piece;
@@ -297,14 +357,14 @@ TEST(SettingsSave, EveryKeyIsWrittenAndReadsBackAsLeft) {
 
         ListWidths list;
         for (int c = 0; c < 53; ++c) list.widths[c] = 50 + c;
-        list.widths[0] = 0;       // dragged to zero width: stays a zero-width column
-        list.widths[1] = 70000;   // cut to 16 bits
+        list.widths[0] = 0;      // dragged to zero width: stays a zero-width column
+        list.widths[1] = 70000;  // cut to 16 bits
         CaptureColumnWidths(&table, list);
 
         PageSettings& pageSettings = saved.pages[page - 1];
         for (int box = 0; box < 9; ++box) pageSettings.checkBoxes[box] = (box + page) % 2;
         pageSettings.columns = &table;
-        SetIdentityOrder(pageSettings.order);
+        SetCatalogueOrder(pageSettings.order);
         // The user's header order A C B among the first three columns.
         pageSettings.order[1] = 2;
         pageSettings.order[2] = 1;
@@ -312,7 +372,7 @@ TEST(SettingsSave, EveryKeyIsWrittenAndReadsBackAsLeft) {
     MemoryProfile profile;
     WriteSettings(profile, saved);
 
-    std::vector<std::string> expectedWrites = {"System/Tab", "System/Left", "System/Right",
+    std::vector<std::string> expectedWrites = {"System/Tab", "System/Left",   "System/Right",
                                                "System/Top", "System/Bottom", "System/Max"};
     for (const char* section : {"Tab1", "Tab2"}) {
         for (int box = 1; box <= 9; ++box) {

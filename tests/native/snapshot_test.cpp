@@ -1,15 +1,18 @@
+#include "gamelink/snapshot.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "demo/world.h"
 #include "gamelink/game_link.h"
-#include "gamelink/snapshot.h"
+#include "tests/failing_file_system.h"
 
 namespace fs = std::filesystem;
 
@@ -53,6 +56,10 @@ protected:
     void TearDown() override {
         std::error_code ignored;
         fs::remove_all(dir_, ignored);
+    }
+    static Bytes FileBytes(const fs::path& path) {
+        std::ifstream in(path, std::ios::binary);
+        return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     }
     fs::path Write(const char* name, const Bytes& bytes) {
         const fs::path path = dir_ / name;
@@ -147,7 +154,8 @@ TEST_F(SnapshotFileTest, DamagedFilesAreRejectedAndNothingIsTaken) {
         {"same address twice", HandMade(2, {{0x1000, 4, 4}, {0x1000, 4, 4}}),
          SnapshotStatus::RegionsOutOfOrder},
         {"past 2^32", HandMade(1, {{0xFFFFFFF0, 0x11, 0x11}}), SnapshotStatus::RegionPastEnd},
-        {"empty region", HandMade(2, {{0x1000, 0, 0}, {0x2000, 2, 2}}), SnapshotStatus::EmptyRegion},
+        {"empty region", HandMade(2, {{0x1000, 0, 0}, {0x2000, 2, 2}}),
+         SnapshotStatus::EmptyRegion},
         {"byte after the last region", HandMade(1, {{0x1000, 4, 5}}),
          SnapshotStatus::TrailingBytes},
     };
@@ -188,16 +196,25 @@ TEST_F(SnapshotFileTest, MissingAndUnwritableFilesFailCleanly) {
     EXPECT_EQ(SaveSnapshot(inMissingFolder, memory, addresses), SnapshotStatus::WriteFailed);
     EXPECT_FALSE(fs::exists(inMissingFolder));
 
-    // A save that fails keeps the snapshot that was there: here the file beside it that the save
-    // writes first cannot be created.
+    // A save that fails part-way keeps the snapshot that was there and leaves nothing beside it;
+    // files that happen to have a temporary file's name are never touched.
     const fs::path kept = dir_ / "kept.zsnap";
     ASSERT_EQ(SaveSnapshot(kept, memory, addresses), SnapshotStatus::Ok);
-    const auto before = fs::file_size(kept);
-    fs::create_directory(dir_ / "kept.zsnap.tmp");
+    const Bytes before = FileBytes(kept);
+    const fs::path squatters[] = {Write("kept.zsnap.tmp", {1, 2, 3}),
+                                  Write("kept.zsnap.~0.tmp", {4, 5, 6})};
     ImageMemory other;
     other.Map(0x2000, 64);
-    EXPECT_EQ(SaveSnapshot(kept, other, addresses), SnapshotStatus::WriteFailed);
-    EXPECT_EQ(fs::file_size(kept), before);
+    FailingFileSystem full(FailingFileSystem::WriteAfterBytes, 100);
+    EXPECT_EQ(SaveSnapshot(kept, other, addresses, full), SnapshotStatus::WriteFailed);
+    EXPECT_EQ(FileBytes(kept), before);
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 3)
+        << "a partial file stayed";
+
+    ASSERT_EQ(SaveSnapshot(kept, other, addresses), SnapshotStatus::Ok);
+    EXPECT_EQ(FileBytes(kept), SnapshotBytes(other, addresses));
+    EXPECT_EQ(FileBytes(squatters[0]), Bytes({1, 2, 3}));
+    EXPECT_EQ(FileBytes(squatters[1]), Bytes({4, 5, 6}));
     EXPECT_STRNE(SnapshotStatusText(SnapshotStatus::RegionsOutOfOrder),
                  SnapshotStatusText(SnapshotStatus::Truncated));
 }

@@ -29,6 +29,7 @@ public:
         {"ジェンティルドンナ", "4", "牝"},
         {std::string(300, 'A') + "幼駒", "2", "騙"},  // longer than the list's first buffer
     };
+    std::vector<int> insertedAt;  // what InsertColumn answered
     int lastClickedColumn = -1;
     int refreshes = 0;
     std::vector<std::string> log;
@@ -40,10 +41,8 @@ protected:
     bool OnInitDialog() override {
         CDialog::OnInitDialog();
         listView.SetExtendedStyle(LVS_EX_GRIDLINES | LVS_EX_HEADERDRAGDROP | LVS_EX_FULLROWSELECT);
-        ColumnListView& columns = listView;  // as the column table sees it
-        columns.InsertColumn(0, "馬名", 160, 0);
-        columns.InsertColumn(1, "齢", 40, 1);
-        columns.InsertColumn(2, "性", 40, 0);
+        insertedAt = {listView.InsertColumn(0, "馬名", 160, 0),
+                      listView.InsertColumn(1, "齢", 40, 1), listView.InsertColumn(2, "性", 40, 0)};
         listView.SetItemCountEx(static_cast<int>(rows.size()));
         return true;
     }
@@ -100,6 +99,7 @@ TEST_F(FrameworkPage, OwnerDataListServesItsCellsThroughTheDispatch) {
     ASSERT_TRUE(page.listView.IsWindow());
     EXPECT_EQ(page.listView.GetItemCount(), 3);
     EXPECT_EQ(page.listView.GetColumnCount(), 3);
+    EXPECT_EQ(page.insertedAt, (std::vector<int>{0, 1, 2}));
     // Each cell goes list -> page (code page 932) -> list (UTF-16) -> reader (code page 932).
     EXPECT_EQ(page.listView.GetItemText(0, 0), "ディープインパクト");
     EXPECT_EQ(page.listView.GetItemText(1, 2), "牝");
@@ -121,8 +121,8 @@ TEST_F(FrameworkPage, ColumnOrderIsSetReadAndGuarded) {
     ASSERT_EQ(page.listView.GetColumnOrderArray(order, 3), 3);
     EXPECT_EQ((std::vector<int>(order, order + 3)), (std::vector<int>{0, 1, 2}));
 
-    const std::int32_t dragged[3] = {2, 0, 1};
-    static_cast<ColumnListView&>(page.listView).SetColumnOrder(3, dragged);
+    const int dragged[3] = {2, 0, 1};
+    EXPECT_TRUE(page.listView.SetColumnOrderArray(3, dragged));
     ASSERT_EQ(page.listView.GetColumnOrderArray(order, 3), 3);
     EXPECT_EQ((std::vector<int>(order, order + 3)), (std::vector<int>{2, 0, 1}));
 

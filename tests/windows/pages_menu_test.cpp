@@ -63,7 +63,7 @@ TEST(PagesMenu, OnlyThePageSurfaceOpensTheExportMenu) {
         page.SendMessage(WM_RBUTTONUP, 0, MAKELPARAM(3, 45));
         watcher.Join();
         PumpMessages();
-        EXPECT_EQ(watcher.Items(), "ファイルへ出力=32771;");
+        EXPECT_EQ(watcher.Items(), "ファイルへ出力=" + std::to_string(ID_EXPORT_TO_FILE) + ";");
     }
     {
         // Inside the list: the list keeps its right clicks.

@@ -64,21 +64,12 @@ TEST_F(PagesWithGame, EachPageListsWhatItsReaderMustReturn) {
         char caption[64];
         std::snprintf(caption, sizeof caption, captions[tab], expected.size());
         EXPECT_EQ(window.Caption(), caption);
-        int differing = 0;
-        for (std::size_t i = 0; i < expected.size(); ++i) {
-            // The page adds the sub-parameter total and stamps each row's place in the list.
-            HorseRow row = expected[i];
-            row.subParamTotal = SubParamTotal(row);
-            row.listIndex = static_cast<std::uint16_t>(i);
-            const std::string difference =
-                demo::DescribeRowDifference(row, page.Rows()[i], page.Kind().category);
-            if (!difference.empty() && ++differing <= 3) ADD_FAILURE() << "row " << i << "\n" << difference;
-        }
-        EXPECT_EQ(differing, 0);
+        EXPECT_EQ(DifferenceFromExpectedRows(page, expected), "");
         // The first, a middle and the last horse show their own texts in every column.
         for (std::size_t i : {std::size_t{0}, expected.size() / 2, expected.size() - 1}) {
             SCOPED_TRACE(i);
-            EXPECT_EQ(ShownCells(page.ListView(), static_cast<int>(i)), FormattedCells(page, expected[i]));
+            EXPECT_EQ(ShownCells(page.ListView(), static_cast<int>(i)),
+                      FormattedCells(page, expected[i]));
         }
         EXPECT_EQ(page.ListView().GetItemText(page.RowCount(), 0), "") << "past the rows";
         EXPECT_TRUE(page.IsWindowEnabled()) << "the page takes input again";
@@ -97,10 +88,12 @@ TEST_F(PagesWithGame, TheBoxesChangeWhatIsRead) {
     window.Click(1, kBox7Id);
     window.Refresh(1);
     EXPECT_EQ(window.dialog.Page(1).RowCount(),
-              static_cast<std::int32_t>(expectation.Rows(RacehorseCategory, {0x30, 0x08, 0x08, 0, 0}).size()));
+              static_cast<std::int32_t>(
+                  expectation.Rows(RacehorseCategory, {0x30, 0x08, 0x08, 0, 0}).size()));
     window.Click(1, kJapanBoxId);
     window.Refresh(1);
-    const std::vector<HorseRow> japaneseOld = expectation.Rows(RacehorseCategory, {0x30, 0x01, 0x08, 0, 0});
+    const std::vector<HorseRow> japaneseOld =
+        expectation.Rows(RacehorseCategory, {0x30, 0x01, 0x08, 0, 0});
     ASSERT_EQ(window.dialog.Page(1).RowCount(), static_cast<std::int32_t>(japaneseOld.size()));
     EXPECT_LT(japaneseOld.size(), expectation.Rows(RacehorseCategory, kNoBoxes[1]).size());
     for (std::size_t i = 0; i < japaneseOld.size(); ++i)
@@ -112,7 +105,8 @@ TEST_F(PagesWithGame, TheBoxesChangeWhatIsRead) {
     window.Click(2, kKanaBoxId);
     window.Refresh(2);
     EXPECT_EQ(window.dialog.Page(2).RowCount(),
-              static_cast<std::int32_t>(expectation.Rows(StallionCategory, {0, 0x08, 0x01, 0, 1}).size()));
+              static_cast<std::int32_t>(
+                  expectation.Rows(StallionCategory, {0, 0x08, 0x01, 0, 1}).size()));
 
     // Young horses with "セ": the other boxes go grey but still count.
     window.ClickTab(0);
@@ -123,7 +117,8 @@ TEST_F(PagesWithGame, TheBoxesChangeWhatIsRead) {
     EXPECT_TRUE(window.Enabled(0, kGrowthBoxId));
     window.Refresh(0);
     EXPECT_EQ(window.dialog.Page(0).RowCount(),
-              static_cast<std::int32_t>(expectation.Rows(YoungHorseCategory, {0xFF, 0x01, 0x04, 0, 0}).size()));
+              static_cast<std::int32_t>(
+                  expectation.Rows(YoungHorseCategory, {0xFF, 0x01, 0x04, 0, 0}).size()));
     window.Click(0, kBox7Id);
     EXPECT_TRUE(window.Enabled(0, kJapanBoxId));
     EXPECT_TRUE(window.Checked(0, kJapanBoxId)) << "only the enabled state changed";
@@ -138,7 +133,8 @@ std::vector<int> Column(const CHorseListPage& page, std::uint8_t HorseRow::*fiel
 
 std::vector<std::string> ShownNumbers(CListCtrl& list, int numberColumn) {
     std::vector<std::string> numbers;
-    for (int i = 0; i < list.GetItemCount(); ++i) numbers.push_back(list.GetItemText(i, numberColumn));
+    for (int i = 0; i < list.GetItemCount(); ++i)
+        numbers.push_back(list.GetItemText(i, numberColumn));
     return numbers;
 }
 
@@ -175,8 +171,10 @@ TEST_F(PagesWithGame, HeaderClicksSortBuildUpAndSurviveARefresh) {
         std::size_t end = start;
         while (end < speeds.size() && speeds[end] == speeds[start]) ++end;
         if (end - start > 1) ++tiedRuns;
-        const std::vector<int> run(staminas.begin() + static_cast<long>(start), staminas.begin() + static_cast<long>(end));
-        EXPECT_TRUE(std::is_sorted(run.begin(), run.end()) || std::is_sorted(run.rbegin(), run.rend()));
+        const std::vector<int> run(staminas.begin() + static_cast<long>(start),
+                                   staminas.begin() + static_cast<long>(end));
+        EXPECT_TRUE(std::is_sorted(run.begin(), run.end()) ||
+                    std::is_sorted(run.rbegin(), run.rend()));
         start = end;
     }
     EXPECT_GT(tiedRuns, 0u) << "the world should have horses of equal speed";
@@ -193,7 +191,8 @@ TEST(PagesWithoutGame, ARefreshShowsTheMessageAndLeavesTheListEmpty) {
     window.Refresh(0);
     Sleep(200);
     answer.Join();
-    EXPECT_EQ(answer.Messages(), std::vector<std::string>{"WinningPost8のプロセスが見つかりません。"});
+    EXPECT_EQ(answer.Messages(),
+              std::vector<std::string>{"WinningPost8のプロセスが見つかりません。"});
     EXPECT_EQ(window.dialog.Page(0).RowCount(), 0);
     EXPECT_EQ(window.List(0).GetItemCount(), 0);
     EXPECT_EQ(window.Caption(), "幼駒 0頭 - Zelkor");

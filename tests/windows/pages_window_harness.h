@@ -4,8 +4,8 @@
 #pragma once
 
 #include <gtest/gtest.h>
-
 #include <windows.h>
+// commctrl.h needs windows.h first.
 #include <commctrl.h>
 
 #include <atomic>
@@ -13,29 +13,13 @@
 #include <thread>
 #include <vector>
 
-#include "app/settings_file.h"
 #include "app/zelkor_dlg.h"
 #include "demo/world.h"
 #include "demo/world_builder.h"
 #include "framework/app.h"
 #include "framework/text.h"
+#include "pages/page_refresh.h"
 #include "resources/resource.h"
-
-// The main window reading and writing `iniPath` instead of the file beside the executable.
-class TestZelkorDlg : public CZelkorDlg {
-public:
-    explicit TestZelkorDlg(std::string iniPathUtf8) : iniPath_(std::move(iniPathUtf8)) {}
-
-protected:
-    void FillSettingsLocation() override {
-        settingsPath[0] = 0;
-        if (iniPath_.size() < kSettingsPathSize) iniPath_.copy(settingsPath, iniPath_.size());
-        settingsPath[iniPath_.size() < kSettingsPathSize ? iniPath_.size() : 0] = 0;
-    }
-
-private:
-    std::string iniPath_;
-};
 
 // Handles the queued messages of this thread, as the modal loop would.
 inline void PumpMessages() {
@@ -57,7 +41,8 @@ inline std::wstring TempPath(const std::wstring& name) {
 }
 
 inline std::string Utf8(const std::wstring& text) {
-    const int length = WideCharToMultiByte(CP_UTF8, 0, text.c_str(), -1, nullptr, 0, nullptr, nullptr);
+    const int length =
+        WideCharToMultiByte(CP_UTF8, 0, text.c_str(), -1, nullptr, 0, nullptr, nullptr);
     std::string out(static_cast<std::size_t>(length), '\0');
     WideCharToMultiByte(CP_UTF8, 0, text.c_str(), -1, out.data(), length, nullptr, nullptr);
     out.resize(static_cast<std::size_t>(length - 1));
@@ -67,7 +52,8 @@ inline std::string Utf8(const std::wstring& text) {
 // The settings file of one test: a fresh file in the temporary folder named after the test.
 inline std::wstring FreshSettingsFile() {
     const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    const std::string name = std::string("zelkor_") + info->test_suite_name() + "_" + info->name() + ".ini";
+    const std::string name =
+        std::string("zelkor_") + info->test_suite_name() + "_" + info->name() + ".ini";
     const std::wstring path = TempPath(std::wstring(name.begin(), name.end()));
     DeleteFileW(path.c_str());
     return path;
@@ -78,7 +64,8 @@ inline void WriteSetting(const std::wstring& file, const wchar_t* section, const
     WritePrivateProfileStringW(section, key, value.c_str(), file.c_str());
 }
 
-inline std::wstring ReadSetting(const std::wstring& file, const wchar_t* section, const wchar_t* key) {
+inline std::wstring ReadSetting(const std::wstring& file, const wchar_t* section,
+                                const wchar_t* key) {
     wchar_t text[1024] = {};
     GetPrivateProfileStringW(section, key, L"<absent>", text, 1024, file.c_str());
     return text;
@@ -88,6 +75,7 @@ inline std::wstring ReadSetting(const std::wstring& file, const wchar_t* section
 // or at the end.
 class ZelkorWindow {
 public:
+    // The window reads and writes `settingsFile` instead of the file beside the executable.
     explicit ZelkorWindow(const std::wstring& settingsFile) : dialog(Utf8(settingsFile)) {
         InitCommonControlClasses();
         app.SetMainWnd(&dialog);
@@ -117,7 +105,8 @@ public:
     void ClickTab(int index) {
         HWND tabs = dialog.TabControl().GetSafeHwnd();
         RECT item{};
-        SendMessageW(tabs, TCM_GETITEMRECT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&item));
+        SendMessageW(tabs, TCM_GETITEMRECT, static_cast<WPARAM>(index),
+                     reinterpret_cast<LPARAM>(&item));
         const LPARAM at = MAKELPARAM((item.left + item.right) / 2, (item.top + item.bottom) / 2);
         SendMessageW(tabs, WM_LBUTTONDOWN, MK_LBUTTON, at);
         SendMessageW(tabs, WM_LBUTTONUP, 0, at);
@@ -144,7 +133,8 @@ public:
     void ClickHeader(int tab, int column) {
         HWND header = List(tab).GetHeaderCtrl();
         RECT item{};
-        SendMessageW(header, HDM_GETITEMRECT, static_cast<WPARAM>(column), reinterpret_cast<LPARAM>(&item));
+        SendMessageW(header, HDM_GETITEMRECT, static_cast<WPARAM>(column),
+                     reinterpret_cast<LPARAM>(&item));
         const LPARAM at = MAKELPARAM((item.left + item.right) / 2, (item.top + item.bottom) / 2);
         SendMessageW(header, WM_LBUTTONDOWN, MK_LBUTTON, at);
         SendMessageW(header, WM_LBUTTONUP, 0, at);
@@ -152,7 +142,7 @@ public:
     }
 
     CWinApp app;
-    TestZelkorDlg dialog;
+    CZelkorDlg dialog;
     bool opened = false;
 };
 
@@ -237,5 +227,31 @@ private:
     bool built_ = false;
 };
 
-inline constexpr HorseFilter kNoBoxes[4] = {
-    {0xFF, 0x08, 0x08, 0, 0}, {0xFF, 0x08, 0x08, 0, 0}, {0, 0x08, 0x08, 0, 0}, {0, 0x08, 0x08, 0, 0}};
+inline constexpr HorseFilter kNoBoxes[4] = {{0xFF, 0x08, 0x08, 0, 0},
+                                            {0xFF, 0x08, 0x08, 0, 0},
+                                            {0, 0x08, 0x08, 0, 0},
+                                            {0, 0x08, 0x08, 0, 0}};
+
+// The rows of `page` against `expected`, the rows its reader must return, after a refresh that
+// restored no header sort: the page adds each row's sub-parameter total and stamps its place in
+// the list. The first differences, one block per row, or an empty text when every row agrees.
+inline std::string DifferenceFromExpectedRows(const CHorseListPage& page,
+                                              const std::vector<HorseRow>& expected) {
+    constexpr int kRowsShown = 3;
+    std::string differences;
+    if (page.RowCount() != static_cast<std::int32_t>(expected.size())) {
+        return "row count: expected " + std::to_string(expected.size()) + ", actual " +
+               std::to_string(page.RowCount()) + "\n";
+    }
+    int differing = 0;
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        HorseRow row = expected[i];
+        row.subParamTotal = SubParamTotal(row);
+        row.listIndex = static_cast<std::uint16_t>(i);
+        const std::string difference =
+            demo::DescribeRowDifference(row, page.Rows()[i], page.Kind().category);
+        if (!difference.empty() && ++differing <= kRowsShown)
+            differences += "row " + std::to_string(i) + "\n" + difference;
+    }
+    return differences;
+}

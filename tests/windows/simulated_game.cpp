@@ -32,7 +32,9 @@ std::wstring TestProgramFolder() {
     return folder.substr(0, folder.find_last_of(L"\\/") + 1);
 }
 
-std::wstring AddressFileOfThisProgram() { return TestProgramFolder() + L"Zelkor.dat"; }
+std::wstring AddressFileOfThisProgram() {
+    return TestProgramFolder() + L"Zelkor.dat";
+}
 
 SimulatedGame::SimulatedGame(const std::wstring& exeName, std::uint32_t seed,
                              const std::wstring& addressFolder)
@@ -98,10 +100,15 @@ SimulatedGame::~SimulatedGame() {
     }
 }
 
-void SimulatedGame::Stop() {
+void SimulatedGame::End() {
     if (process_ == nullptr) return;
     TerminateProcess(process_, 0);
     WaitForSingleObject(process_, 10000);
+}
+
+void SimulatedGame::Stop() {
+    if (process_ == nullptr) return;
+    End();
     CloseHandle(process_);
     process_ = nullptr;
 }

@@ -31,7 +31,15 @@ public:
     std::uint32_t Base() const { return base_; }  // where the world lies in the game's memory
     const std::wstring& Error() const { return error_; }
 
-    // Ends the game now and waits until it is gone.
+    // Ends the game's process now and waits until it is gone, as when the player quits. The
+    // handle to the ended process stays open until Stop, so this program's handles stay as they
+    // were.
+    void End();
+    bool Ended() const {
+        return process_ != nullptr && WaitForSingleObject(process_, 0) == WAIT_OBJECT_0;
+    }
+
+    // Ends the game now, waits until it is gone and lets go of its process.
     void Stop();
 
 private:

@@ -1,0 +1,77 @@
+// Writing an output file without changing what its target is: a regular file is replaced whole
+// once the new contents are complete (keeping its permissions), a symbolic link stays a link and
+// the file it names is the one replaced, and a device or a pipe is written where it is.
+#pragma once
+
+#include <cstddef>
+#include <filesystem>
+#include <functional>
+#include <memory>
+
+// File names are UTF-8 natively and UTF-16 on Windows, as the system's own path type has them.
+using PathChar = std::filesystem::path::value_type;
+using PathString = std::filesystem::path::string_type;
+
+// An output being written. Whatever is not finished is thrown away when it is destroyed.
+class OutputFile {
+public:
+    virtual ~OutputFile() = default;
+    // False when not every byte was written (a full disk, a lost device).
+    virtual bool Write(const char* data, std::size_t size) = 0;
+    // Pushes everything to the device and closes the output. False when that failed.
+    virtual bool Finish() = 0;
+};
+
+// What a target path turned out to be when it was opened for writing.
+enum class OutputTargetKind {
+    Missing,      // nothing there yet: a new file is made under `path`
+    RegularFile,  // a file that a new one replaces under `path`
+    Direct,       // a device, a pipe or the like: written through `direct`, never replaced
+    Refused,      // cannot be written: read-only, locked, a folder, a pipe nobody reads
+};
+
+struct OutputTarget {
+    OutputTargetKind kind = OutputTargetKind::Refused;
+    // Missing and RegularFile: the file that the path finally names, every symbolic link
+    // followed, so that the links themselves stay as they are.
+    PathString path;
+    // Direct: the target itself, open for writing.
+    std::unique_ptr<OutputFile> direct;
+};
+
+// The few file operations an output needs, so that tests can record them or make them fail.
+class OutputFileSystem {
+public:
+    virtual ~OutputFileSystem() = default;
+    // Opens `path` for writing without changing it and says what it is. Never waits for a
+    // reader: a pipe that nobody reads is Refused.
+    virtual OutputTarget OpenTarget(const PathChar* path) = 0;
+    // Creates `path` as a new, empty file; null when it exists already or cannot be created.
+    // `replacing` (null for a new output) is the file it will take the place of: the new file
+    // gets that file's permission bits, and its owner where the process may set it.
+    virtual std::unique_ptr<OutputFile> CreateNew(const PathChar* path,
+                                                  const PathChar* replacing) = 0;
+    // Moves `from` into the place of `to` in one step, replacing `to` if it exists and keeping
+    // the attributes that the system keeps for a file it replaces.
+    virtual bool Replace(const PathChar* from, const PathChar* to) = 0;
+    virtual void Remove(const PathChar* path) = 0;
+};
+
+// The machine's own file system.
+OutputFileSystem& SystemFileSystem();
+
+enum class OutputStatus {
+    Written,
+    OpenFailed,   // the target cannot be written, or no new file can be made beside it
+    WriteFailed,  // a write, the final flush or the replacement failed
+};
+
+// Writes the whole output to `out` and finishes it; false when a write or the finish failed.
+using OutputContent = std::function<bool(OutputFile& out)>;
+
+// Writes what `content` produces to `path`. A regular file (or a missing one) gets a new
+// temporary file beside it, which takes its place only once everything was written and
+// flushed, so that a failed write leaves the old file as it was and nothing behind. Anything
+// else (a device, a pipe) is written directly: it has nothing that could be kept.
+OutputStatus WriteOutputFile(const PathChar* path, const OutputContent& content,
+                             OutputFileSystem& files = SystemFileSystem());

@@ -1,0 +1,153 @@
+#include "fuzz/fuzz_support.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "gamelink/game_link.h"
+#include "horses/game_layout.h"
+#include "pages/list_export.h"
+#include "pages/page_kind.h"
+#include "pages/page_refresh.h"
+#include "presentation/column_table.h"
+#include "presentation/row_ordering.h"
+
+#ifndef _WIN32
+#include <unistd.h>
+#endif
+
+namespace {
+
+// The most rows a category's table can give.
+constexpr std::uint32_t kCapacityOfTab[kPageKindCount] = {kYoungHorseCapacity, kRacehorseCapacity,
+                                                          kStallionCapacity, kBroodmareCapacity};
+
+std::filesystem::path MakeScratchFolder() {
+    std::error_code error;
+    // A process that the engine ends with SIGKILL never removes its folder: scripts/fuzz.sh
+    // names a folder of its own for them, and removes it after the run.
+    const char* given = std::getenv("ZELKOR_FUZZ_SCRATCH");
+    std::filesystem::path base = given != nullptr && given[0] != '\0' ? given : "/dev/shm";
+    if (!std::filesystem::is_directory(base, error)) base = std::filesystem::temp_directory_path();
+#ifdef _WIN32
+    std::filesystem::path folder = base / "zelkor-fuzz";
+#else
+    std::filesystem::path folder = base / ("zelkor-fuzz." + std::to_string(getpid()));
+#endif
+    std::filesystem::remove_all(folder, error);
+    std::filesystem::create_directories(folder, error);
+    FuzzCheck(!error, "the scratch folder cannot be made");
+    return folder;
+}
+
+void RemoveScratchFolder() {
+    std::error_code ignored;
+    std::filesystem::remove_all(FuzzScratchFolder(), ignored);
+}
+
+// The reader of the page being refreshed and what it was asked for, for the checked reader.
+HorseReader pageReader = nullptr;
+std::uint32_t pageCapacity = 0;
+
+ResultCode CheckedReader(std::int32_t* rowCount, HorseRow** rows, HorseFilter filter) {
+    const ResultCode code = pageReader(rowCount, rows, filter);
+    if (code != ResultCode::Success) {
+        FuzzCheck(*rows == nullptr && *rowCount == 0, "a failed read left rows behind");
+    } else {
+        FuzzCheck((*rows == nullptr) == (*rowCount == 0), "rows and row count disagree");
+        FuzzCheck(*rowCount >= 0 && static_cast<std::uint32_t>(*rowCount) <= pageCapacity,
+                  "more rows than the table holds");
+    }
+    return code;
+}
+
+// The refresh's window side: nothing to show, the game opened by the target's own call.
+class FuzzSurface : public RefreshSurface {
+public:
+    FuzzSurface(const std::function<ResultCode()>& openGame, HorseFilter filter)
+        : openGame_(openGame), filter_(filter) {}
+    void BeginRefresh() override {}
+    ResultCode OpenGame() override { return openGame_(); }
+    HorseFilter CurrentFilter() override { return filter_; }
+    void ShowMessage(const char* text) override { FuzzCheck(text[0] != '\0', "an empty message"); }
+    void ShowRowCount(std::int32_t rowCount) override {
+        FuzzCheck(rowCount >= 0, "a negative row count shown");
+    }
+    void SetCaption(const char*) override {}
+    void EndRefresh() override {}
+
+private:
+    const std::function<ResultCode()>& openGame_;
+    HorseFilter filter_;
+};
+
+}  // namespace
+
+void FuzzCheck(bool ok, const char* what) {
+    if (ok) return;
+    std::fprintf(stderr, "fuzz check failed: %s\n", what);
+    std::abort();
+}
+
+const std::filesystem::path& FuzzScratchFolder() {
+    static const std::filesystem::path folder = [] {
+        std::filesystem::path made = MakeScratchFolder();
+        return made;
+    }();
+    static const bool removedAtExit = std::atexit(RemoveScratchFolder) == 0;
+    (void)removedAtExit;
+    return folder;
+}
+
+std::vector<std::uint8_t> ReadWholeFile(const std::filesystem::path& path) {
+    std::error_code error;
+    const std::uintmax_t size = std::filesystem::file_size(path, error);
+    std::FILE* file = error ? nullptr : std::fopen(path.c_str(), "rb");
+    if (file == nullptr) return {};
+    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
+    bytes.resize(std::fread(bytes.data(), 1, bytes.size(), file));
+    std::fclose(file);
+    return bytes;
+}
+
+PageResult RunPage(int tabIndex, HorseFilter filter, const std::function<ResultCode()>& openGame,
+                   std::span<const std::int32_t> clicksBefore,
+                   std::span<const std::int32_t> clicksAfter,
+                   const std::filesystem::path* exportFile) {
+    PageKind kind = *PageKindOfTab(tabIndex);
+    pageReader = kind.reader;
+    pageCapacity = kCapacityOfTab[tabIndex];
+    kind.reader = CheckedReader;
+
+    ColumnTable table;
+    SetUpColumnTable(table, kind.category);
+    std::int32_t order[kCatalogueColumnCount];
+    for (int i = 0; i < kCatalogueColumnCount; ++i) order[i] = i;
+    InsertColumns(table, kind.category, order);
+
+    PageRows page;
+    for (std::int32_t column : clicksBefore) {
+        SortByHeaderClick(page.history, column, table, kind.category, page.rows, page.rowCount);
+    }
+    FuzzSurface surface(openGame, filter);
+    PageResult result;
+    result.code = RefreshPage(kind, table, page, surface);
+    FuzzCheck(!IsGameOpen(), "the refresh left the game open");
+    for (std::int32_t column : clicksAfter) {
+        SortByHeaderClick(page.history, column, table, kind.category, page.rows, page.rowCount);
+    }
+    result.rowCount = page.rowCount;
+    MemoryOutput csv;
+    FuzzCheck(
+        WriteRowsCsv(page.rows, page.rowCount, kind.category, table, csv) == ResultCode::Success,
+        "the CSV of a page could not be written to memory");
+    result.csv = std::move(csv.bytes);
+    if (exportFile != nullptr) {
+        FuzzCheck(ExportRowsToCsv(page.rows, page.rowCount, kind.category, table,
+                                  exportFile->c_str()) == ResultCode::Success,
+                  "the page's CSV file could not be written");
+        const std::vector<std::uint8_t> file = ReadWholeFile(*exportFile);
+        FuzzCheck(std::string(file.begin(), file.end()) == result.csv,
+                  "the CSV file differs from the CSV the page writes");
+    }
+    return result;
+}

@@ -1,0 +1,60 @@
+// What the fuzz targets share: the check that turns a broken promise into a crash the engine
+// records, a scratch folder for the files a target writes, an in-memory output file, and one
+// page refresh run as the window runs it, down to the page's CSV.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "gamelink/result_code.h"
+#include "horses/horse_row.h"
+#include "pages/csv_export.h"
+
+// The entry point of every target, in the form the engines call it.
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size);
+
+// Prints `what` and aborts when `ok` is false: the engine keeps the input as a crash.
+void FuzzCheck(bool ok, const char* what);
+
+// A folder of this process for the files a target writes, inside $ZELKOR_FUZZ_SCRATCH when it
+// is set, else on a memory file system when there is one; made at the first call and removed
+// with everything in it when the process exits normally.
+const std::filesystem::path& FuzzScratchFolder();
+
+// The whole content of a file; empty when it cannot be read.
+std::vector<std::uint8_t> ReadWholeFile(const std::filesystem::path& path);
+
+// An output file that keeps what is written in memory.
+class MemoryOutput : public OutputFile {
+public:
+    bool Write(const char* data, std::size_t size) override {
+        bytes.append(data, size);
+        return true;
+    }
+    bool Finish() override { return true; }
+    std::string bytes;
+};
+
+// What one refresh of a page left: its result, its rows and their CSV as the page exports it.
+struct PageResult {
+    ResultCode code = ResultCode::UnexpectedError;
+    std::int32_t rowCount = 0;
+    std::string csv;
+};
+
+// Refreshes the page of tab `tabIndex` (0 to 3) as the window does: header clicks on the empty
+// page first (the sort history a refresh restores), the refresh with `openGame` standing for
+// OpenGame and `filter` for the boxes, then clicks on the filled page, then the CSV. Checks the
+// readers' contract on the way: a failed read leaves null and 0, a successful one a block of
+// exactly the rows it counts, never more than the table holds. With `exportFile`, the page is
+// also exported to that file through the system's file operations, as the page's export command
+// does, and the file must hold the very bytes of the CSV.
+PageResult RunPage(int tabIndex, HorseFilter filter, const std::function<ResultCode()>& openGame,
+                   std::span<const std::int32_t> clicksBefore = {},
+                   std::span<const std::int32_t> clicksAfter = {},
+                   const std::filesystem::path* exportFile = nullptr);

@@ -1,0 +1,86 @@
+// The fuzz targets' own machinery, whose faults would not crash anything but quietly fuzz
+// something else: the pattern memory reads exactly the bytes its regions describe, and a world
+// written in the image target's format reads back byte for byte as the world.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "fuzz/fuzz_input.h"
+#include "fuzz/pattern_memory.h"
+#include "fuzz/small_world.h"
+
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+
+Bytes Of(const char* text) {
+    return Bytes(text, text + std::strlen(text));
+}
+
+TEST(PatternMemory, ReadsThePatternUnderItsPatchesAcrossTouchingRegionsAndNothingOutside) {
+    PatternMemory memory;
+    // "ab" repeated; "XYZ" at 3; a patch overlapping it is dropped, one past the end is cut.
+    ASSERT_TRUE(memory.Add({0x1000, 10, Of("ab"), {{3, Of("XYZ")}, {4, Of("Q")}, {9, Of("EF")}}}));
+    ASSERT_TRUE(memory.Add({0x100A, 4, Of("z"), {}}));
+    EXPECT_FALSE(memory.Add({0x100D, 2, Of("o"), {}})) << "overlaps the second region";
+    EXPECT_FALSE(memory.Add({0xFFFFFFFF, 2, Of("o"), {}})) << "runs past 2^32";
+    EXPECT_FALSE(memory.Add({0x2000, 0, Of("o"), {}})) << "is empty";
+
+    struct Case {
+        const char* what;
+        std::uint32_t address;
+        std::size_t size;
+        const char* expected;  // null: the read fails
+    };
+    const Case cases[] = {
+        {"the first region", 0x1000, 10, "abaXYZabaE"},
+        {"a read starting mid-pattern", 0x1001, 2, "ba"},
+        {"into the touching region", 0x1008, 6, "aEzzzz"},
+        {"a byte before the regions", 0x0FFF, 2, nullptr},
+        {"a byte past the last region", 0x100C, 3, nullptr},
+    };
+    for (const Case& c : cases) {
+        std::string read(c.size, '\0');
+        const bool ok = memory.Read(c.address, read.data(), c.size);
+        if (c.expected == nullptr) {
+            EXPECT_FALSE(ok) << c.what;
+        } else {
+            EXPECT_TRUE(ok) << c.what;
+            EXPECT_EQ(read, c.expected) << c.what;
+        }
+    }
+}
+
+TEST(PatternMemory, TheSmallWorldInTheImageFormatReadsAsTheWorld) {
+    DemoWorld world;
+    ASSERT_TRUE(BuildSmallWorld(world));
+    Bytes input;
+    for (int number = 1; number <= kGameValueCount; ++number) {
+        const TableShape table = TableOfValue(number, world.values[8]);
+        if (table.records == 0) continue;
+        const std::uint32_t base = world.values[number - 1];
+        const std::uint32_t length = table.records * table.recordSize;
+        PatternMemory::Region region;
+        ASSERT_TRUE(PatternOf(world.memory, base, length, table.recordSize,
+                              base + length - table.recordSize, region));
+        ASSERT_LE(region.patches.size(), kMaxPatches) << "table " << number;
+        AppendPatternRegion(input, static_cast<std::uint8_t>(number), 0, region);
+    }
+    FuzzInput reader(input.data(), input.size());
+    PatternMemory memory;
+    ReadPatternRegions(reader, world.values, 0xFFFFFFFF, 1, memory);
+
+    for (int number = 1; number <= kGameValueCount; ++number) {
+        const TableShape table = TableOfValue(number, world.values[8]);
+        if (table.records == 0) continue;
+        const std::uint32_t length = table.records * table.recordSize;
+        Bytes expected(length), actual(length);
+        ASSERT_TRUE(world.memory.Read(world.values[number - 1], expected.data(), length));
+        ASSERT_TRUE(memory.Read(world.values[number - 1], actual.data(), length)) << number;
+        EXPECT_EQ(actual, expected) << "table " << number;
+    }
+}
+
+}  // namespace

@@ -1,0 +1,84 @@
+// Fuzz target "snapshot": the input is a snapshot file. It is parsed from memory and loaded from
+// a file, which must agree (and leave the memory alone on every fault); a snapshot that loads
+// writes back to the same bytes, then every page is refreshed from it as `zelkor export
+// --snapshot` does, and each page's CSV exported to a file must be the bytes written to memory.
+#include <cstring>
+
+#include "fuzz/fuzz_support.h"
+#include "gamelink/game_link.h"
+#include "gamelink/snapshot.h"
+#include "horses/horse_row.h"
+#include "pages/page_kind.h"
+
+namespace {
+
+// Every horse, with the pending growth applied where the page has the box.
+constexpr HorseFilter kEveryHorseGrown = {0xFF, 0x08, 0x08, 1, 0};
+constexpr HorseFilter kEveryBreedingHorse = {0, 0x08, 0x08, 0, 0};
+
+// What a parse must leave alone when it fails: a memory and addresses that are not empty.
+void FillSentinel(ImageMemory& memory, std::uint32_t (&addresses)[kGameValueCount]) {
+    memory.Map(0x1000, 16)[0] = 0x5A;
+    for (std::uint32_t& address : addresses) address = 0xA5A5A5A5;
+}
+
+bool IsSentinel(const ImageMemory& memory, const std::uint32_t (&addresses)[kGameValueCount]) {
+    for (std::uint32_t address : addresses) {
+        if (address != 0xA5A5A5A5) return false;
+    }
+    return memory.Regions().size() == 1 && memory.Regions()[0].address == 0x1000 &&
+           memory.Regions()[0].bytes.size() == 16 && memory.Regions()[0].bytes[0] == 0x5A;
+}
+
+bool SameMemory(const ImageMemory& a, const ImageMemory& b) {
+    if (a.Regions().size() != b.Regions().size()) return false;
+    for (std::size_t n = 0; n < a.Regions().size(); ++n) {
+        if (a.Regions()[n].address != b.Regions()[n].address ||
+            a.Regions()[n].bytes != b.Regions()[n].bytes) {
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    ImageMemory parsed;
+    std::uint32_t parsedAddresses[kGameValueCount];
+    FillSentinel(parsed, parsedAddresses);
+    const SnapshotStatus parseStatus = ParseSnapshot(data, size, parsed, parsedAddresses);
+
+    const std::filesystem::path file = FuzzScratchFolder() / "input.zsnap";
+    {
+        std::FILE* out = std::fopen(file.c_str(), "wb");
+        FuzzCheck(out != nullptr, "the scratch file cannot be written");
+        if (size > 0) std::fwrite(data, 1, size, out);
+        std::fclose(out);
+    }
+    ImageMemory loaded;
+    std::uint32_t loadedAddresses[kGameValueCount];
+    FillSentinel(loaded, loadedAddresses);
+    const SnapshotStatus loadStatus = LoadSnapshot(file, loaded, loadedAddresses);
+    FuzzCheck(parseStatus == loadStatus, "parsing and loading the same bytes disagree");
+    if (parseStatus != SnapshotStatus::Ok) {
+        FuzzCheck(IsSentinel(parsed, parsedAddresses) && IsSentinel(loaded, loadedAddresses),
+                  "a refused snapshot changed the memory or the addresses");
+        return 0;
+    }
+    FuzzCheck(SameMemory(parsed, loaded) &&
+                  std::memcmp(parsedAddresses, loadedAddresses, sizeof parsedAddresses) == 0,
+              "parsing and loading the same bytes gave different snapshots");
+    const std::vector<std::uint8_t> written = SnapshotBytes(parsed, parsedAddresses);
+    FuzzCheck(written.size() == size && std::memcmp(written.data(), data, size) == 0,
+              "a snapshot does not write back to the bytes it was read from");
+
+    const std::function<ResultCode()> open = [&] { return OpenGameOn(parsed, 0, parsedAddresses); };
+    const std::filesystem::path csvFile = FuzzScratchFolder() / "page.csv";
+    for (int tab = 0; tab < kPageKindCount; ++tab) {
+        const HorseCategory category = PageKindOfTab(tab)->category;
+        const bool grows = category == YoungHorseCategory || category == RacehorseCategory;
+        RunPage(tab, grows ? kEveryHorseGrown : kEveryBreedingHorse, open, {}, {}, &csvFile);
+    }
+    return 0;
+}

@@ -1,0 +1,3 @@
+// Tests are not checked.
+#include "app/zelkor_dlg.h"
+#include "framework/app.h"

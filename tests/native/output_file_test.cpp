@@ -1,0 +1,511 @@
+// The output writer: which file operations each kind of target gets, and, on the machine's own
+// file system, that writing the CSV export or a snapshot never changes what the target is.
+#include "base/output_file.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "tests/memory_output.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string Name(const PathChar* path) {
+    return path == nullptr ? "nothing" : fs::path(path).generic_string();
+}
+
+// A file system that hands out one chosen target and records every call in order.
+class RecordingFileSystem : public OutputFileSystem {
+public:
+    RecordingFileSystem(OutputTargetKind kind, bool writesFail, bool replaceFails)
+        : kind_(kind), writesFail_(writesFail), replaceFails_(replaceFails) {}
+
+    OutputTarget OpenTarget(const PathChar* path) override {
+        calls.push_back("open " + Name(path));
+        OutputTarget target;
+        target.kind = kind_;
+        target.path = fs::path("folder/final.csv").native();
+        if (kind_ == OutputTargetKind::Direct) target.direct = std::make_unique<File>(*this);
+        return target;
+    }
+    std::unique_ptr<OutputFile> CreateNew(const PathChar* path,
+                                          const PathChar* replacing) override {
+        calls.push_back("create " + Name(path) + " in place of " + Name(replacing));
+        return std::make_unique<File>(*this);
+    }
+    bool Replace(const PathChar* from, const PathChar* to) override {
+        calls.push_back("replace " + Name(to) + " by " + Name(from));
+        return !replaceFails_;
+    }
+    void Remove(const PathChar* path) override { calls.push_back("remove " + Name(path)); }
+
+    std::vector<std::string> calls;
+
+private:
+    class File : public OutputFile {
+    public:
+        explicit File(RecordingFileSystem& owner) : owner_(owner) {}
+        bool Write(const char* data, std::size_t size) override {
+            owner_.calls.push_back("write " + std::string(data, size));
+            return !owner_.writesFail_;
+        }
+        bool Finish() override {
+            owner_.calls.push_back("finish");
+            return true;
+        }
+
+    private:
+        RecordingFileSystem& owner_;
+    };
+
+    OutputTargetKind kind_;
+    bool writesFail_;
+    bool replaceFails_;
+};
+
+TEST(OutputWriter, AFileIsReplacedWholeOnlyOnceCompleteAndAnythingElseIsWrittenWhereItIs) {
+    using K = OutputTargetKind;
+    const std::string open = "open link.csv";
+    const std::string create = "create folder/final.csv.~0.tmp in place of folder/final.csv";
+    const std::string createNew = "create folder/final.csv.~0.tmp in place of nothing";
+    const std::string replace = "replace folder/final.csv by folder/final.csv.~0.tmp";
+    const std::string remove = "remove folder/final.csv.~0.tmp";
+    const struct {
+        const char* what;
+        K kind;
+        bool writesFail;
+        bool replaceFails;
+        OutputStatus status;
+        std::vector<std::string> calls;
+    } cases[] = {
+        {"a file",
+         K::RegularFile,
+         false,
+         false,
+         OutputStatus::Written,
+         {open, create, "write text", "finish", replace}},
+        {"no file yet",
+         K::Missing,
+         false,
+         false,
+         OutputStatus::Written,
+         {open, createNew, "write text", "finish", replace}},
+        {"a file on a full disk",
+         K::RegularFile,
+         true,
+         false,
+         OutputStatus::WriteFailed,
+         {open, create, "write text", remove}},
+        {"a file that cannot be replaced",
+         K::RegularFile,
+         false,
+         true,
+         OutputStatus::WriteFailed,
+         {open, create, "write text", "finish", replace, remove}},
+        // A device is never replaced, and never removed when a write to it fails.
+        {"a device",
+         K::Direct,
+         false,
+         false,
+         OutputStatus::Written,
+         {open, "write text", "finish"}},
+        {"a full device", K::Direct, true, false, OutputStatus::WriteFailed, {open, "write text"}},
+        {"a refused target", K::Refused, false, false, OutputStatus::OpenFailed, {open}},
+    };
+    for (const auto& c : cases) {
+        RecordingFileSystem files(c.kind, c.writesFail, c.replaceFails);
+        const OutputStatus status = WriteOutputFile(
+            fs::path("link.csv").c_str(),
+            [](OutputFile& out) { return out.Write("text", 4) && out.Finish(); }, files);
+        EXPECT_EQ(status, c.status) << c.what;
+        EXPECT_EQ(files.calls, c.calls) << c.what;
+    }
+
+    RecordingFileSystem files(K::RegularFile, false, false);
+    const PathChar empty[] = {0};
+    const auto content = [](OutputFile& out) { return out.Finish(); };
+    EXPECT_EQ(WriteOutputFile(nullptr, content, files), OutputStatus::OpenFailed);
+    EXPECT_EQ(WriteOutputFile(empty, content, files), OutputStatus::OpenFailed);
+    EXPECT_TRUE(files.calls.empty());
+}
+
+}  // namespace
+
+#ifndef _WIN32
+
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <condition_variable>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <memory>
+#include <mutex>
+#include <random>
+#include <thread>
+
+#include "gamelink/snapshot.h"
+#include "pages/csv_export.h"
+#include "tests/pipe_reader.h"
+
+namespace {
+
+// Longer than any output of these tests can take: past it, the writer is waiting for something.
+// (The clocks come with <condition_variable>: <chrono> itself has a literal that code page 932
+// cannot hold.)
+constexpr std::chrono::seconds kHangLimit(20);
+
+std::string Bytes(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void Put(const fs::path& path, const std::string& bytes, mode_t mode) {
+    std::ofstream(path, std::ios::binary) << bytes;
+    ::chmod(path.c_str(), mode);
+}
+
+struct stat Stat(const fs::path& path) {
+    struct stat entry = {};
+    ::lstat(path.c_str(), &entry);
+    return entry;
+}
+
+mode_t Mode(const fs::path& path) {
+    return Stat(path).st_mode & 07777;
+}
+
+// What the link `link` names; "not a link" when it is none (any more).
+std::string LinkText(const fs::path& link) {
+    std::error_code error;
+    const fs::path text = fs::read_symlink(link, error);
+    return error ? "not a link" : text.string();
+}
+
+std::vector<std::string> Names(const fs::path& dir) {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::recursive_directory_iterator(dir)) {
+        names.push_back(entry.path().lexically_relative(dir).generic_string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// Ends the test program when an output takes longer than any could, naming it, instead of
+// leaving the whole test run waiting.
+class HangGuard {
+public:
+    explicit HangGuard(std::string what)
+        : what_(std::move(what)), thread_([this] {
+              std::unique_lock<std::mutex> lock(mutex_);
+              if (!doneChanged_.wait_for(lock, kHangLimit, [this] { return done_; })) {
+                  std::fprintf(stderr, "the output to %s did not return\n", what_.c_str());
+                  std::abort();
+              }
+          }) {}
+    ~HangGuard() {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            done_ = true;
+        }
+        doneChanged_.notify_all();
+        thread_.join();
+    }
+    HangGuard(const HangGuard&) = delete;
+    HangGuard& operator=(const HangGuard&) = delete;
+
+private:
+    std::string what_;
+    std::mutex mutex_;
+    std::condition_variable doneChanged_;
+    bool done_ = false;
+    std::thread thread_;
+};
+
+// A list of many rows, so that the CSV is larger than a pipe holds at once.
+class LongList : public CsvListSource {
+public:
+    int ColumnCount() override { return 3; }
+    int RowCount() override { return 4000; }
+    void HeaderText(int column, std::string& text) override {
+        text = "列" + std::to_string(column);
+    }
+    void CellText(int row, int column, std::string& text) override {
+        text = "アイネスフウジン" + std::to_string(row * 3 + column);
+    }
+};
+
+// One way of writing an output: what it must write, and what it returns for each outcome.
+struct Writer {
+    const char* what;
+    std::string bytes;
+    std::function<int(const fs::path&)> write;
+    int written, openFailed, writeFailed;
+
+    int Expected(OutputStatus status) const {
+        switch (status) {
+            case OutputStatus::Written:
+                return written;
+            case OutputStatus::OpenFailed:
+                return openFailed;
+            case OutputStatus::WriteFailed:
+                break;
+        }
+        return writeFailed;
+    }
+};
+
+Writer CsvExport() {
+    LongList list;
+    MemoryFile csv;
+    WriteCsv(list, csv);
+    return {"the CSV export",
+            csv.bytes,
+            [](const fs::path& path) {
+                LongList exported;
+                return static_cast<int>(ExportListToCsv(exported, path.c_str()));
+            },
+            0,
+            static_cast<int>(ResultCode::OutputOpenFailed),
+            static_cast<int>(ResultCode::OutputWriteFailed)};
+}
+
+Writer SnapshotSave() {
+    static ImageMemory memory;
+    static std::uint32_t addresses[kGameValueCount] = {0x00401000};
+    if (memory.Regions().empty()) {
+        std::uint8_t* bytes = memory.Map(0x00400000, 100000);
+        for (std::uint32_t i = 0; i < 100000; ++i) bytes[i] = static_cast<std::uint8_t>(i * 7);
+    }
+    const std::vector<std::uint8_t> file = SnapshotBytes(memory, addresses);
+    return {"the snapshot save",
+            std::string(file.begin(), file.end()),
+            [](const fs::path& path) {
+                return static_cast<int>(SaveSnapshot(path, memory, addresses));
+            },
+            static_cast<int>(SnapshotStatus::Ok),
+            static_cast<int>(SnapshotStatus::WriteFailed),
+            static_cast<int>(SnapshotStatus::WriteFailed)};
+}
+
+class OutputTargetTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::random_device random;
+        dir_ = fs::temp_directory_path() / ("zelkor-output-" + std::to_string(random()));
+        fs::create_directories(dir_);
+    }
+    void TearDown() override {
+        std::error_code ignored;
+        for (const auto& entry : fs::recursive_directory_iterator(dir_, ignored)) {
+            if (entry.is_regular_file(ignored)) SetImmutable(entry.path(), false);
+        }
+        fs::remove_all(dir_, ignored);
+    }
+
+    // Makes a file that even a privileged process cannot open for writing: immutable where the
+    // file system offers it (mode 0444 does not stop root), read-only for anyone else.
+    static bool SetImmutable(const fs::path& path, bool on) {
+        const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0) return false;
+        int flags = 0;
+        bool done = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+        if (done && ((flags & FS_IMMUTABLE_FL) != 0) != on) {
+            flags = on ? flags | FS_IMMUTABLE_FL : flags & ~FS_IMMUTABLE_FL;
+            done = ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+        }
+        ::close(fd);
+        return done;
+    }
+
+    fs::path dir_;
+};
+
+TEST_F(OutputTargetTest, EachKindOfTargetIsWrittenWithoutChangingWhatItIs) {
+    // A device node of the machine's own null or full device, made here: /dev is never used.
+    const auto device = [](const fs::path& path, unsigned minor) {
+        return ::mknod(path.c_str(), S_IFCHR | 0666, makedev(1, minor)) == 0 ? path : fs::path();
+    };
+    const auto isDevice = [](const fs::path& path, unsigned minor) {
+        const struct stat entry = Stat(path);
+        EXPECT_TRUE(S_ISCHR(entry.st_mode));
+        EXPECT_EQ(entry.st_rdev, makedev(1, minor));
+    };
+    std::unique_ptr<PipeReader> reader;
+    uid_t owner = 0;
+    int folders = 0;
+
+    const struct {
+        const char* what;
+        std::function<fs::path(const fs::path& dir)> make;  // empty: not possible here
+        OutputStatus status;
+        std::function<void(const fs::path& dir, const std::string& bytes)> check;
+    } cases[] = {
+        {"a missing file", [](const fs::path& dir) { return dir / "new.csv"; },
+         OutputStatus::Written,
+         [](const fs::path& dir, const std::string& bytes) {
+             EXPECT_EQ(Bytes(dir / "new.csv"), bytes);
+             EXPECT_EQ(Names(dir), std::vector<std::string>{"new.csv"});
+         }},
+        {"a file of mode 0640 and another owner",
+         [&owner](const fs::path& dir) {
+             Put(dir / "old.csv", "old", 0640);
+             // Giving a file away needs privilege; without it the owner is simply the caller.
+             const bool givenAway = ::chown((dir / "old.csv").c_str(), 1234, 1234) == 0;
+             owner = givenAway ? 1234 : ::geteuid();
+             return dir / "old.csv";
+         },
+         OutputStatus::Written,
+         [&owner](const fs::path& dir, const std::string& bytes) {
+             EXPECT_EQ(Bytes(dir / "old.csv"), bytes);
+             EXPECT_EQ(Mode(dir / "old.csv"), 0640u);
+             EXPECT_EQ(Stat(dir / "old.csv").st_uid, owner);
+             EXPECT_EQ(Names(dir), std::vector<std::string>{"old.csv"});
+         }},
+        {"a link to a file",
+         [](const fs::path& dir) {
+             Put(dir / "real.csv", "old", 0640);
+             fs::create_symlink("real.csv", dir / "link.csv");
+             return dir / "link.csv";
+         },
+         OutputStatus::Written,
+         [](const fs::path& dir, const std::string& bytes) {
+             EXPECT_EQ(LinkText(dir / "link.csv"), "real.csv");
+             EXPECT_EQ(Bytes(dir / "real.csv"), bytes);
+             EXPECT_EQ(Mode(dir / "real.csv"), 0640u);
+             EXPECT_EQ(Names(dir), (std::vector<std::string>{"link.csv", "real.csv"}));
+         }},
+        {"a chain of links, relative and absolute, into another folder",
+         [](const fs::path& dir) {
+             fs::create_directory(dir / "data");
+             Put(dir / "data" / "real.csv", "old", 0600);
+             fs::create_symlink(dir / "data" / "real.csv", dir / "data" / "last");
+             fs::create_symlink("data/last", dir / "first.csv");
+             return dir / "first.csv";
+         },
+         OutputStatus::Written,
+         [](const fs::path& dir, const std::string& bytes) {
+             EXPECT_EQ(LinkText(dir / "first.csv"), "data/last");
+             EXPECT_EQ(LinkText(dir / "data" / "last"), (dir / "data" / "real.csv").string());
+             EXPECT_EQ(Bytes(dir / "data" / "real.csv"), bytes);
+             EXPECT_EQ(Mode(dir / "data" / "real.csv"), 0600u);
+             EXPECT_EQ(Names(dir), (std::vector<std::string>{"data", "data/last", "data/real.csv",
+                                                             "first.csv"}));
+         }},
+        {"a link naming no file yet",
+         [](const fs::path& dir) {
+             fs::create_symlink("made.csv", dir / "link.csv");
+             return dir / "link.csv";
+         },
+         OutputStatus::Written,
+         [](const fs::path& dir, const std::string& bytes) {
+             EXPECT_EQ(LinkText(dir / "link.csv"), "made.csv");
+             EXPECT_EQ(Bytes(dir / "made.csv"), bytes);
+             EXPECT_EQ(Names(dir), (std::vector<std::string>{"link.csv", "made.csv"}));
+         }},
+        {"a loop of links",
+         [](const fs::path& dir) {
+             fs::create_symlink("b.csv", dir / "a.csv");
+             fs::create_symlink("a.csv", dir / "b.csv");
+             return dir / "a.csv";
+         },
+         OutputStatus::OpenFailed,
+         [](const fs::path& dir, const std::string&) {
+             EXPECT_EQ(LinkText(dir / "a.csv"), "b.csv");
+             EXPECT_EQ(Names(dir), (std::vector<std::string>{"a.csv", "b.csv"}));
+         }},
+        {"a null device", [&device](const fs::path& dir) { return device(dir / "null", 3); },
+         OutputStatus::Written,
+         [&isDevice](const fs::path& dir, const std::string&) {
+             isDevice(dir / "null", 3);
+             EXPECT_EQ(Names(dir), std::vector<std::string>{"null"});
+         }},
+        {"a full device", [&device](const fs::path& dir) { return device(dir / "full", 7); },
+         OutputStatus::WriteFailed,
+         [&isDevice](const fs::path& dir, const std::string&) {
+             isDevice(dir / "full", 7);
+             EXPECT_EQ(Names(dir), std::vector<std::string>{"full"});
+         }},
+        {"a pipe with a reader",
+         [&reader](const fs::path& dir) {
+             ::mkfifo((dir / "pipe").c_str(), 0600);
+             reader = std::make_unique<PipeReader>(dir / "pipe");
+             return dir / "pipe";
+         },
+         OutputStatus::Written,
+         [&reader](const fs::path& dir, const std::string& bytes) {
+             EXPECT_TRUE(reader->Received() == bytes) << "the reader got other bytes";
+             EXPECT_TRUE(fs::is_fifo(fs::symlink_status(dir / "pipe")));
+             EXPECT_EQ(Names(dir), std::vector<std::string>{"pipe"});
+         }},
+        {"a pipe that nobody reads",
+         [](const fs::path& dir) {
+             ::mkfifo((dir / "pipe").c_str(), 0600);
+             return dir / "pipe";
+         },
+         OutputStatus::OpenFailed,
+         [](const fs::path& dir, const std::string&) {
+             EXPECT_TRUE(fs::is_fifo(fs::symlink_status(dir / "pipe")));
+             EXPECT_EQ(Names(dir), std::vector<std::string>{"pipe"});
+         }},
+        {"a folder",
+         [](const fs::path& dir) {
+             fs::create_directory(dir / "taken.csv");
+             return dir / "taken.csv";
+         },
+         OutputStatus::OpenFailed,
+         [](const fs::path& dir, const std::string&) {
+             EXPECT_TRUE(fs::is_directory(dir / "taken.csv"));
+             EXPECT_EQ(Names(dir), std::vector<std::string>{"taken.csv"});
+         }},
+        {"a read-only file",
+         [](const fs::path& dir) {
+             Put(dir / "kept.csv", "kept", 0444);
+             return ::geteuid() != 0 || SetImmutable(dir / "kept.csv", true) ? dir / "kept.csv"
+                                                                             : fs::path();
+         },
+         OutputStatus::OpenFailed,
+         [](const fs::path& dir, const std::string&) {
+             EXPECT_EQ(Bytes(dir / "kept.csv"), "kept");
+             EXPECT_EQ(Names(dir), std::vector<std::string>{"kept.csv"});
+         }},
+    };
+
+    for (const Writer& writer : {CsvExport(), SnapshotSave()}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(writer.what) + " to " + c.what);
+            const fs::path dir = dir_ / std::to_string(++folders);
+            fs::create_directory(dir);
+            const fs::path target = c.make(dir);
+            if (target.empty()) {
+                std::printf("skipped %s: not possible for this process here\n", c.what);
+            } else {
+                int result = 0;
+                {
+                    HangGuard guard(std::string(writer.what) + " to " + c.what);
+                    result = writer.write(target);
+                }
+                EXPECT_EQ(result, writer.Expected(c.status));
+                c.check(dir, writer.bytes);
+            }
+            reader.reset();
+        }
+    }
+}
+
+}  // namespace
+
+#endif

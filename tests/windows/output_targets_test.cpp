@@ -1,0 +1,136 @@
+// The CSV export and the snapshot save on Windows targets: a device name (NUL, and "nul.csv",
+// which the system still takes for the device) is written where it is and creates no file; a
+// file is replaced keeping its attributes; a read-only file is refused and kept.
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "gamelink/snapshot.h"
+#include "pages/csv_export.h"
+#include "tests/memory_output.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class SmallList : public CsvListSource {
+public:
+    int ColumnCount() override { return 2; }
+    int RowCount() override { return 50; }
+    void HeaderText(int column, std::string& text) override { text = column == 0 ? "馬名" : "齢"; }
+    void CellText(int row, int column, std::string& text) override {
+        text = column == 0 ? "アイネス" : std::to_string(row);
+    }
+};
+
+std::string Bytes(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void Put(const fs::path& path, const std::string& bytes, DWORD attributes) {
+    std::ofstream(path, std::ios::binary) << bytes;
+    SetFileAttributesW(path.c_str(), attributes);
+}
+
+std::vector<std::wstring> Names(const fs::path& dir) {
+    std::vector<std::wstring> names;
+    for (const auto& entry : fs::directory_iterator(dir)) {
+        names.push_back(entry.path().filename().wstring());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// One way of writing an output: what it writes, and whether it succeeded.
+struct Writer {
+    const char* what;
+    std::string bytes;
+    std::function<bool(const fs::path&)> write;
+};
+
+std::vector<Writer> Writers() {
+    static ImageMemory memory;
+    static std::uint32_t addresses[kGameValueCount] = {0x00401000};
+    if (memory.Regions().empty()) memory.Map(0x00400000, 5000)[17] = 0x5A;
+    const std::vector<std::uint8_t> snapshot = SnapshotBytes(memory, addresses);
+    SmallList shown;
+    MemoryFile csv;
+    WriteCsv(shown, csv);
+    return {
+        {"the CSV export", csv.bytes,
+         [](const fs::path& path) {
+             SmallList list;
+             return ExportListToCsv(list, path.c_str()) == ResultCode::Success;
+         }},
+        {"the snapshot save", std::string(snapshot.begin(), snapshot.end()),
+         [](const fs::path& path) {
+             return SaveSnapshot(path, memory, addresses) == SnapshotStatus::Ok;
+         }},
+    };
+}
+
+class OutputTargetsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::random_device random;
+        dir_ = fs::temp_directory_path() / ("zelkor-targets-" + std::to_string(random()));
+        fs::create_directories(dir_);
+    }
+    void TearDown() override {
+        std::error_code ignored;
+        for (const auto& entry : fs::recursive_directory_iterator(dir_, ignored)) {
+            SetFileAttributesW(entry.path().c_str(), FILE_ATTRIBUTE_NORMAL);
+        }
+        fs::remove_all(dir_, ignored);
+    }
+    fs::path dir_;
+};
+
+TEST_F(OutputTargetsTest, DeviceNamesAreWrittenWhereTheyAreAndCreateNoFile) {
+    for (const Writer& writer : Writers()) {
+        for (const wchar_t* name : {L"NUL", L"nul.csv", L"Nul.zsnap"}) {
+            EXPECT_TRUE(writer.write(dir_ / name)) << writer.what << " to " << fs::path(name);
+            EXPECT_TRUE(Names(dir_).empty()) << writer.what << " to " << fs::path(name);
+        }
+    }
+}
+
+TEST_F(OutputTargetsTest, AFileIsReplacedKeepingItsAttributesAndAReadOnlyFileIsKept) {
+    int folders = 0;
+    for (const Writer& writer : Writers()) {
+        SCOPED_TRACE(writer.what);
+        const fs::path dir = dir_ / std::to_string(++folders);
+        fs::create_directory(dir);
+
+        const fs::path hidden = dir / "hidden.csv";
+        Put(hidden, "old", FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_ARCHIVE);
+        ASSERT_EQ(GetFileAttributesW(hidden.c_str()) & FILE_ATTRIBUTE_HIDDEN,
+                  DWORD{FILE_ATTRIBUTE_HIDDEN})
+            << "this file system keeps no hidden attribute";
+        EXPECT_TRUE(writer.write(hidden));
+        EXPECT_TRUE(Bytes(hidden) == writer.bytes);
+        EXPECT_EQ(
+            GetFileAttributesW(hidden.c_str()) & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_ARCHIVE),
+            DWORD{FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_ARCHIVE});
+
+        const fs::path readOnly = dir / "read-only.csv";
+        Put(readOnly, "kept", FILE_ATTRIBUTE_READONLY);
+        EXPECT_FALSE(writer.write(readOnly));
+        EXPECT_EQ(Bytes(readOnly), "kept");
+        EXPECT_EQ(GetFileAttributesW(readOnly.c_str()) & FILE_ATTRIBUTE_READONLY,
+                  DWORD{FILE_ATTRIBUTE_READONLY});
+
+        EXPECT_EQ(Names(dir), (std::vector<std::wstring>{L"hidden.csv", L"read-only.csv"}));
+    }
+}
+
+}  // namespace
