@@ -21,7 +21,7 @@
 #ifdef _WIN32
 #include <windows.h>
 
-#include "tests/windows/simulated_game.h"
+#include "demo/simulated_game.h"
 #endif
 
 namespace {

@@ -16,7 +16,7 @@
 #include "framework/app.h"
 #include "gamelink/game_link.h"
 #include "resources/resource.h"
-#include "tests/windows/simulated_game.h"
+#include "demo/simulated_game.h"
 
 namespace {
 

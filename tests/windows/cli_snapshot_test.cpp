@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "cli/cli.h"
-#include "tests/windows/simulated_game.h"
+#include "demo/simulated_game.h"
 #include "tests/memory_console.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include "demo/world.h"
 #include "gamelink/address_file.h"
 #include "gamelink/game_link.h"
-#include "tests/windows/simulated_game.h"
+#include "demo/simulated_game.h"
 
 namespace {
 

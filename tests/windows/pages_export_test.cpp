@@ -8,7 +8,7 @@
 
 #include "pages/csv_export.h"
 #include "tests/windows/pages_window_harness.h"
-#include "tests/windows/simulated_game.h"
+#include "demo/simulated_game.h"
 
 namespace {
 

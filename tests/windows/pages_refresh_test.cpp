@@ -10,7 +10,7 @@
 #include "pages/page_refresh.h"
 #include "presentation/cell_format.h"
 #include "tests/windows/pages_window_harness.h"
-#include "tests/windows/simulated_game.h"
+#include "demo/simulated_game.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 
 #include "tests/windows/pages_window_harness.h"
 #include "tests/windows/process_resources.h"
-#include "tests/windows/simulated_game.h"
+#include "demo/simulated_game.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "gamelink/game_link.h"
 #include "gamelink/read_cache.h"
 #include "horses/horse_row.h"
-#include "tests/windows/simulated_game.h"
+#include "demo/simulated_game.h"
 
 namespace {
 

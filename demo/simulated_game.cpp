@@ -1,4 +1,5 @@
-#include "tests/windows/simulated_game.h"
+// Starts the simulated game for a test or benchmark, waits for its Zelkor.dat and ends it.
+#include "demo/simulated_game.h"
 
 #include <cwchar>
 
