@@ -22,6 +22,7 @@ zelkor_wine_prefix "$build/wine-run"
 # The simulated game writes Zelkor.dat beside the programs and stays until told to quit.
 rm -f "$bin/Zelkor.dat"
 (cd "$bin" && exec "$wine_run" WP8.EXE .) &
+game=$!
 for _ in $(seq 300); do [ -f "$bin/Zelkor.dat" ] && break; sleep 0.1; done
 [ -f "$bin/Zelkor.dat" ] || { echo "The simulated game did not start." >&2; exit 1; }
 echo "== The simulated game is running; what Zelkor.dat leads to:"
@@ -42,4 +43,5 @@ if [ "$headless" = 1 ]; then
 fi
 wait "$zelkor" || true
 "$wine_run" "$bin/WP8.EXE" --quit || true
-wait
+# Only the game: Xvfb, when the run started one, is a child too and runs until the cleanup.
+wait "$game" || true
