@@ -353,12 +353,6 @@ std::uint32_t WorldBuilder::AddPedigree(const PedigreeFields& f) {
     return static_cast<std::uint32_t>(pedigrees_.size() - 1);
 }
 
-void WorldBuilder::SetPedigree(std::uint32_t index, const PedigreeFields& f) {
-    if (index >= kPedigreeRecords) return;
-    if (pedigrees_.size() <= index) pedigrees_.resize(index + 1);
-    pedigrees_[index] = f;
-}
-
 std::uint16_t WorldBuilder::AddHistoricalHorse(std::uint32_t pedigreeIndex) {
     historical_.push_back(pedigreeIndex);
     return static_cast<std::uint16_t>(historical_.size() - 1);
@@ -369,12 +363,6 @@ std::uint16_t WorldBuilder::AddAbility(const AbilityFields& f) {
     if (abilities_.size() == kEmptyAbility) abilities_.push_back(AbilityFields{});
     abilities_.push_back(f);
     return static_cast<std::uint16_t>(abilities_.size() - 1);
-}
-
-void WorldBuilder::SetAbility(std::uint16_t index, const AbilityFields& f) {
-    if (index >= kAbilityRecords) return;
-    if (abilities_.size() <= index) abilities_.resize(std::size_t{index} + 1);
-    abilities_[index] = f;
 }
 
 void WorldBuilder::PutYoungHorse(std::uint16_t slot, const YoungHorseFields& f) {

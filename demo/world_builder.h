@@ -193,12 +193,10 @@ public:
 
     // Pedigrees (index 0 is the first one added) and historical horses (the pedigree they name).
     std::uint32_t AddPedigree(const PedigreeFields& f);
-    void SetPedigree(std::uint32_t index, const PedigreeFields& f);
     std::uint16_t AddHistoricalHorse(std::uint32_t pedigreeIndex);
 
     // Ability records; the index 27140 is never handed out.
     std::uint16_t AddAbility(const AbilityFields& f);
-    void SetAbility(std::uint16_t index, const AbilityFields& f);
 
     // Horses in chosen slots of their category tables.
     void PutYoungHorse(std::uint16_t slot, const YoungHorseFields& f);

@@ -53,9 +53,6 @@ public:
     // Runs DoDataExchange: false binds controls (the initialisation), true takes data back.
     bool UpdateData(bool saveAndValidate = true);
 
-    int TemplateId() const { return templateId_; }
-    bool IsModal() const { return modal_; }
-
     // The dialog object of a window of ours, or null.
     static CDialog* FromHandle(HWND hwnd);
 

@@ -34,7 +34,6 @@ public:
     CMenu& operator=(const CMenu&) = delete;
 
     bool LoadMenu(int resourceId);
-    HMENU GetSafeHmenu() const { return menu_; }
     // Pop-up `position` of the menu bar, owned by this menu; null when there is none.
     HMENU GetSubMenu(int position) const;
     void DestroyMenu();
@@ -56,7 +55,6 @@ public:
     CPaintDC& operator=(const CPaintDC&) = delete;
 
     HDC GetSafeHdc() const { return dc_; }
-    const PAINTSTRUCT& Paint() const { return paint_; }
 
 private:
     HWND hwnd_;

@@ -16,10 +16,6 @@ DWORD CListCtrl::SetExtendedStyle(DWORD styles) const {
     return static_cast<DWORD>(SendMessage(LVM_SETEXTENDEDLISTVIEWSTYLE, 0, styles));
 }
 
-DWORD CListCtrl::GetExtendedStyle() const {
-    return static_cast<DWORD>(SendMessage(LVM_GETEXTENDEDLISTVIEWSTYLE));
-}
-
 int CListCtrl::InsertColumn(int position, const char* header, int width, int alignment) const {
     if (hwnd_ == nullptr) return -1;
     std::wstring text = WideFromCp932(header != nullptr ? header : "");

@@ -15,7 +15,6 @@
 class CListCtrl : public CWnd {
 public:
     DWORD SetExtendedStyle(DWORD styles) const;
-    DWORD GetExtendedStyle() const;
 
     // Inserts a column at list position `position`: header text (code page 932), width in pixels,
     // alignment 0 left or 1 right (the list's own format codes). Returns the new column's index,

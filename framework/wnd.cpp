@@ -72,10 +72,6 @@ DWORD CWnd::GetStyle() const {
     return hwnd_ != nullptr ? static_cast<DWORD>(::GetWindowLongPtrW(hwnd_, GWL_STYLE)) : 0;
 }
 
-DWORD CWnd::GetExStyle() const {
-    return hwnd_ != nullptr ? static_cast<DWORD>(::GetWindowLongPtrW(hwnd_, GWL_EXSTYLE)) : 0;
-}
-
 void CWnd::GetClientRect(RECT* rect) const {
     if (rect == nullptr) return;
     *rect = RECT{};
@@ -100,10 +96,6 @@ void CWnd::ScreenToClient(RECT* rect) const {
 
 void CWnd::ClientToScreen(POINT* point) const {
     if (hwnd_ != nullptr && point != nullptr) ::ClientToScreen(hwnd_, point);
-}
-
-void CWnd::Invalidate(bool erase) const {
-    if (hwnd_ != nullptr) ::InvalidateRect(hwnd_, nullptr, erase ? TRUE : FALSE);
 }
 
 void CWnd::UpdateWindow() const {

@@ -35,7 +35,6 @@ public:
     bool IsIconic() const;
     bool IsZoomed() const;
     DWORD GetStyle() const;
-    DWORD GetExStyle() const;
 
     void GetClientRect(RECT* rect) const;
     void GetWindowRect(RECT* rect) const;
@@ -43,7 +42,6 @@ public:
     void ScreenToClient(RECT* rect) const;
     void ClientToScreen(POINT* point) const;
 
-    void Invalidate(bool erase = true) const;
     void UpdateWindow() const;
     bool RedrawWindow(UINT flags = RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW) const;
     // Switches the window's drawing off (false) or on (true) with WM_SETREDRAW.

@@ -32,10 +32,9 @@ ResultCode OpenGameOn(GameMemory& memory, std::uint32_t processId,
     return ResultCode::Success;
 }
 
-int CloseGame() {
+void CloseGame() {
     if (gameLink.gameProcess != nullptr) gameLink.gameProcess->Close();
     gameLink = GameLink{};
-    return 0;
 }
 
 bool ReadGameMemory(std::uint32_t address, void* buffer, std::size_t size) {

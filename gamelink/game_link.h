@@ -34,8 +34,8 @@ extern const int kGameValueReadOrder[kGameValueCount];
 ResultCode OpenGameOn(GameMemory& memory, std::uint32_t processId,
                       const std::uint32_t (&addresses)[kGameValueCount]);
 
-// Closes the game memory if it is open and resets the whole state. Returns 0.
-int CloseGame();
+// Closes the game memory if it is open and resets the whole state.
+void CloseGame();
 
 // One read of the game's memory through the open link; false when the link is closed or the
 // read fails.

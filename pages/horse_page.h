@@ -32,7 +32,6 @@ public:
     const PageKind& Kind() const { return kind_; }
     std::int32_t RowCount() const { return page_.rowCount; }
     const HorseRow* Rows() const { return page_.rows; }
-    const SortHistory& History() const { return page_.history; }
     ColumnTable& Columns() { return *columnTable_; }
     CListCtrl& ListView() { return listView_; }
     // The state of check box `box` (1 to 9, settings key "CHKn"): 1 set, 0 clear or absent.

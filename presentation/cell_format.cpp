@@ -217,9 +217,8 @@ void FormatCell(const ColumnTable& table, HorseRow row, HorseCategory category,
     CopyWholeCharacters(buffer, capacity, cell.text);
 }
 
-int DecodeGameName(const char* text, char* buffer, std::int32_t capacity) {
+void DecodeGameName(const char* text, char* buffer, std::int32_t capacity) {
     DecodeBounded(text, static_cast<std::size_t>(-1), buffer, capacity);
-    return 0;
 }
 
 int FormatGrade(std::uint8_t value, char* buffer) {

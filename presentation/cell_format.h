@@ -16,8 +16,8 @@ void FormatCell(const ColumnTable& table, HorseRow row, HorseCategory category,
 
 // Converts a zero-terminated text in the game's one-byte name code into code page 932. Bytes
 // without a character vanish; a character that would not fit with the terminator ends the text,
-// so a two-byte character is never split. Writes nothing when capacity is 0 or less. Returns 0.
-int DecodeGameName(const char* text, char* buffer, std::int32_t capacity);
+// so a two-byte character is never split. Writes nothing when capacity is 0 or less.
+void DecodeGameName(const char* text, char* buffer, std::int32_t capacity);
 
 // Writes the grade letter of `value` ("C", "B", "A", "S", else "-") and its terminator: exactly
 // 2 bytes. Returns 0, or -1 when buffer is null.

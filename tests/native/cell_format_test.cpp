@@ -228,7 +228,7 @@ TEST(CellFormat, GameNameCodeDecodesToCodePage932) {
     for (const Case& c : cases) {
         std::string text(c.bytes.begin(), c.bytes.end());
         char out[64];
-        EXPECT_EQ(DecodeGameName(text.c_str(), out, sizeof out), 0);
+        DecodeGameName(text.c_str(), out, sizeof out);
         EXPECT_EQ(std::string(out), c.expected);
     }
 }

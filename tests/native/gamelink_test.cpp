@@ -159,7 +159,7 @@ TEST_F(LinkFixture, OpenReadsTheFifteenValuesAndCloseResetsEverything) {
     EXPECT_EQ(word, 0x2000000u + 0xABCD);
 
     gameLink.kanaNamesOnly = 1;
-    EXPECT_EQ(CloseGame(), 0);
+    CloseGame();
     EXPECT_FALSE(IsGameOpen());
     EXPECT_EQ(gameLink.gameProcessId, 0u);
     EXPECT_EQ(gameLink.kanaNamesOnly, 0);

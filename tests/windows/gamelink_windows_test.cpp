@@ -51,7 +51,7 @@ TEST_F(GameLinkWindows, OpenReadsExactlyTheValuesTheGamePlaced) {
     EXPECT_EQ(std::memcmp(live, expected, sizeof live), 0);
     delete world;
 
-    EXPECT_EQ(CloseGame(), 0);
+    CloseGame();
     EXPECT_FALSE(IsGameOpen());
     EXPECT_EQ(gameLink.gameProcessId, 0u);
     for (int n = 1; n <= kGameValueCount; ++n) EXPECT_EQ(GameValue(gameLink, n), 0u);
