@@ -66,9 +66,9 @@ int ToUtf16Into(NarrowEncoding from, std::string_view text, InvalidBytes invalid
                 int capacity);
 
 // UTF-16 to code page 932 or UTF-8. UTF-8 holds every character (a lone surrogate becomes
-// U+FFFD). For code page 932, a
-// character it lacks becomes "?" (or a look-alike, where allowed); when that happens or the
-// conversion fails and `lossless` is given, *lossless is set to false (true otherwise).
+// U+FFFD). For code page 932, a character it lacks becomes "?" (or a look-alike, where allowed);
+// when that happens or the conversion fails and `lossless` is given, *lossless is set to false
+// (true otherwise).
 std::string FromUtf16(NarrowEncoding to, std::wstring_view text, LookAlikes lookAlikes,
                       bool* lossless = nullptr);
 
