@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "app/zelkor_dlg.h"
+#include "base/text.h"
 #include "bench/bench_clock.h"
 #include "framework/app.h"
 #include "gamelink/game_link.h"
@@ -29,13 +30,7 @@ std::string FreshBenchSettingsPath() {
     GetTempPathW(MAX_PATH, folder);
     const std::wstring path = std::wstring(folder) + L"zelkor_window_bench.ini";
     DeleteFileW(path.c_str());
-    const int size =
-        WideCharToMultiByte(CP_UTF8, 0, path.c_str(), -1, nullptr, 0, nullptr, nullptr);
-    if (size <= 0) return std::string();
-    std::string utf8(static_cast<std::size_t>(size), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, path.c_str(), -1, utf8.data(), size, nullptr, nullptr);
-    utf8.resize(static_cast<std::size_t>(size - 1));
-    return utf8;
+    return Utf8FromWide(path);
 }
 
 void Pump() {

@@ -8,8 +8,8 @@
 #include <optional>
 #include <utility>
 
+#include "base/text.h"
 #include "cli/game_ranges.h"
-#include "cli/text_convert.h"
 #include "demo/world.h"
 #include "gamelink/address_file.h"
 #include "gamelink/game_link.h"

@@ -11,6 +11,8 @@
 #include <fcntl.h>
 #include <io.h>
 #include <windows.h>
+
+#include "base/text.h"
 #endif
 
 namespace {
@@ -26,24 +28,6 @@ public:
 
 #ifdef _WIN32
 
-std::wstring Widen(std::string_view utf8) {
-    if (utf8.empty()) return {};
-    const int size = static_cast<int>(utf8.size());
-    const int length = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), size, nullptr, 0);
-    std::wstring wide(static_cast<std::size_t>(length > 0 ? length : 0), L'\0');
-    if (length > 0) MultiByteToWideChar(CP_UTF8, 0, utf8.data(), size, wide.data(), length);
-    return wide;
-}
-
-std::string Narrow(const wchar_t* wide) {
-    const int length = WideCharToMultiByte(CP_UTF8, 0, wide, -1, nullptr, 0, nullptr, nullptr);
-    if (length <= 1) return {};
-    std::string utf8(static_cast<std::size_t>(length), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, wide, -1, utf8.data(), length, nullptr, nullptr);
-    utf8.resize(static_cast<std::size_t>(length - 1));
-    return utf8;
-}
-
 // Text for the user: through the console's own wide calls on a terminal, so Japanese shows
 // whatever the console's code page is; as UTF-8 bytes into a pipe or a file.
 void WriteText(FILE* stream, DWORD handleId, std::string_view utf8) {
@@ -51,7 +35,7 @@ void WriteText(FILE* stream, DWORD handleId, std::string_view utf8) {
     DWORD mode = 0;
     if (GetConsoleMode(handle, &mode)) {
         std::fflush(stream);
-        const std::wstring wide = Widen(utf8);
+        const std::wstring wide = WideFromUtf8(utf8);
         DWORD written = 0;
         WriteConsoleW(handle, wide.data(), static_cast<DWORD>(wide.size()), &written, nullptr);
         return;
@@ -93,7 +77,7 @@ int wmain(int argc, wchar_t** argv) {
     // The CSV's line ends are written by the export itself; no translation on the way out.
     _setmode(_fileno(stdout), _O_BINARY);
     std::vector<std::string> args;
-    for (int i = 1; i < argc; ++i) args.push_back(Narrow(argv[i]));
+    for (int i = 1; i < argc; ++i) args.push_back(Utf8FromWide(argv[i]));
     ProcessConsole console;
     return RunCli(args, console);
 }

@@ -4,8 +4,8 @@
 
 #include <vector>
 
+#include "base/text.h"
 #include "framework/dialog.h"
-#include "framework/text.h"
 
 namespace {
 

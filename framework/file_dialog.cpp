@@ -4,8 +4,8 @@
 
 #include <cwchar>
 
+#include "base/text.h"
 #include "framework/app.h"
-#include "framework/text.h"
 
 namespace {
 

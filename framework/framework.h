@@ -8,5 +8,4 @@
 #include "framework/gdi.h"
 #include "framework/list_ctrl.h"
 #include "framework/tab_ctrl.h"
-#include "framework/text.h"
 #include "framework/wnd.h"

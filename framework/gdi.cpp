@@ -3,7 +3,7 @@
 #include <cwchar>
 #include <string>
 
-#include "framework/text.h"
+#include "base/text.h"
 
 bool CFont::CreatePointFont(int tenthsOfPoint, const char* faceName, HDC dc) {
     DeleteObject();

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "framework/text.h"
+#include "base/text.h"
 
 int CTabCtrl::InsertItem(int index, const char* text) const {
     std::wstring wide = WideFromCp932(text != nullptr ? text : "");

@@ -1,6 +1,6 @@
 #include "framework/wnd.h"
 
-#include "framework/text.h"
+#include "base/text.h"
 
 HWND CWnd::Detach() {
     HWND hwnd = hwnd_;

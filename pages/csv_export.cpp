@@ -2,23 +2,9 @@
 
 #include <cstring>
 
+#include "base/text.h"
+
 namespace {
-
-bool IsLeadByte(unsigned char c) {
-    return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC);
-}
-
-// The length of `text` cut to at most `limit` bytes without splitting a two-byte character.
-std::size_t CutAtCharacter(const std::string& text, std::size_t limit) {
-    std::size_t at = 0;
-    while (at < text.size()) {
-        const std::size_t step =
-            (IsLeadByte(static_cast<unsigned char>(text[at])) && at + 1 < text.size()) ? 2 : 1;
-        if (at + step > limit) break;
-        at += step;
-    }
-    return at;
-}
 
 // Collects lines and hands them to the file in large pieces; remembers the first failure.
 class LineWriter {
@@ -79,7 +65,7 @@ ResultCode WriteCsv(CsvListSource& list, OutputFile& out) {
         text.clear();
         list.HeaderText(column, text);
         if (column > 0) line += ',';
-        AppendCsvField(line, text.data(), CutAtCharacter(text, kCsvHeaderBytes));
+        AppendCsvField(line, text.data(), FitWholeCharacters(text, kCsvHeaderBytes));
     }
     writer.EndLine(line);
 

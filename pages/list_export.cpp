@@ -3,7 +3,7 @@
 #include <optional>
 
 #include "presentation/cell_format.h"
-#include "presentation/text_cut.h"
+#include "base/text.h"
 
 namespace {
 

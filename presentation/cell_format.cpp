@@ -6,7 +6,7 @@
 #include <optional>
 
 #include "presentation/cell_texts.h"
-#include "presentation/text_cut.h"
+#include "base/text.h"
 
 namespace {
 
@@ -107,12 +107,12 @@ void YoungHorseName(const HorseRow& row, std::int32_t capacity, CellText& cell) 
     const std::size_t length = DecodeField(row.name, name, kNameTemporarySize);
     if (row.isHistorical != 0) {
         cell.Append("☆");
-        cell.Append(name, FitWholeCharacters(name, length, capacity - 3));
+        cell.Append(name, FitWholeCharacters({name, length}, capacity - 3));
         return;
     }
     std::size_t keep = length;
     if (static_cast<long long>(length) > static_cast<long long>(capacity) - 7) {
-        keep = FitWholeCharacters(name, length, capacity - 7);
+        keep = FitWholeCharacters({name, length}, capacity - 7);
     }
     cell.Append(name, keep);
     cell.Append(row.ageCode == 2 ? "の１歳" : "の０歳");

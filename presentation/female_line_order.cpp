@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <cstring>
 
-#include "presentation/text_cut.h"
+#include "base/text.h"
 
 #ifdef _WIN32
 #include <windows.h>
@@ -29,8 +29,10 @@ int CompareBytes(const char* a, std::size_t lengthA, const char* b, std::size_t 
 int CompareJapanese(const char* a, std::size_t lengthA, const char* b, std::size_t lengthB) {
     wchar_t wideA[kFieldSize];
     wchar_t wideB[kFieldSize];
-    const int countA = MultiByteToWideChar(932, 0, a, static_cast<int>(lengthA), wideA, kFieldSize);
-    const int countB = MultiByteToWideChar(932, 0, b, static_cast<int>(lengthB), wideB, kFieldSize);
+    const int countA =
+        ToUtf16Into(NarrowEncoding::Cp932, {a, lengthA}, InvalidBytes::Replace, wideA, kFieldSize);
+    const int countB =
+        ToUtf16Into(NarrowEncoding::Cp932, {b, lengthB}, InvalidBytes::Replace, wideB, kFieldSize);
     if ((countA == 0 && lengthA != 0) || (countB == 0 && lengthB != 0)) {
         return CompareBytes(a, lengthA, b, lengthB);
     }
@@ -100,7 +102,7 @@ std::size_t Weigh(const char* text, std::size_t length, Weights* out) {
         const auto lead = static_cast<unsigned char>(text[i]);
         Weights w{Primary(Symbols, lead), 0, 0};
         unsigned syllable = kNoSyllable;
-        if (!IsLeadByte(text[i]) || i + 1 >= length) {
+        if (!IsCp932LeadByte(lead) || i + 1 >= length) {
             ++i;
             if (lead >= '0' && lead <= '9') {
                 w.primary = Primary(Digits, lead - '0');

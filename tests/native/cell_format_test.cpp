@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "base/text.h"
 #include "horses/horse_row.h"
 #include "presentation/column_table.h"
 
@@ -292,9 +293,10 @@ TEST(CellFormat, SmallBuffersCutTheYoungHorseNameBeforeItsMarks) {
         const char* expected;
     };
     const Case cases[] = {
-        {1, 9, "☆アイウ"}, {1, 7, "☆アイ"}, {1, 6, "☆ア"}, {1, 3, "☆"}, {1, 2, ""},
-        {0, 13, "アイウの０歳"}, {0, 12, "アイの０歳"}, {0, 10, "アの０歳"}, {0, 7, "の０歳"},
-        {0, 6, "の０"}, {0, 2, ""}, {0, 1, ""},
+        {1, 9, "☆アイウ"},     {1, 7, "☆アイ"},     {1, 6, "☆ア"},
+        {1, 3, "☆"},           {1, 2, ""},          {0, 13, "アイウの０歳"},
+        {0, 12, "アイの０歳"}, {0, 10, "アの０歳"}, {0, 7, "の０歳"},
+        {0, 6, "の０"},        {0, 2, ""},          {0, 1, ""},
     };
     for (const Case& c : cases) {
         row.isHistorical = c.historical;
@@ -384,8 +386,7 @@ TEST(CellFormat, EveryCellStaysInsideAnyBuffer) {
     auto isWhole = [](const char* text) {
         const std::size_t length = std::strlen(text);
         for (std::size_t i = 0; i < length; ++i) {
-            const auto b = static_cast<unsigned char>(text[i]);
-            if ((b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC)) {
+            if (IsCp932LeadByte(static_cast<unsigned char>(text[i]))) {
                 if (i + 1 >= length) return false;
                 ++i;
             }

@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "cli/text_convert.h"
+#include "base/text.h"
 #include "demo/world_builder.h"
 #include "gamelink/snapshot.h"
 #include "pages/list_export.h"

@@ -51,7 +51,7 @@ TEST(AppSettings, TheFirstCloseWritesEveryKeyButTheFontSize) {
     ASSERT_FALSE(text.empty()) << "the file is created at the first close";
     EXPECT_EQ(text.find("FontSize"), std::string::npos);
     for (const wchar_t* key : {L"Tab", L"Left", L"Right", L"Top", L"Bottom", L"Max"})
-        EXPECT_NE(ReadSetting(file, L"System", key), L"<absent>") << Utf8(key);
+        EXPECT_NE(ReadSetting(file, L"System", key), L"<absent>") << Utf8FromWide(key);
     EXPECT_EQ(ReadSetting(file, L"System", L"Max"), L"0");
     EXPECT_EQ(ReadSetting(file, L"System", L"Left"), std::to_wstring(firstRect.left));
     EXPECT_EQ(ReadSetting(file, L"System", L"Bottom"), std::to_wstring(firstRect.bottom));
@@ -132,12 +132,22 @@ TEST(AppSettings, ValuesThatCannotBeUsedFallBackToTheDefaults) {
         std::vector<std::pair<std::wstring, std::wstring>> systemKeys;  // section System
         std::vector<std::pair<std::wstring, std::wstring>> tab1Keys;
     } cases[] = {
-        {"tab 7, nothing placed (right 0)", {{L"Tab", L"7"}, {L"Left", L"10"}, {L"Top", L"10"}, {L"Bottom", L"500"}}, {}},
+        {"tab 7, nothing placed (right 0)",
+         {{L"Tab", L"7"}, {L"Left", L"10"}, {L"Top", L"10"}, {L"Bottom", L"500"}},
+         {}},
         {"tab -1, a rectangle off every monitor",
-         {{L"Tab", L"-1"}, {L"Left", L"-30000"}, {L"Top", L"-30000"}, {L"Right", L"-29000"}, {L"Bottom", L"-29400"}}, {}},
+         {{L"Tab", L"-1"},
+          {L"Left", L"-30000"},
+          {L"Top", L"-30000"},
+          {L"Right", L"-29000"},
+          {L"Bottom", L"-29400"}},
+         {}},
         {"lists of the wrong length, a box state of 5",
          {{L"Tab", L"x"}},
-         {{L"Tab1HW", L"1,2,3"}, {L"Tab1HO", Identity53() + L","}, {L"CHK1", L"5"}, {L"CHK7", L"abc"}}},
+         {{L"Tab1HW", L"1,2,3"},
+          {L"Tab1HO", Identity53() + L","},
+          {L"CHK1", L"5"},
+          {L"CHK7", L"abc"}}},
         {"an order naming 53 and a width list of letters",
          {},
          {{L"Tab1HO", L"53" + Identity53().substr(1)}, {L"Tab1HW", L"ERROR"}}},
@@ -150,7 +160,8 @@ TEST(AppSettings, ValuesThatCannotBeUsedFallBackToTheDefaults) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         const std::wstring file = FreshSettingsFile();
-        for (const auto& [key, value] : c.systemKeys) WriteSetting(file, L"System", key.c_str(), value);
+        for (const auto& [key, value] : c.systemKeys)
+            WriteSetting(file, L"System", key.c_str(), value);
         for (const auto& [key, value] : c.tab1Keys) WriteSetting(file, L"Tab1", key.c_str(), value);
         ZelkorWindow window(file);
         ASSERT_TRUE(window.opened);

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "base/text.h"
 #include "cli/cli.h"
 #include "demo/simulated_game.h"
 #include "tests/memory_console.h"
@@ -23,13 +24,9 @@ CliRun Zelkor(const std::vector<std::string>& args) {
     return run;
 }
 
-std::string Narrow(const std::wstring& text) {
-    return std::string(text.begin(), text.end());
-}
-
 TEST(CliWindows, ASnapshotOfTheRunningGameReplaysToTheSameCsv) {
     SimulatedGame game(L"WP8.EXE", 17);
-    ASSERT_TRUE(game.Running()) << Narrow(game.Error());
+    ASSERT_TRUE(game.Running()) << Utf8FromWide(game.Error());
     const std::filesystem::path file =
         std::filesystem::temp_directory_path() /
         ("zelkor-live-" + std::to_string(GetCurrentProcessId()) + ".zsnap");

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "base/text.h"
 #include "framework/framework.h"
 #include "resources/resource.h"
 

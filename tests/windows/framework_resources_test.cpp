@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
+#include "base/text.h"
 #include "framework/app.h"
 #include "framework/gdi.h"
-#include "framework/text.h"
 #include "resources/resource.h"
 
 namespace {
@@ -135,10 +135,6 @@ DialogTemplate LoadTemplate(int id) {
     return result;
 }
 
-std::string Cp932(const std::wstring& text) {
-    return Cp932FromWide(text);
-}
-
 TEST(FrameworkResources, MainDialogTemplate) {
     const DialogTemplate main = LoadTemplate(IDD_ZELKOR_DIALOG);
     ASSERT_TRUE(main.valid);
@@ -150,7 +146,7 @@ TEST(FrameworkResources, MainDialogTemplate) {
     EXPECT_EQ((std::vector<int>{main.x, main.y, main.width, main.height}),
               (std::vector<int>{0, 0, 402, 243}));
     EXPECT_EQ(main.pointSize, 9);
-    EXPECT_EQ(Cp932(main.fontFace), "MS UI Gothic");
+    EXPECT_EQ(Cp932FromWide(main.fontFace), "MS UI Gothic");
     ASSERT_EQ(main.items.size(), 1u);
     const TemplateItem& tab = main.items[0];
     EXPECT_EQ(tab.id, static_cast<std::uint32_t>(IDC_TAB_CONTROL));
@@ -226,12 +222,12 @@ TEST(FrameworkResources, PageTemplatesInTabOrder) {
         EXPECT_EQ((std::vector<int>{t.x, t.y, t.width, t.height}),
                   (std::vector<int>{0, 0, page.width, 136}));
         EXPECT_EQ(t.pointSize, 8);
-        EXPECT_EQ(Cp932(t.fontFace), "MS Shell Dlg");
+        EXPECT_EQ(Cp932FromWide(t.fontFace), "MS Shell Dlg");
         ASSERT_EQ(t.items.size(), page.boxes.size() + 3);
 
         const TemplateItem& refresh = t.items.front();
         EXPECT_EQ(refresh.id, static_cast<std::uint32_t>(IDC_REFRESH));
-        EXPECT_EQ(Cp932(refresh.text), "更新");
+        EXPECT_EQ(Cp932FromWide(refresh.text), "更新");
         EXPECT_EQ(refresh.style & 0x0F, static_cast<DWORD>(BS_DEFPUSHBUTTON));
         EXPECT_EQ((std::vector<int>{refresh.x, refresh.y, refresh.width, refresh.height}),
                   (std::vector<int>{5, 4, 35, 20}));
@@ -241,7 +237,7 @@ TEST(FrameworkResources, PageTemplatesInTabOrder) {
             const TemplateItem& box = t.items[i + 1];
             SCOPED_TRACE(want.text);
             EXPECT_EQ(box.id, static_cast<std::uint32_t>(want.id));
-            EXPECT_EQ(Cp932(box.text), want.text);
+            EXPECT_EQ(Cp932FromWide(box.text), want.text);
             EXPECT_EQ(box.windowClass, L"BUTTON");
             EXPECT_EQ(box.style & 0x0F, static_cast<DWORD>(BS_AUTOCHECKBOX));
             EXPECT_TRUE(box.style & BS_FLAT);
@@ -261,7 +257,7 @@ TEST(FrameworkResources, PageTemplatesInTabOrder) {
                   (std::vector<int>{1, 30, 235, 105}));
 
         const TemplateItem& frame = t.items.back();
-        EXPECT_EQ(Cp932(frame.text), "条件");
+        EXPECT_EQ(Cp932FromWide(frame.text), "条件");
         EXPECT_EQ(frame.style & 0x0F, static_cast<DWORD>(BS_GROUPBOX));
         EXPECT_EQ((std::vector<int>{frame.x, frame.y, frame.width, frame.height}),
                   (std::vector<int>{50, 0, page.frameWidth, 25}));

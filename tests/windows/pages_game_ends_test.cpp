@@ -51,7 +51,7 @@ struct GameEndsMidRefresh : ::testing::Test {
     void StartGame() {
         game.reset();  // the ended game's process goes first: only one game may run
         game.emplace();
-        ASSERT_TRUE(game->Running()) << Utf8(game->Error());
+        ASSERT_TRUE(game->Running()) << Utf8FromWide(game->Error());
     }
     // The rows the reader of page `tab` must return from the game running now.
     std::vector<HorseRow> ExpectedRows(int tab) {

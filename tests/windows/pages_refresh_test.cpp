@@ -16,7 +16,7 @@ namespace {
 
 struct PagesWithGame : ::testing::Test {
     void SetUp() override {
-        ASSERT_TRUE(game.Running()) << Utf8(game.Error());
+        ASSERT_TRUE(game.Running()) << Utf8FromWide(game.Error());
         ASSERT_TRUE(expectation.Built());
         ASSERT_TRUE(window.opened);
     }

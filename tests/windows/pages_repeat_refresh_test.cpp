@@ -40,7 +40,7 @@ std::string Describe(const process_resources::Snapshot& before,
 
 TEST(PagesRepeatRefresh, AHundredBroodmareRefreshesHoldNoMoreThanTheFirst) {
     SimulatedGame game;
-    ASSERT_TRUE(game.Running()) << Utf8(game.Error());
+    ASSERT_TRUE(game.Running()) << Utf8FromWide(game.Error());
     const DemoExpectation expectation(game.Seed(), game.Base());
     ASSERT_TRUE(expectation.Built());
     ZelkorWindow window(FreshSettingsFile());

@@ -14,10 +14,10 @@
 #include <vector>
 
 #include "app/zelkor_dlg.h"
+#include "base/text.h"
 #include "demo/world.h"
 #include "demo/world_builder.h"
 #include "framework/app.h"
-#include "framework/text.h"
 #include "pages/page_refresh.h"
 #include "resources/resource.h"
 
@@ -38,15 +38,6 @@ inline std::wstring TempPath(const std::wstring& name) {
     wchar_t folder[MAX_PATH] = {};
     GetTempPathW(MAX_PATH, folder);
     return std::wstring(folder) + name;
-}
-
-inline std::string Utf8(const std::wstring& text) {
-    const int length =
-        WideCharToMultiByte(CP_UTF8, 0, text.c_str(), -1, nullptr, 0, nullptr, nullptr);
-    std::string out(static_cast<std::size_t>(length), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, text.c_str(), -1, out.data(), length, nullptr, nullptr);
-    out.resize(static_cast<std::size_t>(length - 1));
-    return out;
 }
 
 // The settings file of one test: a fresh file in the temporary folder named after the test.
@@ -76,7 +67,7 @@ inline std::wstring ReadSetting(const std::wstring& file, const wchar_t* section
 class ZelkorWindow {
 public:
     // The window reads and writes `settingsFile` instead of the file beside the executable.
-    explicit ZelkorWindow(const std::wstring& settingsFile) : dialog(Utf8(settingsFile)) {
+    explicit ZelkorWindow(const std::wstring& settingsFile) : dialog(Utf8FromWide(settingsFile)) {
         InitCommonControlClasses();
         app.SetMainWnd(&dialog);
         opened = dialog.Create(nullptr);
