@@ -21,16 +21,6 @@ void CWnd::SetWindowText(const char* text) const {
     ::SetWindowTextW(hwnd_, WideFromCp932(text != nullptr ? text : "").c_str());
 }
 
-std::string CWnd::GetWindowText() const {
-    if (hwnd_ == nullptr) return std::string();
-    const int length = ::GetWindowTextLengthW(hwnd_);
-    if (length <= 0) return std::string();
-    std::wstring wide(static_cast<std::size_t>(length) + 1, L'\0');
-    const int copied = ::GetWindowTextW(hwnd_, wide.data(), length + 1);
-    wide.resize(copied > 0 ? static_cast<std::size_t>(copied) : 0);
-    return Cp932FromWide(wide);
-}
-
 void CWnd::MoveWindow(int x, int y, int width, int height, bool repaint) const {
     if (hwnd_ != nullptr) ::MoveWindow(hwnd_, x, y, width, height, repaint ? TRUE : FALSE);
 }

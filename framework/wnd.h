@@ -4,7 +4,6 @@
 
 #include <windows.h>
 
-#include <string>
 
 class CWnd {
 public:
@@ -23,7 +22,6 @@ public:
     bool PostMessage(UINT message, WPARAM wParam = 0, LPARAM lParam = 0) const;
 
     void SetWindowText(const char* text) const;
-    std::string GetWindowText() const;
 
     void MoveWindow(int x, int y, int width, int height, bool repaint = true) const;
     void MoveWindow(const RECT& rect, bool repaint = true) const;
