@@ -15,6 +15,7 @@
 #include "demo/world_builder.h"
 #include "gamelink/game_link.h"
 #include "gamelink/read_cache.h"
+#include "horses/game_tables.h"
 #include "horses/horse_row.h"
 #include "horses/reader_support.h"
 
@@ -103,8 +104,8 @@ Measurement MeasureRefresh(GameMemory& memory, const std::uint32_t (&addresses)[
         Measurement m;
         m.code = OpenGameOn(counted, 1, addresses);
         const std::uint64_t opening = counted.reads;
-        CacheExtent extents[kGameTableCount];
-        const std::size_t tables = GameTableExtents(extents);
+        CacheExtent extents[kGameCacheExtentCount];
+        const std::size_t tables = GameCacheExtents(gameLink, extents);
         HorseRow* rows = nullptr;
         const double start = BenchSeconds();
         if (m.code == ResultCode::Success) m.code = read(&m.rows, &rows, filter);
@@ -158,15 +159,17 @@ double MeasureTableReads(GameMemory& memory, const std::vector<CacheExtent>& tab
 bool RunExtractionBenchmark(GameMemory& memory, const std::uint32_t (&addresses)[kGameValueCount],
                             const char* label, int repeats, bool targets,
                             SampledMemory* perRecord = nullptr) {
+    const HorseFilter grown = {kEveryAge, kNoRegionTest, kNoOwnerTest, kGrowthOn, kKanaOff};
+    const HorseFilter breeding = {kNoAgeBoxes, kNoRegionTest, kNoOwnerTest, kGrowthOff, kKanaOff};
     struct Category {
         const char* name;
         Reader read;
         HorseFilter filter;  // everything, with growth where the page offers it
     } const categories[] = {
-        {"young horses", ReadYoungHorses, {0xFF, 0x08, 0x08, 1, 0}},
-        {"racehorses", ReadRacehorses, {0xFF, 0x08, 0x08, 1, 0}},
-        {"stallions", ReadStallions, {0, 0x08, 0x08, 0, 0}},
-        {"broodmares", ReadBroodmares, {0, 0x08, 0x08, 0, 0}},
+        {"young horses", ReadYoungHorses, grown},
+        {"racehorses", ReadRacehorses, grown},
+        {"stallions", ReadStallions, breeding},
+        {"broodmares", ReadBroodmares, breeding},
     };
     std::printf("Full refresh through %s (cached: best of %d)\n", label, repeats);
     if (perRecord != nullptr) {
