@@ -1,6 +1,7 @@
-// What the four category readers share beyond the record decoders: their heap blocks, the frame
-// every reader runs in (link check, kana switch, read cache, scratch rows, the final copy), and
-// filling the fields that come from the ability record and from a horse's own pedigree.
+// What the four category readers share beyond the game reads: their heap blocks, the frame every
+// reader runs in (link check, kana switch, read cache, scratch rows, the final copy), the walk of
+// a table's slots, the one owner test, pending growth, and filling the fields that come from the
+// ability record and from a horse's own pedigree.
 #pragma once
 
 #include <cstddef>
