@@ -104,8 +104,13 @@ Measurement MeasureRefresh(GameMemory& memory, const std::uint32_t (&addresses)[
         Measurement m;
         m.code = OpenGameOn(counted, 1, addresses);
         const std::uint64_t opening = counted.reads;
-        CacheExtent extents[kGameCacheExtentCount];
-        const std::size_t tables = GameCacheExtents(gameLink, extents);
+        // The game's tables themselves, not the stretches behind them that the cache also knows:
+        // those may overlap the next table.
+        std::vector<CacheExtent> extents;
+        for (const GameTable& table : kGameTables) {
+            extents.push_back({TableAddress(table, gameLink),
+                               TableRecords(table, gameLink) * table.recordSize});
+        }
         HorseRow* rows = nullptr;
         const double start = BenchSeconds();
         if (m.code == ResultCode::Success) m.code = read(&m.rows, &rows, filter);
@@ -114,8 +119,7 @@ Measurement MeasureRefresh(GameMemory& memory, const std::uint32_t (&addresses)[
         CloseGame();
         FreeHorseRows(rows);
         m.reads = counted.reads - opening;
-        for (std::size_t t = 0; t < tables; ++t) {
-            const CacheExtent& e = extents[t];
+        for (const CacheExtent& e : extents) {
             const bool touched = std::any_of(
                 counted.addresses.begin() + static_cast<std::ptrdiff_t>(opening),
                 counted.addresses.end(),
