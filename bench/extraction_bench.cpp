@@ -15,6 +15,7 @@
 #include "demo/world_builder.h"
 #include "gamelink/game_link.h"
 #include "gamelink/read_cache.h"
+#include "horses/game_tables.h"
 #include "horses/horse_row.h"
 #include "horses/reader_support.h"
 
@@ -103,8 +104,13 @@ Measurement MeasureRefresh(GameMemory& memory, const std::uint32_t (&addresses)[
         Measurement m;
         m.code = OpenGameOn(counted, 1, addresses);
         const std::uint64_t opening = counted.reads;
-        CacheExtent extents[kGameTableCount];
-        const std::size_t tables = GameTableExtents(extents);
+        // The game's tables themselves, not the stretches behind them that the cache also knows:
+        // those may overlap the next table.
+        std::vector<CacheExtent> extents;
+        for (const GameTable& table : kGameTables) {
+            extents.push_back({TableAddress(table, gameLink),
+                               TableRecords(table, gameLink) * table.recordSize});
+        }
         HorseRow* rows = nullptr;
         const double start = BenchSeconds();
         if (m.code == ResultCode::Success) m.code = read(&m.rows, &rows, filter);
@@ -113,8 +119,7 @@ Measurement MeasureRefresh(GameMemory& memory, const std::uint32_t (&addresses)[
         CloseGame();
         FreeHorseRows(rows);
         m.reads = counted.reads - opening;
-        for (std::size_t t = 0; t < tables; ++t) {
-            const CacheExtent& e = extents[t];
+        for (const CacheExtent& e : extents) {
             const bool touched = std::any_of(
                 counted.addresses.begin() + static_cast<std::ptrdiff_t>(opening),
                 counted.addresses.end(),
@@ -158,15 +163,17 @@ double MeasureTableReads(GameMemory& memory, const std::vector<CacheExtent>& tab
 bool RunExtractionBenchmark(GameMemory& memory, const std::uint32_t (&addresses)[kGameValueCount],
                             const char* label, int repeats, bool targets,
                             SampledMemory* perRecord = nullptr) {
+    const HorseFilter grown = {kEveryAge, kNoRegionTest, kNoOwnerTest, kGrowthOn, kKanaOff};
+    const HorseFilter breeding = {kNoAgeBoxes, kNoRegionTest, kNoOwnerTest, kGrowthOff, kKanaOff};
     struct Category {
         const char* name;
         Reader read;
         HorseFilter filter;  // everything, with growth where the page offers it
     } const categories[] = {
-        {"young horses", ReadYoungHorses, {0xFF, 0x08, 0x08, 1, 0}},
-        {"racehorses", ReadRacehorses, {0xFF, 0x08, 0x08, 1, 0}},
-        {"stallions", ReadStallions, {0, 0x08, 0x08, 0, 0}},
-        {"broodmares", ReadBroodmares, {0, 0x08, 0x08, 0, 0}},
+        {"young horses", ReadYoungHorses, grown},
+        {"racehorses", ReadRacehorses, grown},
+        {"stallions", ReadStallions, breeding},
+        {"broodmares", ReadBroodmares, breeding},
     };
     std::printf("Full refresh through %s (cached: best of %d)\n", label, repeats);
     if (perRecord != nullptr) {

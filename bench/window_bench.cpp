@@ -90,7 +90,9 @@ int main(int argc, char** argv) {
         std::int32_t count = 0;
         HorseRow* rows = nullptr;
         if (OpenGame() == ResultCode::Success) {
-            ReadBroodmares(&count, &rows, HorseFilter{0, 0x08, 0x08, 0, 0});
+            ReadBroodmares(
+                &count, &rows,
+                HorseFilter{kNoAgeBoxes, kNoRegionTest, kNoOwnerTest, kGrowthOff, kKanaOff});
             CloseGame();
         }
         readerTimes.push_back(BenchSeconds() - readStart);

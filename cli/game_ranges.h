@@ -7,10 +7,8 @@
 #include "gamelink/game_link.h"
 #include "gamelink/snapshot_capture.h"
 
-// The four bytes of each of the fifteen values at `addresses`, and every table that `link`'s
-// values locate: each table at its full capacity, or as far as the index fields that point into
-// it can reach when that is further (a sire index reaches 2048 stallions, a dam index 16384
-// broodmares), and the name-piece dictionary at its stated count (data09), up to the 65536
-// entries a 16-bit piece number can name.
+// The four bytes of each of the fifteen values at `addresses`, then every table of the game's
+// table list that `link`'s values locate, in the list's order, as far as a refresh can read in it
+// (its reachable records).
 std::vector<MemoryRange> GameSnapshotRanges(const std::uint32_t (&addresses)[kGameValueCount],
                                             const GameLink& link);

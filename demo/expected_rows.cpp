@@ -17,11 +17,11 @@ constexpr std::uint8_t kCapitalZ = 0x84;
 constexpr char kGameSpace = static_cast<char>(0x9F);
 constexpr char kGameFullStop = static_cast<char>(0xA1);
 
-// Region bit of a farm: 0x01 Japan, 0x02 America, 0x04 Europe, 0 none.
+// Region bit of a farm, 0 for none.
 std::uint8_t RegionOf(std::uint32_t farmCode) {
-    if (farmCode == 32 || (farmCode >= 220 && farmCode <= 238)) return 0x02;
-    if (farmCode == 33 || (farmCode >= 239 && farmCode <= 259)) return 0x04;
-    if (farmCode <= 219) return 0x01;
+    if (farmCode == 32 || (farmCode >= 220 && farmCode <= 238)) return kAmericaBit;
+    if (farmCode == 33 || (farmCode >= 239 && farmCode <= 259)) return kEuropeBit;
+    if (farmCode <= 219) return kJapanBit;
     return 0;
 }
 
@@ -228,14 +228,14 @@ void FillOwnPedigree(const Model& m, HorseRow& row, std::uint32_t pedigreeIndex)
 }
 
 bool PassesFarmOwnerTest(std::uint8_t ownerMask, std::uint32_t farmCode) {
-    if (ownerMask & 0x08) return true;
-    if (IsPlayerFarm(farmCode)) return (ownerMask & 0x01) != 0;
-    if (farmCode == 31) return (ownerMask & 0x02) != 0;
+    if (ownerMask & kNoOwnerTest) return true;
+    if (IsPlayerFarm(farmCode)) return (ownerMask & kPlayerOwnerBit) != 0;
+    if (farmCode == 31) return (ownerMask & kSecondOwnerBit) != 0;
     return false;
 }
 
 bool PassesRegionTest(std::uint8_t regionMask, std::uint32_t farmCode) {
-    return (regionMask & 0x08) != 0 || (regionMask & RegionOf(farmCode)) != 0;
+    return (regionMask & kNoRegionTest) != 0 || (regionMask & RegionOf(farmCode)) != 0;
 }
 
 void YoungHorses(const WorldBuilder& b, const Model& m, const DemoWorld& w, HorseFilter f,
@@ -246,12 +246,12 @@ void YoungHorses(const WorldBuilder& b, const Model& m, const DemoWorld& w, Hors
         if (abilityIndex == kEmptyAbility) continue;
         const std::uint32_t owner = y.ownerCode & 0xFFF;
         const std::uint32_t age = y.age & 1;
-        const bool selling = (f.ownerMask & 0x04) != 0;
-        if (!(f.ownerMask & 0x08)) {
+        const bool selling = (f.ownerMask & kSelectedOwnerBit) != 0;
+        if (!(f.ownerMask & kNoOwnerTest)) {
             if (selling) {
                 if (owner != 45) continue;
-            } else if (!((owner == 43 && (f.ownerMask & 0x01)) ||
-                         (owner == 44 && (f.ownerMask & 0x02)))) {
+            } else if (!((owner == 43 && (f.ownerMask & kPlayerOwnerBit)) ||
+                         (owner == 44 && (f.ownerMask & kSecondOwnerBit)))) {
                 continue;
             }
         }
@@ -302,8 +302,8 @@ void Racehorses(const WorldBuilder& b, const Model& m, const DemoWorld& w, Horse
         const std::uint32_t age = r.age & 7;
         const std::uint32_t owner = r.ownerCode & 0xFFF;
         if (!AgeSelected(f.ageMask, age + 3)) continue;
-        if (!(f.ownerMask & 0x08) && !((owner == 43 && (f.ownerMask & 0x01)) ||
-                                        (owner == 44 && (f.ownerMask & 0x02)))) {
+        if (!(f.ownerMask & kNoOwnerTest) && !((owner == 43 && (f.ownerMask & kPlayerOwnerBit)) ||
+                                               (owner == 44 && (f.ownerMask & kSecondOwnerBit)))) {
             continue;
         }
         const AbilityFields a = m.Ability(abilityIndex);
@@ -312,7 +312,7 @@ void Racehorses(const WorldBuilder& b, const Model& m, const DemoWorld& w, Horse
         HorseRow row = BlankRow();
         FillAbility(row, a);
         // The player's horses and horses kept in Japan are always named in kana.
-        const bool alphabet = !m.kanaOnly() && RegionOf(row.farmCode) != 0x01 && owner != 43;
+        const bool alphabet = !m.kanaOnly() && RegionOf(row.farmCode) != kJapanBit && owner != 43;
         CopyText(row.name, sizeof row.name, m.Compose(r.namePiece1, r.namePiece2, alphabet, 33));
         FillParents(m, row, r.sireIndex & 0x7FF, r.damIndex & 0x3FFF);
         const std::uint8_t sex = static_cast<std::uint8_t>(r.sex & 1);
@@ -456,8 +456,10 @@ constexpr std::uint8_t kAll = 0x0F;
 constexpr std::uint8_t kMares = BroodmareCategory;
 constexpr std::uint8_t kStudBook = StallionCategory | BroodmareCategory;
 
-#define ZELKOR_ROW_FIELD(field, kind, categories) \
-    RowField { #field, offsetof(HorseRow, field), sizeof(HorseRow::field), kind, categories }
+#define ZELKOR_ROW_FIELD(field, kind, categories)                                    \
+    RowField {                                                                       \
+#field, offsetof(HorseRow, field), sizeof(HorseRow::field), kind, categories \
+    }
 
 const RowField kRowFields[] = {
     ZELKOR_ROW_FIELD(name, FieldKind::Text, kAll),
@@ -538,7 +540,8 @@ std::string Hex(const std::string& bytes) {
     std::string out = "\"";
     char cell[4];
     for (char c : bytes) {
-        std::snprintf(cell, sizeof cell, "%02X", static_cast<unsigned>(static_cast<std::uint8_t>(c)));
+        std::snprintf(cell, sizeof cell, "%02X",
+                      static_cast<unsigned>(static_cast<std::uint8_t>(c)));
         if (out.size() > 1) out += ' ';
         out += cell;
     }

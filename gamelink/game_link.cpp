@@ -2,15 +2,22 @@
 
 GameLink gameLink;
 
-const int kGameValueReadOrder[kGameValueCount] = {1, 2, 3, 4, 5, 6, 8, 10, 7, 11, 12, 13, 9, 14, 15};
+const int kGameValueReadOrder[kGameValueCount] = {1, 2,  3,  4,  5, 6,  8, 10,
+                                                  7, 11, 12, 13, 9, 14, 15};
+
+namespace {
+std::uint32_t GameLink::*const kGameValueFields[kGameValueCount] = {
+    &GameLink::data01, &GameLink::data02, &GameLink::data03, &GameLink::data04, &GameLink::data05,
+    &GameLink::data06, &GameLink::data07, &GameLink::data08, &GameLink::data09, &GameLink::data10,
+    &GameLink::data11, &GameLink::data12, &GameLink::data13, &GameLink::data14, &GameLink::data15};
+}  // namespace
 
 std::uint32_t& GameValue(GameLink& link, int number) {
-    static std::uint32_t GameLink::* const fields[kGameValueCount] = {
-        &GameLink::data01, &GameLink::data02, &GameLink::data03, &GameLink::data04,
-        &GameLink::data05, &GameLink::data06, &GameLink::data07, &GameLink::data08,
-        &GameLink::data09, &GameLink::data10, &GameLink::data11, &GameLink::data12,
-        &GameLink::data13, &GameLink::data14, &GameLink::data15};
-    return link.*fields[number - 1];
+    return link.*kGameValueFields[number - 1];
+}
+
+std::uint32_t GameValue(const GameLink& link, int number) {
+    return link.*kGameValueFields[number - 1];
 }
 
 ResultCode OpenGameOn(GameMemory& memory, std::uint32_t processId,

@@ -23,6 +23,7 @@ constexpr int kGameValueCount = 15;
 
 // The field that holds game value `number` (1 to 15) of `link`.
 std::uint32_t& GameValue(GameLink& link, int number);
+std::uint32_t GameValue(const GameLink& link, int number);
 
 // The order in which the fifteen values are read when the game is opened.
 extern const int kGameValueReadOrder[kGameValueCount];
@@ -41,7 +42,9 @@ void CloseGame();
 // read fails.
 bool ReadGameMemory(std::uint32_t address, void* buffer, std::size_t size);
 
-inline bool IsGameOpen() { return gameLink.gameProcess != nullptr; }
+inline bool IsGameOpen() {
+    return gameLink.gameProcess != nullptr;
+}
 
 #ifdef _WIN32
 // Looks for a process with a module named "WP8.EXE" (any letter case). 1 found (its id is in

@@ -96,13 +96,41 @@ static_assert(sizeof(HorseRow) == 280);
 
 // The selection a page hands to a reader, by value.
 struct HorseFilter {
-    std::uint8_t ageMask;           // bit n: age n (n = 0..4), bit 5: 5 and over; 0xFF: all
-    std::uint8_t regionMask;        // 0x01 Japan, 0x02 America, 0x04 Europe; 0x08: no test
-    std::uint8_t ownerMask;         // 0x01 player, 0x02 second owner, 0x04 "セ"; 0x08: no test
-    std::uint8_t applyGrowth;       // nonzero: apply pending growth
-    std::uint8_t kanaForeignNames;  // nonzero: read every name in its kana form
+    std::uint8_t ageMask;           // age bits; kEveryAge: all
+    std::uint8_t regionMask;        // region bits; kNoRegionTest: no test
+    std::uint8_t ownerMask;         // owner bits; kNoOwnerTest: no test
+    std::uint8_t applyGrowth;       // kGrowthOn (any nonzero): apply pending growth
+    std::uint8_t kanaForeignNames;  // kKanaOn (any nonzero): read every name in its kana form
 };
 static_assert(sizeof(HorseFilter) == 5 && offsetof(HorseFilter, kanaForeignNames) == 4);
+
+// The bits of HorseFilter's masks and the values of its two switches.
+// ageMask: bit n selects age n for the ages 0 to 4, the last bit every older horse. The pages
+// check no age box to mean every age; the stallion and broodmare pages have no age boxes.
+constexpr std::uint8_t kAge0Bit = 0x01;
+constexpr std::uint8_t kAge1Bit = 0x02;
+constexpr std::uint8_t kAge2Bit = 0x04;
+constexpr std::uint8_t kAge3Bit = 0x08;
+constexpr std::uint8_t kAge4Bit = 0x10;
+constexpr std::uint8_t kAge5AndOverBit = 0x20;
+constexpr std::uint8_t kEveryAge = 0xFF;
+constexpr std::uint8_t kNoAgeBoxes = 0;
+// regionMask: where the horse is kept.
+constexpr std::uint8_t kJapanBit = 0x01;
+constexpr std::uint8_t kAmericaBit = 0x02;
+constexpr std::uint8_t kEuropeBit = 0x04;
+constexpr std::uint8_t kNoRegionTest = 0x08;
+// ownerMask: the player's horses ("自"), the second owner's (no page sets it), the young horses
+// of the "セ" owner code.
+constexpr std::uint8_t kPlayerOwnerBit = 0x01;
+constexpr std::uint8_t kSecondOwnerBit = 0x02;
+constexpr std::uint8_t kSelectedOwnerBit = 0x04;
+constexpr std::uint8_t kNoOwnerTest = 0x08;
+// applyGrowth and kanaForeignNames.
+constexpr std::uint8_t kGrowthOff = 0;
+constexpr std::uint8_t kGrowthOn = 1;
+constexpr std::uint8_t kKanaOff = 0;
+constexpr std::uint8_t kKanaOn = 1;
 
 // The four readers share one contract. The game link must be open; if it is not, a reader
 // returns UnexpectedError at once and leaves both out-parameters untouched. On success the rows

@@ -1,19 +1,33 @@
 // The racehorse page's rows: every racehorse the filter accepts, named from its own two name
 // pieces, with its sire and dam and, for the player's horses, pending growth on request.
-#include <memory>
-
+#include "horses/game_reads.h"
 #include "horses/growth.h"
 #include "horses/horse_row.h"
 #include "horses/reader_support.h"
-#include "horses/record_decoders.h"
 
 namespace {
 
-bool IsOwnerSelected(std::uint8_t ownerMask, std::uint32_t ownerCode) {
-    if ((ownerMask & 0x08) != 0) return true;
-    if (ownerCode == kPlayerOwner) return (ownerMask & 0x01) != 0;
-    if (ownerCode == kSecondOwner) return (ownerMask & 0x02) != 0;
-    return false;
+// What a walk of the racehorse table decides once from the filter.
+struct RacehorseWalk {
+    explicit RacehorseWalk(const HorseFilter& f) : filter(f) {}
+
+    HorseFilter filter;
+    bool regionTest = (filter.regionMask & kNoRegionTest) == 0;
+    PendingGrowth growth;
+};
+
+// The tests on the record's own fields: a horse in the slot, its age and its owner.
+bool AcceptsRecord(const RacehorseWalk& walk, const RacehorseRecord& race) {
+    // Slots the game does not use carry the same empty mark as the other tables.
+    if (race.abilityIndex == kEmptyAbilityIndex) return false;
+    if (!IsAgeSelected(walk.filter.ageMask, race.age + 3)) return false;
+    return IsOwnerSelected(WithoutSelectedOwnerBit(walk.filter.ownerMask),
+                           HolderOfOwnerCode(race.ownerCode));
+}
+
+// The tests on the ability record: the region of the farm.
+bool AcceptsAbility(const RacehorseWalk& walk, const AbilityRecord& ability) {
+    return !walk.regionTest || IsRegionSelected(walk.filter.regionMask, ability.farmCode);
 }
 
 void FillRacehorseFields(HorseRow& row, const RacehorseRecord& r, std::uint32_t slot) {
@@ -43,53 +57,54 @@ void FillRacehorseFields(HorseRow& row, const RacehorseRecord& r, std::uint32_t 
     row.listIndex = 0;
 }
 
+// The row of an accepted horse: its own name, its parents, the ability and record fields, and its
+// growth when asked for.
+ResultCode FillRow(const RacehorseWalk& walk, const RacehorseRecord& race,
+                   const AbilityRecord& ability, std::uint32_t slot, HorseRow& row) {
+    row = HorseRow{};
+    // The player's horses and horses kept in Japan always carry their kana name.
+    const bool alphabet = gameLink.kanaNamesOnly == 0 &&
+                          !IsRegionSelected(kJapanBit, ability.farmCode) &&
+                          race.ownerCode != kPlayerOwner;
+    ResultCode code =
+        ComposeName(race.namePiece1, race.namePiece2, alphabet, row.name, sizeof row.name);
+    if (code != ResultCode::Success) return code;
+    code = ReadParentNames(race.sireIndex, race.damIndex, row);
+    if (code != ResultCode::Success) return code;
+    FillAbilityFields(row, ability, race.abilityIndex);
+    FillRacehorseFields(row, race, slot);
+    // Only the player's racehorses grow.
+    if (walk.filter.applyGrowth != kGrowthOff && race.ownerCode == kPlayerOwner) {
+        ApplyGrowthList(row, slot, walk.growth.list.get(), walk.growth.count);
+    }
+    return ResultCode::Success;
+}
+
+// Reads slot `slot` and, when the filter accepts its horse, fills `row` and sets `accepted`.
+ResultCode ReadSlot(const RacehorseWalk& walk, std::uint32_t slot, HorseRow& row, bool& accepted) {
+    accepted = false;
+    RacehorseRecord race{};
+    ResultCode code = ReadRacehorseRecord(slot, &race);
+    if (code != ResultCode::Success || !AcceptsRecord(walk, race)) return code;
+    AbilityRecord ability{};
+    code = ReadAbilityRecord(race.abilityIndex, &ability);
+    if (code != ResultCode::Success || !AcceptsAbility(walk, ability)) return code;
+    accepted = true;
+    return FillRow(walk, race, ability, slot, row);
+}
+
 }  // namespace
 
 ResultCode ReadRacehorses(std::int32_t* rowCount, HorseRow** rows, HorseFilter filter) {
     return RunCategoryRead(
         rowCount, rows, filter, kRacehorseCapacity,
         [&filter](HorseRow* scratch, std::uint32_t& accepted) -> ResultCode {
-            std::unique_ptr<GrowthEntry, HorseMemoryFree> growth;
-            std::int32_t growthCount = 0;
-            if (filter.applyGrowth != 0) {
-                GrowthEntry* list = nullptr;
-                const ResultCode code = ReadRacehorseGrowthList(&list, &growthCount);
-                growth.reset(list);
-                if (code != ResultCode::Success) return code;
-            }
-            const bool regionTest = (filter.regionMask & 0x08) == 0;
-
-            for (std::uint32_t slot = 0; slot < kRacehorseCapacity; ++slot) {
-                RacehorseRecord race{};
-                ResultCode code = ReadRacehorseRecord(slot, &race);
-                if (code != ResultCode::Success) return code;
-                // Slots the game does not use carry the same empty mark as the other tables.
-                if (race.abilityIndex == kEmptyAbilityIndex) continue;
-                if (!IsAgeSelected(filter.ageMask, race.age + 3)) continue;
-                if (!IsOwnerSelected(filter.ownerMask, race.ownerCode)) continue;
-                AbilityRecord ability{};
-                code = ReadAbilityRecord(race.abilityIndex, &ability);
-                if (code != ResultCode::Success) return code;
-                if (regionTest && !IsRegionSelected(filter.regionMask, ability.farmCode)) continue;
-
-                HorseRow& row = scratch[accepted];
-                row = HorseRow{};
-                // The player's horses and horses kept in Japan always carry their kana name.
-                const bool alphabet = gameLink.kanaNamesOnly == 0 &&
-                                      !IsRegionSelected(0x01, ability.farmCode) &&
-                                      race.ownerCode != kPlayerOwner;
-                code = ComposeName(race.namePiece1, race.namePiece2, alphabet, row.name,
-                                   sizeof row.name);
-                if (code != ResultCode::Success) return code;
-                code = ReadParentNames(race.sireIndex, race.damIndex, row);
-                if (code != ResultCode::Success) return code;
-                FillAbilityFields(row, ability, race.abilityIndex);
-                FillRacehorseFields(row, race, slot);
-                if (filter.applyGrowth != 0 && race.ownerCode == kPlayerOwner) {
-                    ApplyGrowthList(row, slot, growth.get(), growthCount);
-                }
-                ++accepted;
-            }
-            return ResultCode::Success;
+            RacehorseWalk walk(filter);
+            const ResultCode code = ReadPendingGrowth(filter, ReadRacehorseGrowthList, walk.growth);
+            if (code != ResultCode::Success) return code;
+            return WalkSlots(kRacehorseCapacity, scratch, accepted,
+                             [&walk](std::uint32_t slot, HorseRow& row, bool& taken) {
+                                 return ReadSlot(walk, slot, row, taken);
+                             });
         });
 }

@@ -1,9 +1,6 @@
 #include "horses/reader_support.h"
 
-#include <algorithm>
-#include <iterator>
-
-#include "horses/record_decoders.h"
+#include "horses/game_reads.h"
 
 std::int32_t horseAllocationsBeforeFailure = -1;
 
@@ -11,33 +8,6 @@ void* AllocateHorseMemory(std::size_t bytes) {
     if (horseAllocationsBeforeFailure == 0) return nullptr;
     if (horseAllocationsBeforeFailure > 0) --horseAllocationsBeforeFailure;
     return std::malloc(bytes);
-}
-
-std::size_t GameTableExtents(CacheExtent (&extents)[kGameTableCount]) {
-    const auto extent = [](std::uint32_t address, std::uint64_t records, std::uint32_t size) {
-        // A count so large that the table would pass the end of the address space is cut there.
-        const std::uint64_t length = std::min<std::uint64_t>(records * size, 0xFFFFFFFFu);
-        return CacheExtent{address, static_cast<std::uint32_t>(length)};
-    };
-    const GameLink& g = gameLink;
-    const CacheExtent all[kGameTableCount] = {
-        extent(g.data01, kYoungHorseCapacity, kYoungHorseRecordSize),
-        extent(g.data02, kRacehorseCapacity, kRacehorseRecordSize),
-        extent(g.data03, kStallionCapacity, kStallionRecordSize),
-        extent(g.data04, kBroodmareCapacity, kBroodmareRecordSize),
-        extent(g.data05, std::uint64_t{1} << 15, kAbilityRecordSize),  // 15-bit indices
-        extent(g.data06, std::uint64_t{1} << 16, kPedigreeRecordSize),  // 16-bit indices
-        extent(g.data07, std::uint64_t{1} << 8, kSireLineRecordSize),   // 8-bit indices
-        extent(g.data08, g.data09, kNamePieceRecordSize),
-        extent(g.data10, kLastFreeNamePiece - kFirstFreeNamePiece + 1, kFreeNamePieceSize),
-        extent(g.data11, kHistoricalCapacity, kHistoricalEntrySize),
-        extent(g.data12, kRacehorseGrowthCapacity, kRacehorseGrowthRecordSize),
-        extent(g.data13, kYoungHorseGrowthCapacity, kYoungHorseGrowthRecordSize),
-        extent(g.data14, kFemaleFamilyCapacity, kFemaleFamilyRecordSize),
-        extent(g.data15, kFemaleLineCapacity, kFemaleLineRecordSize),
-    };
-    std::copy(std::begin(all), std::end(all), std::begin(extents));
-    return kGameTableCount;
 }
 
 void FillAbilityFields(HorseRow& row, const AbilityRecord& a, std::uint32_t abilityIndex) {
@@ -106,9 +76,40 @@ ResultCode ReadOwnPedigreeNames(std::uint32_t pedigreeIndex, HorseRow& row, Pedi
     return code;
 }
 
-bool IsFarmOwnerSelected(std::uint8_t ownerMask, std::uint32_t farmCode) {
-    if ((ownerMask & 0x08) != 0) return true;
-    if (IsPlayerFarm(farmCode)) return (ownerMask & 0x01) != 0;
-    if (farmCode == kSecondOwnerFarm) return (ownerMask & 0x02) != 0;
+HorseHolder HolderOfOwnerCode(std::uint32_t ownerCode) {
+    if (ownerCode == kPlayerOwner) return HorseHolder::Player;
+    if (ownerCode == kSecondOwner) return HorseHolder::SecondOwner;
+    if (ownerCode == kSelectedYoungOwner) return HorseHolder::SelectedOwner;
+    return HorseHolder::Other;
+}
+
+HorseHolder HolderOfFarm(std::uint32_t farmCode) {
+    if (IsPlayerFarm(farmCode)) return HorseHolder::Player;
+    if (farmCode == kSecondOwnerFarm) return HorseHolder::SecondOwner;
+    return HorseHolder::Other;
+}
+
+bool IsOwnerSelected(std::uint8_t ownerMask, HorseHolder holder) {
+    if ((ownerMask & kNoOwnerTest) != 0) return true;
+    if ((ownerMask & kSelectedOwnerBit) != 0) return holder == HorseHolder::SelectedOwner;
+    if (holder == HorseHolder::Player) return (ownerMask & kPlayerOwnerBit) != 0;
+    if (holder == HorseHolder::SecondOwner) return (ownerMask & kSecondOwnerBit) != 0;
     return false;
+}
+
+bool IsBreedingFarmSelected(const HorseFilter& filter, std::uint32_t farmCode) {
+    if ((filter.regionMask & kNoRegionTest) == 0 &&
+        !IsRegionSelected(filter.regionMask, farmCode)) {
+        return false;
+    }
+    return IsOwnerSelected(WithoutSelectedOwnerBit(filter.ownerMask), HolderOfFarm(farmCode));
+}
+
+ResultCode ReadPendingGrowth(const HorseFilter& filter, GrowthListReader read,
+                             PendingGrowth& growth) {
+    if (filter.applyGrowth == kGrowthOff) return ResultCode::Success;
+    GrowthEntry* list = nullptr;
+    const ResultCode code = read(&list, &growth.count);
+    growth.list.reset(list);
+    return code;
 }

@@ -1,16 +1,19 @@
-// What the four category readers share beyond the record decoders: their heap blocks, the frame
-// every reader runs in (link check, kana switch, read cache, scratch rows, the final copy), and
-// filling the fields that come from the ability record and from a horse's own pedigree.
+// What the four category readers share beyond the game reads: their heap blocks, the frame every
+// reader runs in (link check, kana switch, read cache, scratch rows, the final copy), the walk of
+// a table's slots, the one owner test, pending growth, and filling the fields that come from the
+// ability record and from a horse's own pedigree.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 
 #include "gamelink/game_link.h"
 #include "gamelink/read_cache.h"
 #include "horses/game_layout.h"
+#include "horses/game_tables.h"
 #include "horses/horse_row.h"
 
 // The readers' heap: std::malloc (rows are freed with FreeHorseRows). Tests set
@@ -35,13 +38,39 @@ ResultCode ReadParentNames(std::uint32_t sireIndex, std::uint32_t damIndex, Hors
 // their names, and the own pedigree's indices give the sire line and the female line.
 ResultCode ReadOwnPedigreeNames(std::uint32_t pedigreeIndex, HorseRow& row, PedigreeRecord* own);
 
-// The owner test of stallions and broodmares, on the farm where the horse is kept.
-bool IsFarmOwnerSelected(std::uint8_t ownerMask, std::uint32_t farmCode);
+// Who holds a horse, as the owner test sees it.
+enum class HorseHolder : std::uint8_t { Player, SecondOwner, SelectedOwner, Other };
 
-// Where the game's tables lie, from the open link's values and the capacities the readers walk:
-// the read cache fetches inside these stretches only. Returns the number of extents written.
-constexpr std::size_t kGameTableCount = 14;
-std::size_t GameTableExtents(CacheExtent (&extents)[kGameTableCount]);
+// Young horses and racehorses are held by their owner code: 43, 44, 45 (the "セ" box).
+HorseHolder HolderOfOwnerCode(std::uint32_t ownerCode);
+
+// Stallions and broodmares are held by the farm they are kept on: 30, 32 and 33 are the player's,
+// 31 the second owner's.
+HorseHolder HolderOfFarm(std::uint32_t farmCode);
+
+// The owner test of every category. Every horse passes with kNoOwnerTest. Else, with
+// kSelectedOwnerBit, only the selected owner's horses pass; else the player's pass with
+// kPlayerOwnerBit and the second owner's with kSecondOwnerBit, and no other horse passes.
+bool IsOwnerSelected(std::uint8_t ownerMask, HorseHolder holder);
+
+// The owner mask as a category without the "セ" box sees it: that bit plays no part there.
+constexpr std::uint8_t WithoutSelectedOwnerBit(std::uint8_t ownerMask) {
+    return static_cast<std::uint8_t>(ownerMask & ~kSelectedOwnerBit);
+}
+
+// Stallions and broodmares: the region test (unless kNoRegionTest) and the owner test on the
+// farm the horse is kept on.
+bool IsBreedingFarmSelected(const HorseFilter& filter, std::uint32_t farmCode);
+
+// The pending growth of a category's horses, read before its table when the filter asks for
+// growth (else empty); freed at the end of the read.
+struct PendingGrowth {
+    std::unique_ptr<GrowthEntry, HorseMemoryFree> list;
+    std::int32_t count = 0;
+};
+using GrowthListReader = ResultCode (*)(GrowthEntry** list, std::int32_t* count);
+ResultCode ReadPendingGrowth(const HorseFilter& filter, GrowthListReader read,
+                             PendingGrowth& growth);
 
 // Sets every "not applicable" field in `fields` to 255.
 template <class... Field>
@@ -63,8 +92,8 @@ ResultCode RunCategoryRead(std::int32_t* rowCount, HorseRow** rows, HorseFilter 
     *rows = nullptr;
     *rowCount = 0;
     if (filter.kanaForeignNames != 0) gameLink.kanaNamesOnly = 1;
-    CacheExtent tables[kGameTableCount];
-    ReadCacheScope cache(tables, GameTableExtents(tables));
+    CacheExtent tables[kGameCacheExtentCount];
+    ReadCacheScope cache(tables, GameCacheExtents(gameLink, tables));
 
     HorseRow* scratch =
         static_cast<HorseRow*>(AllocateHorseMemory(std::size_t{scratchRows} * sizeof(HorseRow)));
@@ -84,4 +113,19 @@ ResultCode RunCategoryRead(std::int32_t* rowCount, HorseRow** rows, HorseFilter 
     }
     std::free(scratch);
     return code;
+}
+
+// Walks slots 0 to `capacity` - 1 in table order: `readSlot(slot, row, taken)` reads one slot
+// into the next free scratch row and sets `taken` when the filter accepts its horse. Stops at
+// the first failure and returns it.
+template <class ReadSlot>
+ResultCode WalkSlots(std::uint32_t capacity, HorseRow* scratch, std::uint32_t& accepted,
+                     ReadSlot&& readSlot) {
+    for (std::uint32_t slot = 0; slot < capacity; ++slot) {
+        bool taken = false;
+        const ResultCode code = readSlot(slot, scratch[accepted], taken);
+        if (code != ResultCode::Success) return code;
+        if (taken) ++accepted;
+    }
+    return ResultCode::Success;
 }

@@ -3,36 +3,36 @@
 namespace {
 
 constexpr FilterBox kYoungHorseBoxes[] = {
-    {kOwnBoxId, "自", FilterField::OwnerMask, 0x01},
-    {kJapanBoxId, "日", FilterField::RegionMask, 0x01},
-    {kAmericaBoxId, "米", FilterField::RegionMask, 0x02},
-    {kEuropeBoxId, "欧", FilterField::RegionMask, 0x04},
-    {kAgeBox1Id, "0", FilterField::AgeMask, 0x01},
-    {kAgeBox2Id, "1", FilterField::AgeMask, 0x02},
-    {kBox7Id, "セ", FilterField::OwnerMask, 0x04},
-    {kGrowthBoxId, "成長反映", FilterField::ApplyGrowth, 1},
-    {kKanaBoxId, "海外馬カナ", FilterField::KanaForeignNames, 1},
+    {kOwnBoxId, "自", FilterField::OwnerMask, kPlayerOwnerBit},
+    {kJapanBoxId, "日", FilterField::RegionMask, kJapanBit},
+    {kAmericaBoxId, "米", FilterField::RegionMask, kAmericaBit},
+    {kEuropeBoxId, "欧", FilterField::RegionMask, kEuropeBit},
+    {kAgeBox1Id, "0", FilterField::AgeMask, kAge0Bit},
+    {kAgeBox2Id, "1", FilterField::AgeMask, kAge1Bit},
+    {kBox7Id, "セ", FilterField::OwnerMask, kSelectedOwnerBit},
+    {kGrowthBoxId, "成長反映", FilterField::ApplyGrowth, kGrowthOn},
+    {kKanaBoxId, "海外馬カナ", FilterField::KanaForeignNames, kKanaOn},
 };
 
 constexpr FilterBox kRacehorseBoxes[] = {
-    {kOwnBoxId, "自", FilterField::OwnerMask, 0x01},
-    {kJapanBoxId, "日", FilterField::RegionMask, 0x01},
-    {kAmericaBoxId, "米", FilterField::RegionMask, 0x02},
-    {kEuropeBoxId, "欧", FilterField::RegionMask, 0x04},
-    {kAgeBox1Id, "2", FilterField::AgeMask, 0x04},
-    {kAgeBox2Id, "3", FilterField::AgeMask, 0x08},
-    {kBox7Id, "古", FilterField::AgeMask, 0x30},
-    {kGrowthBoxId, "成長反映", FilterField::ApplyGrowth, 1},
-    {kKanaBoxId, "海外馬カナ", FilterField::KanaForeignNames, 1},
+    {kOwnBoxId, "自", FilterField::OwnerMask, kPlayerOwnerBit},
+    {kJapanBoxId, "日", FilterField::RegionMask, kJapanBit},
+    {kAmericaBoxId, "米", FilterField::RegionMask, kAmericaBit},
+    {kEuropeBoxId, "欧", FilterField::RegionMask, kEuropeBit},
+    {kAgeBox1Id, "2", FilterField::AgeMask, kAge2Bit},
+    {kAgeBox2Id, "3", FilterField::AgeMask, kAge3Bit},
+    {kBox7Id, "古", FilterField::AgeMask, kAge4Bit | kAge5AndOverBit},
+    {kGrowthBoxId, "成長反映", FilterField::ApplyGrowth, kGrowthOn},
+    {kKanaBoxId, "海外馬カナ", FilterField::KanaForeignNames, kKanaOn},
 };
 
 // Stallions and broodmares.
 constexpr FilterBox kBreedingBoxes[] = {
-    {kOwnBoxId, "自", FilterField::OwnerMask, 0x01},
-    {kJapanBoxId, "日", FilterField::RegionMask, 0x01},
-    {kAmericaBoxId, "米", FilterField::RegionMask, 0x02},
-    {kEuropeBoxId, "欧", FilterField::RegionMask, 0x04},
-    {kKanaBoxId, "海外馬カナ", FilterField::KanaForeignNames, 1},
+    {kOwnBoxId, "自", FilterField::OwnerMask, kPlayerOwnerBit},
+    {kJapanBoxId, "日", FilterField::RegionMask, kJapanBit},
+    {kAmericaBoxId, "米", FilterField::RegionMask, kAmericaBit},
+    {kEuropeBoxId, "欧", FilterField::RegionMask, kEuropeBit},
+    {kKanaBoxId, "海外馬カナ", FilterField::KanaForeignNames, kKanaOn},
 };
 
 bool IsBoxId(std::int32_t controlId) {
@@ -105,10 +105,10 @@ HorseFilter BuildHorseFilter(HorseCategory category, const FilterBoxStates& stat
     }
     // The defaults of a group with no checked box come last; the breeding pages have no age
     // boxes and pass 0.
-    if (hasAgeBoxes && filter.ageMask == 0) filter.ageMask = 0xFF;
+    if (hasAgeBoxes && filter.ageMask == 0) filter.ageMask = kEveryAge;
     if (boxes.empty()) return filter;
-    if (filter.regionMask == 0) filter.regionMask = 0x08;
-    if (filter.ownerMask == 0) filter.ownerMask = 0x08;
+    if (filter.regionMask == 0) filter.regionMask = kNoRegionTest;
+    if (filter.ownerMask == 0) filter.ownerMask = kNoOwnerTest;
     return filter;
 }
 

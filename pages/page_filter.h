@@ -63,8 +63,8 @@ const char* FilterBoxKey(std::int32_t controlId);
 // The filter that a refresh of the page of `category` hands to its reader. A box counts when it
 // is checked, whether it is enabled or not; boxes the page lacks are ignored. Every field starts
 // at 0, each checked box adds its bit, and a group without a checked box gets its default:
-// ageMask 0xFF (young horses and racehorses only), regionMask 0x08, ownerMask 0x08. The
-// stallion and broodmare pages always pass ageMask 0 and applyGrowth 0.
+// ageMask kEveryAge (young horses and racehorses only), regionMask kNoRegionTest, ownerMask
+// kNoOwnerTest. The stallion and broodmare pages always pass kNoAgeBoxes and kGrowthOff.
 HorseFilter BuildHorseFilter(HorseCategory category, const FilterBoxStates& states);
 
 // Whether box `controlId` takes input: on the young-horse page a checked "セ" disables "日",

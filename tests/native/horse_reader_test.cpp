@@ -32,12 +32,17 @@ const Category kCategories[] = {
     {BroodmareCategory, ReadBroodmares, "broodmares"},
 };
 
-constexpr HorseFilter kAll = {0xFF, 0x08, 0x08, 0, 0};
+constexpr HorseFilter kAll = {kEveryAge, kNoRegionTest, kNoOwnerTest, kGrowthOff, kKanaOff};
 
 HorseFilter With(std::uint8_t age, std::uint8_t region, std::uint8_t owner,
-                 std::uint8_t growth = 0, std::uint8_t kana = 0) {
+                 std::uint8_t growth = kGrowthOff, std::uint8_t kana = kKanaOff) {
     return HorseFilter{age, region, owner, growth, kana};
 }
+
+// Short names for the filter bits in the tables below.
+constexpr std::uint8_t kAges = kEveryAge, kAnyRegion = kNoRegionTest, kAnyOwner = kNoOwnerTest;
+constexpr std::uint8_t kPlayer = kPlayerOwnerBit, kSecond = kSecondOwnerBit;
+constexpr std::uint8_t kSelected = kSelectedOwnerBit, kOlder = kAge4Bit | kAge5AndOverBit;
 
 // The rows of one read; the block is freed at once.
 struct Rows {
@@ -76,12 +81,12 @@ protected:
         const std::int32_t femaleLine = b.AddFemaleLine("ラトロワンヌ系");
         family = b.AddFemaleFamily(femaleLine);
 
-        sirePedigree = b.AddPedigree({.alphabetName = 1, .sireLineIndex = line,
-                                      .namePiece1 = golden, .namePiece2 = arrow});
-        damPedigree =
-            b.AddPedigree({.femaleFamilyIndex = family, .namePiece1 = star, .namePiece2 = kNoPiece});
-        const std::uint32_t longPedigree = b.AddPedigree(
-            {.alphabetName = 1, .namePiece1 = longPiece, .namePiece2 = longPiece});
+        sirePedigree = b.AddPedigree(
+            {.alphabetName = 1, .sireLineIndex = line, .namePiece1 = golden, .namePiece2 = arrow});
+        damPedigree = b.AddPedigree(
+            {.femaleFamilyIndex = family, .namePiece1 = star, .namePiece2 = kNoPiece});
+        const std::uint32_t longPedigree =
+            b.AddPedigree({.alphabetName = 1, .namePiece1 = longPiece, .namePiece2 = longPiece});
         historicalPedigree = b.AddPedigree({.namePiece1 = arrow, .namePiece2 = star});
         historical = b.AddHistoricalHorse(historicalPedigree);
 
@@ -93,13 +98,15 @@ protected:
         farmNowhere = b.AddAbility({.farmCode = 300});
 
         // The sire and dam every young horse and racehorse links to, and more stallions.
-        b.PutStallion(0, {.abilityIndex = farmJapan, .pedigreeIndex = sirePedigree, .age = 8,
-                          .studFee = 120});
+        b.PutStallion(
+            0,
+            {.abilityIndex = farmJapan, .pedigreeIndex = sirePedigree, .age = 8, .studFee = 120});
         b.PutStallion(1, {.abilityIndex = farmSecond, .pedigreeIndex = sirePedigree});
         b.PutStallion(2, {.abilityIndex = farmAmerica, .pedigreeIndex = longPedigree});
-        b.PutStallion(3, {.abilityIndex = farmPlayer, .pedigreeIndex = sirePedigree,
-                          .inactive = 1});
-        b.PutStallion(4, {.abilityIndex = farmEurope, .pedigreeIndex = sirePedigree,
+        b.PutStallion(3,
+                      {.abilityIndex = farmPlayer, .pedigreeIndex = sirePedigree, .inactive = 1});
+        b.PutStallion(4, {.abilityIndex = farmEurope,
+                          .pedigreeIndex = sirePedigree,
                           .historicalIndex = historical});
         b.PutBroodmare(0, {.abilityIndex = farmJapan, .pedigreeIndex = damPedigree});
 
@@ -108,35 +115,57 @@ protected:
         b.PutYoungHorse(1, {.abilityIndex = farmJapan, .age = 1, .ownerCode = 44});
         b.PutYoungHorse(2, {.abilityIndex = farmAmerica, .age = 0, .ownerCode = 45});
         b.PutYoungHorse(3, {.abilityIndex = farmNowhere, .age = 1, .ownerCode = 45});
-        b.PutYoungHorse(4, {.abilityIndex = farmAmerica, .age = 1, .ownerCode = 10,
+        b.PutYoungHorse(4, {.abilityIndex = farmAmerica,
+                            .age = 1,
+                            .ownerCode = 10,
                             .historicalIndex = historical});
         b.PutYoungHorse(6, {.abilityIndex = farmPlayer, .age = 1, .ownerCode = 45});
 
         // Racehorses: ages 2 to 6, gelding marks, owners, farms, their own names.
-        b.PutRacehorse(0, {.abilityIndex = farmJapan, .age = 0, .sex = 0, .gelded = 1,
-                           .ownerCode = 43, .namePiece1 = golden, .namePiece2 = arrow});
-        b.PutRacehorse(1, {.abilityIndex = farmAmerica, .age = 2, .sex = 1, .gelded = 1,
-                           .ownerCode = 43, .namePiece1 = golden, .namePiece2 = arrow});
-        b.PutRacehorse(2, {.abilityIndex = farmAmerica, .age = 3, .ownerCode = 44,
-                           .namePiece1 = golden, .namePiece2 = arrow});
-        b.PutRacehorse(3, {.abilityIndex = farmEurope, .age = 1, .ownerCode = 7,
-                           .namePiece1 = star, .namePiece2 = kNoPiece,
+        b.PutRacehorse(0, {.abilityIndex = farmJapan,
+                           .age = 0,
+                           .sex = 0,
+                           .gelded = 1,
+                           .ownerCode = 43,
+                           .namePiece1 = golden,
+                           .namePiece2 = arrow});
+        b.PutRacehorse(1, {.abilityIndex = farmAmerica,
+                           .age = 2,
+                           .sex = 1,
+                           .gelded = 1,
+                           .ownerCode = 43,
+                           .namePiece1 = golden,
+                           .namePiece2 = arrow});
+        b.PutRacehorse(2, {.abilityIndex = farmAmerica,
+                           .age = 3,
+                           .ownerCode = 44,
+                           .namePiece1 = golden,
+                           .namePiece2 = arrow});
+        b.PutRacehorse(3, {.abilityIndex = farmEurope,
+                           .age = 1,
+                           .ownerCode = 7,
+                           .namePiece1 = star,
+                           .namePiece2 = kNoPiece,
                            .historicalIndex = historical});
 
         // Broodmares: every conception state on a farm of the player and elsewhere.
         for (std::uint16_t state = 0; state < 4; ++state) {
-            b.PutBroodmare(static_cast<std::uint16_t>(10 + state),
-                           {.abilityIndex = farmPlayer, .pedigreeIndex = damPedigree,
-                            .conceptionState = state, .matedStallionIndex = 2});
-            b.PutBroodmare(static_cast<std::uint16_t>(20 + state),
-                           {.abilityIndex = farmJapan, .pedigreeIndex = damPedigree,
-                            .conceptionState = state, .matedStallionIndex = 2});
+            b.PutBroodmare(static_cast<std::uint16_t>(10 + state), {.abilityIndex = farmPlayer,
+                                                                    .pedigreeIndex = damPedigree,
+                                                                    .conceptionState = state,
+                                                                    .matedStallionIndex = 2});
+            b.PutBroodmare(static_cast<std::uint16_t>(20 + state), {.abilityIndex = farmJapan,
+                                                                    .pedigreeIndex = damPedigree,
+                                                                    .conceptionState = state,
+                                                                    .matedStallionIndex = 2});
         }
-        b.PutBroodmare(30, {.abilityIndex = farmAmerica, .pedigreeIndex = damPedigree,
-                            .conceptionState = 1, .matedStallionIndex = 2,
+        b.PutBroodmare(30, {.abilityIndex = farmAmerica,
+                            .pedigreeIndex = damPedigree,
+                            .conceptionState = 1,
+                            .matedStallionIndex = 2,
                             .matingHistoricalIndex = historical});
-        b.PutBroodmare(31, {.abilityIndex = farmSecond, .pedigreeIndex = damPedigree,
-                            .inactive = 1});
+        b.PutBroodmare(31,
+                       {.abilityIndex = farmSecond, .pedigreeIndex = damPedigree, .inactive = 1});
 
         // Growth for young horses 0 (owner 43), 1 (44), 2 (45) and racehorses 0 (43), 2 (44).
         const demo::GrowthFields grow{.speedGain = 10, .powerPoints = 10};
@@ -185,52 +214,86 @@ TEST_F(ReaderWorld, EveryCategoryAgreesWithTheWorldUnderManyFilters) {
     Open();
     const HorseFilter filters[] = {
         kAll,
-        With(0xFF, 0x08, 0x01),
-        With(0xFF, 0x08, 0x02),
-        With(0xFF, 0x08, 0x03),
-        With(0xFF, 0x01, 0x08),
-        With(0xFF, 0x06, 0x08),
-        With(0x01, 0x08, 0x08),
-        With(0x02, 0x08, 0x08),
-        With(0x30, 0x08, 0x08),
-        With(0xFF, 0x03, 0x04),
-        With(0xFF, 0x08, 0x08, 1),
-        With(0xFF, 0x08, 0x03, 1),
-        With(0xFF, 0x08, 0x08, 0, 1),
+        With(kAges, kAnyRegion, kPlayer),
+        With(kAges, kAnyRegion, kSecond),
+        With(kAges, kAnyRegion, kPlayer | kSecond),
+        With(kAges, kJapanBit, kAnyOwner),
+        With(kAges, kAmericaBit | kEuropeBit, kAnyOwner),
+        With(kAge0Bit, kAnyRegion, kAnyOwner),
+        With(kAge1Bit, kAnyRegion, kAnyOwner),
+        With(kOlder, kAnyRegion, kAnyOwner),
+        With(kAges, kJapanBit | kAmericaBit, kSelected),
+        With(kAges, kAnyRegion, kAnyOwner, kGrowthOn),
+        With(kAges, kAnyRegion, kPlayer | kSecond, kGrowthOn),
+        With(kAges, kAnyRegion, kAnyOwner, kGrowthOff, kKanaOn),
     };
     for (const Category& c : kCategories) {
         for (const HorseFilter& f : filters) {
-            SCOPED_TRACE(testing::Message() << "age " << int{f.ageMask} << " region "
-                                            << int{f.regionMask} << " owner " << int{f.ownerMask}
-                                            << " growth " << int{f.applyGrowth} << " kana "
-                                            << int{f.kanaForeignNames});
+            SCOPED_TRACE(testing::Message()
+                         << "age " << int{f.ageMask} << " region " << int{f.regionMask} << " owner "
+                         << int{f.ownerMask} << " growth " << int{f.applyGrowth} << " kana "
+                         << int{f.kanaForeignNames});
             ReadAndCompare(c, f);
             gameLink.kanaNamesOnly = 0;  // a kana read leaves the switch on for the refresh
         }
     }
 }
 
-TEST_F(ReaderWorld, YoungHorseOwnersAgesAndRegions) {
+TEST_F(ReaderWorld, OwnerTestOfEveryCategory) {
+    Open();
+    // Young horses and racehorses by owner code (43 the player, 44 the second owner, 45 "セ"),
+    // stallions and broodmares by their farm (30, 32, 33 the player's, 31 the second owner's).
+    const struct {
+        Reader read;
+        HorseFilter filter;
+        std::vector<int> slots;
+    } cases[] = {
+        {ReadYoungHorses, With(kAges, kAnyRegion, kPlayer), {0}},  // "自" drops owner 44
+        {ReadYoungHorses, With(kAges, kAnyRegion, kSecond), {1}},
+        {ReadYoungHorses, With(kAge0Bit, kEuropeBit, kSelected), {2, 3, 6}},  // "セ": every age
+        {ReadYoungHorses, With(kAges, kAnyRegion, kSelected | kPlayer), {2, 3, 6}},  // wins
+        {ReadYoungHorses, With(kAges, kAnyRegion, kSelected | kAnyOwner), {0, 1, 2, 3, 4, 6}},
+        {ReadRacehorses, With(kAges, kAnyRegion, kPlayer), {0, 1}},
+        {ReadRacehorses, With(kAges, kAnyRegion, kSecond), {2}},
+        // Racehorses and the breeding pages have no "セ": its bit plays no part there.
+        {ReadRacehorses, With(kAges, kAnyRegion, kSelected | kPlayer), {0, 1}},
+        {ReadRacehorses, With(kAges, kAnyRegion, kSelected), {}},
+        {ReadStallions, With(kNoAgeBoxes, kAnyRegion, kPlayer), {2}},  // farm 32
+        {ReadStallions, With(kNoAgeBoxes, kJapanBit, kPlayer), {}},    // farm 32 is American
+        {ReadStallions, With(kNoAgeBoxes, kAmericaBit, kPlayer), {2}},
+        {ReadStallions, With(kNoAgeBoxes, kAnyRegion, kSecond), {1}},  // farm 31, its own bit
+        {ReadStallions, With(kNoAgeBoxes, kAnyRegion, kSelected | kSecond), {1}},
+        {ReadBroodmares, With(kNoAgeBoxes, kAnyRegion, kPlayer), {10, 11, 12, 13, 30}},
+        {ReadBroodmares, With(kNoAgeBoxes, kAnyRegion, kSelected), {}},
+    };
+    for (const auto& c : cases) {
+        const Rows got = Read(c.read, c.filter);
+        ASSERT_EQ(got.code, ResultCode::Success);
+        EXPECT_EQ(got.Slots(), c.slots)
+            << "owner " << int{c.filter.ownerMask} << " age " << int{c.filter.ageMask} << " region "
+            << int{c.filter.regionMask};
+        if (c.slots.empty()) {
+            EXPECT_TRUE(got.nullWithZero);
+        }
+    }
+}
+
+TEST_F(ReaderWorld, YoungHorseAgesAndRegions) {
     Open();
     const struct {
         HorseFilter filter;
         std::vector<int> slots;
     } cases[] = {
         {kAll, {0, 1, 2, 3, 4, 6}},
-        {With(0xFF, 0x08, 0x01), {0}},           // "自" drops owner 44
-        {With(0xFF, 0x08, 0x02), {1}},
-        {With(0xFF, 0x01, 0x08), {0, 1, 6}},     // Japan; 300 has no region
-        {With(0x01, 0x08, 0x08), {0, 2}},        // age 0
-        {With(0x02, 0x02, 0x08), {4}},           // age 1 in America
-        {With(0x01, 0x04, 0x04), {2, 3, 6}},     // "セ": owner 45 of every age and region
-        {With(0xFF, 0x08, 0x05), {2, 3, 6}},     // "セ" wins over "自"
+        {With(kAges, kJapanBit, kAnyOwner), {0, 1, 6}},  // Japan; 300 has no region
+        {With(kAge0Bit, kAnyRegion, kAnyOwner), {0, 2}},
+        {With(kAge1Bit, kAmericaBit, kAnyOwner), {4}},
     };
     for (const auto& c : cases) {
         const Rows got = Read(ReadYoungHorses, c.filter);
         ASSERT_EQ(got.code, ResultCode::Success);
-        EXPECT_EQ(got.Slots(), c.slots) << "owner " << int{c.filter.ownerMask} << " age "
-                                        << int{c.filter.ageMask} << " region "
-                                        << int{c.filter.regionMask};
+        EXPECT_EQ(got.Slots(), c.slots)
+            << "age " << int{c.filter.ageMask} << " region " << int{c.filter.regionMask};
     }
 }
 
@@ -261,7 +324,7 @@ TEST_F(ReaderWorld, YoungHorseNamesAndFields) {
 TEST_F(ReaderWorld, GrowthReachesOnlyTheOwnersItIsFor) {
     Open();
     // Young horses: 43 and 44 grow, 45 does not; horse 0 has two entries.
-    const Rows young = Read(ReadYoungHorses, With(0xFF, 0x08, 0x08, 1));
+    const Rows young = Read(ReadYoungHorses, With(kAges, kAnyRegion, kAnyOwner, kGrowthOn));
     ASSERT_EQ(young.code, ResultCode::Success);
     EXPECT_EQ(young.rows[0].speed, 90 + 20);
     EXPECT_EQ(young.rows[0].power, 3);
@@ -269,7 +332,7 @@ TEST_F(ReaderWorld, GrowthReachesOnlyTheOwnersItIsFor) {
     EXPECT_EQ(young.rows[1].power, 2);
     EXPECT_EQ(young.rows[2].speed, 127) << "owner 45 is not grown";
     // Racehorses: only 43.
-    const Rows race = Read(ReadRacehorses, With(0xFF, 0x08, 0x08, 1));
+    const Rows race = Read(ReadRacehorses, With(kAges, kAnyRegion, kAnyOwner, kGrowthOn));
     ASSERT_EQ(race.code, ResultCode::Success);
     EXPECT_EQ(race.rows[0].speed, 100);
     EXPECT_EQ(race.rows[2].speed, 127) << "owner 44 is not grown";
@@ -283,7 +346,7 @@ TEST_F(ReaderWorld, WithoutGrowthAnUnreadableGrowthTableDoesNotMatter) {
     Open();
     for (Reader read : {ReadYoungHorses, ReadRacehorses}) {
         EXPECT_EQ(Read(read, kAll).code, ResultCode::Success);
-        const Rows grown = Read(read, With(0xFF, 0x08, 0x08, 1));
+        const Rows grown = Read(read, With(kAges, kAnyRegion, kAnyOwner, kGrowthOn));
         EXPECT_EQ(grown.code, ResultCode::MemoryReadFailed);
         EXPECT_TRUE(grown.nullWithZero);
     }
@@ -306,37 +369,29 @@ TEST_F(ReaderWorld, RacehorseSexAgesAndNameForms) {
     EXPECT_EQ(got.rows[3].isHistorical, 1);
     EXPECT_EQ(std::string(got.rows[0].damName), GameName("スター"));
 
-    EXPECT_EQ(Read(ReadRacehorses, With(0x30, 0x08, 0x08)).Slots(), (std::vector<int>{1, 2}))
+    EXPECT_EQ(Read(ReadRacehorses, With(kOlder, kAnyRegion, kAnyOwner)).Slots(),
+              (std::vector<int>{1, 2}))
         << "\"古\" alone: four and older";
-    EXPECT_EQ(Read(ReadRacehorses, With(0xFF, 0x08, 0x01)).Slots(), (std::vector<int>{0, 1}));
 
-    got = Read(ReadRacehorses, With(0xFF, 0x08, 0x08, 0, 1));
+    got = Read(ReadRacehorses, With(kAges, kAnyRegion, kAnyOwner, kGrowthOff, kKanaOn));
     EXPECT_EQ(std::string(got.Name(2)), GameName("ゴールデンアロー")) << "kana forced";
     EXPECT_EQ(std::string(got.rows[2].sireName), GameName("ゴールデンアロー"));
 }
 
-TEST_F(ReaderWorld, StallionsAreOwnedByTheirFarm) {
+TEST_F(ReaderWorld, StallionsAndTheirRegions) {
     Open();
     const struct {
         HorseFilter filter;
         std::vector<int> slots;
     } cases[] = {
-        {kAll, {0, 1, 2, 4}},                  // inactive slot 3 skipped
-        {With(0, 0x08, 0x01), {2}},            // farm 32
-        {With(0, 0x01, 0x01), {}},             // farm 32 is American
-        {With(0, 0x02, 0x01), {2}},
-        {With(0, 0x08, 0x02), {1}},            // farm 31 only with its own bit
-        {With(0, 0x01, 0x08), {0, 1}},
-        {With(0, 0x04, 0x08), {4}},
+        {kAll, {0, 1, 2, 4}},  // inactive slot 3 skipped
+        {With(kNoAgeBoxes, kJapanBit, kAnyOwner), {0, 1}},
+        {With(kNoAgeBoxes, kEuropeBit, kAnyOwner), {4}},
     };
     for (const auto& c : cases) {
         const Rows got = Read(ReadStallions, c.filter);
         ASSERT_EQ(got.code, ResultCode::Success);
-        EXPECT_EQ(got.Slots(), c.slots) << "owner " << int{c.filter.ownerMask} << " region "
-                                        << int{c.filter.regionMask};
-        if (c.slots.empty()) {
-            EXPECT_TRUE(got.nullWithZero);
-        }
+        EXPECT_EQ(got.Slots(), c.slots) << "region " << int{c.filter.regionMask};
     }
     const Rows all = Read(ReadStallions, kAll);
     EXPECT_EQ(all.rows[0].ownerCode, 255);
@@ -395,12 +450,13 @@ TEST_F(ReaderWorld, AnExhaustedHeapFailsWithoutRowsAndWithoutLeaks) {
     // The young horse reader with growth allocates scratch rows, the growth list and the result.
     for (std::int32_t allowed : {0, 1, 2}) {
         horseAllocationsBeforeFailure = allowed;
-        const Rows got = Read(ReadYoungHorses, With(0xFF, 0x08, 0x08, 1));
+        const Rows got = Read(ReadYoungHorses, With(kAges, kAnyRegion, kAnyOwner, kGrowthOn));
         EXPECT_EQ(got.code, ResultCode::OutOfMemory) << allowed;
         EXPECT_TRUE(got.nullWithZero);
     }
     horseAllocationsBeforeFailure = -1;
-    EXPECT_EQ(Read(ReadYoungHorses, With(0xFF, 0x08, 0x08, 1)).code, ResultCode::Success);
+    EXPECT_EQ(Read(ReadYoungHorses, With(kAges, kAnyRegion, kAnyOwner, kGrowthOn)).code,
+              ResultCode::Success);
 }
 
 TEST(EmptyWorld, NoHorseGivesSuccessWithNullAndZero) {

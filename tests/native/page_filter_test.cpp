@@ -63,32 +63,47 @@ TEST(PageFilter, BoxStatesBuildTheFilterOfEachPage) {
         HorseCategory category;
         std::initializer_list<std::int32_t> checked;
         HorseFilter expected;
-    } const cases[] = {
+    };
+    // "古" selects four and older.
+    constexpr std::uint8_t kOlder = kAge4Bit | kAge5AndOverBit;
+    const Case cases[] = {
         // Nothing checked: every group takes its default.
-        {YoungHorseCategory, {}, {0xFF, 0x08, 0x08, 0, 0}},
-        {RacehorseCategory, {}, {0xFF, 0x08, 0x08, 0, 0}},
-        {StallionCategory, {}, {0, 0x08, 0x08, 0, 0}},
-        {BroodmareCategory, {}, {0, 0x08, 0x08, 0, 0}},
+        {YoungHorseCategory, {}, {kEveryAge, kNoRegionTest, kNoOwnerTest, kGrowthOff, kKanaOff}},
+        {RacehorseCategory, {}, {kEveryAge, kNoRegionTest, kNoOwnerTest, kGrowthOff, kKanaOff}},
+        {StallionCategory, {}, {kNoAgeBoxes, kNoRegionTest, kNoOwnerTest, kGrowthOff, kKanaOff}},
+        {BroodmareCategory, {}, {kNoAgeBoxes, kNoRegionTest, kNoOwnerTest, kGrowthOff, kKanaOff}},
         // Young horses: the ages 0 and 1, regions, own horses, growth and kana.
-        {YoungHorseCategory, {kAgeBox1Id}, {0x01, 0x08, 0x08, 0, 0}},
+        {YoungHorseCategory,
+         {kAgeBox1Id},
+         {kAge0Bit, kNoRegionTest, kNoOwnerTest, kGrowthOff, kKanaOff}},
         {YoungHorseCategory,
          {kAgeBox1Id, kAgeBox2Id, kJapanBoxId, kEuropeBoxId},
-         {0x03, 0x05, 0x08, 0, 0}},
-        {YoungHorseCategory, {kOwnBoxId, kGrowthBoxId, kKanaBoxId}, {0xFF, 0x08, 0x01, 1, 1}},
+         {kAge0Bit | kAge1Bit, kJapanBit | kEuropeBit, kNoOwnerTest, kGrowthOff, kKanaOff}},
+        {YoungHorseCategory,
+         {kOwnBoxId, kGrowthBoxId, kKanaBoxId},
+         {kEveryAge, kNoRegionTest, kPlayerOwnerBit, kGrowthOn, kKanaOn}},
         // "セ" joins the owner mask and leaves the other boxes' bits as they are.
-        {YoungHorseCategory, {kBox7Id, kJapanBoxId}, {0xFF, 0x01, 0x04, 0, 0}},
-        {YoungHorseCategory, {kBox7Id, kOwnBoxId, kAgeBox2Id}, {0x02, 0x08, 0x05, 0, 0}},
+        {YoungHorseCategory,
+         {kBox7Id, kJapanBoxId},
+         {kEveryAge, kJapanBit, kSelectedOwnerBit, kGrowthOff, kKanaOff}},
+        {YoungHorseCategory,
+         {kBox7Id, kOwnBoxId, kAgeBox2Id},
+         {kAge1Bit, kNoRegionTest, kSelectedOwnerBit | kPlayerOwnerBit, kGrowthOff, kKanaOff}},
         // Racehorses: "2", "3" and "古".
-        {RacehorseCategory, {kBox7Id}, {0x30, 0x08, 0x08, 0, 0}},
+        {RacehorseCategory, {kBox7Id}, {kOlder, kNoRegionTest, kNoOwnerTest, kGrowthOff, kKanaOff}},
         {RacehorseCategory,
          {kAgeBox1Id, kAgeBox2Id, kBox7Id, kAmericaBoxId},
-         {0x3C, 0x02, 0x08, 0, 0}},
-        {RacehorseCategory, {kOwnBoxId, kGrowthBoxId}, {0xFF, 0x08, 0x01, 1, 0}},
+         {kAge2Bit | kAge3Bit | kOlder, kAmericaBit, kNoOwnerTest, kGrowthOff, kKanaOff}},
+        {RacehorseCategory,
+         {kOwnBoxId, kGrowthBoxId},
+         {kEveryAge, kNoRegionTest, kPlayerOwnerBit, kGrowthOn, kKanaOff}},
         // The breeding pages ignore boxes they lack, whatever state they were given.
-        {StallionCategory, {kAgeBox1Id, kAgeBox2Id, kBox7Id, kGrowthBoxId}, {0, 0x08, 0x08, 0, 0}},
+        {StallionCategory,
+         {kAgeBox1Id, kAgeBox2Id, kBox7Id, kGrowthBoxId},
+         {kNoAgeBoxes, kNoRegionTest, kNoOwnerTest, kGrowthOff, kKanaOff}},
         {BroodmareCategory,
          {kOwnBoxId, kJapanBoxId, kAmericaBoxId, kEuropeBoxId, kKanaBoxId},
-         {0, 0x07, 0x01, 0, 1}},
+         {kNoAgeBoxes, kJapanBit | kAmericaBit | kEuropeBit, kPlayerOwnerBit, kGrowthOff, kKanaOn}},
     };
     for (const Case& c : cases) {
         const HorseFilter built = BuildHorseFilter(c.category, Checked(c.checked));
@@ -105,7 +120,7 @@ TEST(PageFilter, SeBoxDisablesRegionOwnAndAgeBoxesOnTheYoungHorsePageOnly) {
         EXPECT_TRUE(IsFilterBoxEnabled(YoungHorseCategory, id, Checked({kJapanBoxId}))) << id;
     }
     // A disabled box that is checked still counts.
-    EXPECT_EQ(BuildHorseFilter(YoungHorseCategory, se).regionMask, 0x01);
+    EXPECT_EQ(BuildHorseFilter(YoungHorseCategory, se).regionMask, kJapanBit);
 }
 
 TEST(PageFilter, StatesRefuseIdsOutsideTheBoxes) {

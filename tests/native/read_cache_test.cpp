@@ -224,7 +224,9 @@ protected:
         EXPECT_EQ(OpenGameOn(memory, 1, world.addresses), ResultCode::Success);
         std::int32_t count = -1;
         HorseRow* block = nullptr;
-        const ResultCode code = ReadBroodmares(&count, &block, HorseFilter{0, 8, 8, 0, 0});
+        const ResultCode code = ReadBroodmares(
+            &count, &block,
+            HorseFilter{kNoAgeBoxes, kNoRegionTest, kNoOwnerTest, kGrowthOff, kKanaOff});
         rows.assign(block, block + (block != nullptr ? count : 0));
         if (block == nullptr) {
             EXPECT_EQ(count, 0);

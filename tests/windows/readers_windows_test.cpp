@@ -53,7 +53,8 @@ protected:
 
             const std::vector<HorseRow> expected =
                 demo::ExpectedRows(builder_, *world_, category, c.filter);
-            EXPECT_FALSE(expected.empty()) << c.what << ": a filter that selects nobody shows little";
+            EXPECT_FALSE(expected.empty())
+                << c.what << ": a filter that selects nobody shows little";
             ASSERT_EQ(got.size(), expected.size()) << c.what;
             int differences = 0;
             for (std::size_t n = 0; n < expected.size() && differences < 5; ++n) {
@@ -71,41 +72,47 @@ protected:
 };
 
 // Filter fields: ageMask, regionMask, ownerMask, applyGrowth, kanaForeignNames.
-constexpr std::uint8_t kAll = 0xFF, kNoTest = 0x08;
+constexpr std::uint8_t kAll = kEveryAge, kNoRegion = kNoRegionTest, kNoOwner = kNoOwnerTest;
+constexpr std::uint8_t kNoAge = kNoAgeBoxes;
 
 TEST_F(ReadersWindows, YoungHorses) {
     ExpectRows(YoungHorseCategory, ReadYoungHorses,
-               {{"no filter", {kAll, kNoTest, kNoTest, 0, 0}},
-                {"Japan", {kAll, 0x01, kNoTest, 0, 0}},
-                {"own with growth", {kAll, kNoTest, 0x01, 1, 0}},
-                {"\"セ\"", {kAll, kNoTest, 0x04, 0, 0}},
-                {"second owner, America and Europe", {kAll, 0x06, 0x02, 0, 0}},
-                {"kana names", {kAll, kNoTest, kNoTest, 0, 1}}});
+               {{"no filter", {kAll, kNoRegion, kNoOwner, kGrowthOff, kKanaOff}},
+                {"Japan", {kAll, kJapanBit, kNoOwner, kGrowthOff, kKanaOff}},
+                {"own with growth", {kAll, kNoRegion, kPlayerOwnerBit, kGrowthOn, kKanaOff}},
+                {"\"セ\"", {kAll, kNoRegion, kSelectedOwnerBit, kGrowthOff, kKanaOff}},
+                {"second owner, America and Europe",
+                 {kAll, kAmericaBit | kEuropeBit, kSecondOwnerBit, kGrowthOff, kKanaOff}},
+                {"kana names", {kAll, kNoRegion, kNoOwner, kGrowthOff, kKanaOn}}});
 }
 
 TEST_F(ReadersWindows, Racehorses) {
     ExpectRows(RacehorseCategory, ReadRacehorses,
-               {{"no filter", {kAll, kNoTest, kNoTest, 0, 0}},
-                {"ages 2 and 3", {0x06, kNoTest, kNoTest, 0, 0}},
-                {"age 5 and over in Europe", {0x30, 0x04, kNoTest, 0, 0}},
-                {"own with growth", {kAll, kNoTest, 0x01, 1, 0}},
-                {"kana names, America", {kAll, 0x02, kNoTest, 0, 1}}});
+               {{"no filter", {kAll, kNoRegion, kNoOwner, kGrowthOff, kKanaOff}},
+                {"age bits 1 and 2: the two-year-olds",
+                 {kAge1Bit | kAge2Bit, kNoRegion, kNoOwner, kGrowthOff, kKanaOff}},
+                {"four and over in Europe",
+                 {kAge4Bit | kAge5AndOverBit, kEuropeBit, kNoOwner, kGrowthOff, kKanaOff}},
+                {"own with growth", {kAll, kNoRegion, kPlayerOwnerBit, kGrowthOn, kKanaOff}},
+                {"kana names, America", {kAll, kAmericaBit, kNoOwner, kGrowthOff, kKanaOn}}});
 }
 
 TEST_F(ReadersWindows, Stallions) {
     ExpectRows(StallionCategory, ReadStallions,
-               {{"no filter", {0, kNoTest, kNoTest, 0, 0}},
-                {"Japan", {0, 0x01, kNoTest, 0, 0}},
-                {"own farms", {0, kNoTest, 0x01, 0, 0}},
-                {"kana names, abroad", {0, 0x06, kNoTest, 0, 1}}});
+               {{"no filter", {kNoAge, kNoRegion, kNoOwner, kGrowthOff, kKanaOff}},
+                {"Japan", {kNoAge, kJapanBit, kNoOwner, kGrowthOff, kKanaOff}},
+                {"own farms", {kNoAge, kNoRegion, kPlayerOwnerBit, kGrowthOff, kKanaOff}},
+                {"kana names, abroad",
+                 {kNoAge, kAmericaBit | kEuropeBit, kNoOwner, kGrowthOff, kKanaOn}}});
 }
 
 TEST_F(ReadersWindows, Broodmares) {
     ExpectRows(BroodmareCategory, ReadBroodmares,
-               {{"no filter", {0, kNoTest, kNoTest, 0, 0}},
-                {"Europe", {0, 0x04, kNoTest, 0, 0}},
-                {"own and second owner's farms", {0, kNoTest, 0x03, 0, 0}},
-                {"kana names", {0, kNoTest, kNoTest, 0, 1}}});
+               {{"no filter", {kNoAge, kNoRegion, kNoOwner, kGrowthOff, kKanaOff}},
+                {"Europe", {kNoAge, kEuropeBit, kNoOwner, kGrowthOff, kKanaOff}},
+                {"own and second owner's farms",
+                 {kNoAge, kNoRegion, kPlayerOwnerBit | kSecondOwnerBit, kGrowthOff, kKanaOff}},
+                {"kana names", {kNoAge, kNoRegion, kNoOwner, kGrowthOff, kKanaOn}}});
 }
 
 }  // namespace

@@ -62,8 +62,8 @@ ResultCode ReadHistoricalName(std::uint32_t historicalIndex, std::uint32_t farmC
 // Bit ageCode - 1 of `ageMask` for age codes 1 to 5, bit 5 for every other age code.
 bool IsAgeSelected(std::uint8_t ageMask, std::uint32_t ageCode);
 
-// The farm's region bit in `regionMask`: 0x02 America (32, 220 to 238), 0x04 Europe (33, 239
-// to 259), 0x01 Japan (every other code up to 219). Codes from 260 belong to no region.
+// The farm's region bit in `regionMask`: kAmericaBit (32, 220 to 238), kEuropeBit (33, 239 to
+// 259), kJapanBit (every other code up to 219). Codes from 260 belong to no region.
 bool IsRegionSelected(std::uint8_t regionMask, std::uint32_t farmCode);
 
 // The three places the "自" box selects for stallions and broodmares.

@@ -1,12 +1,14 @@
-// The shared decoders against a game memory written byte by byte: name pieces and how two of
-// them join, pedigrees, sire lines, female lines, historical names, and the age and region tests.
+// The game reads against a game memory written byte by byte: name pieces and how two of them
+// join, pedigrees, sire lines, female lines, historical names, and the age and region tests.
+#include "horses/game_reads.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <string>
 
 #include "decoder_fixture.h"
-#include "horses/record_decoders.h"
+#include "horses/horse_row.h"
 
 namespace {
 
@@ -27,7 +29,6 @@ const std::string kThirty(30, '\x6C');
 const std::string kThirtyOne(31, '\x6D');
 const std::string kFreeFull = "\x01\x02\x03\x04\x05\x06\x07\x08\x09";
 
-
 // Pedigree record bytes from its fields.
 void PutPedigree(std::uint8_t* at, std::uint32_t sire, std::uint32_t dam, std::uint32_t alphabet,
                  std::uint32_t sireLine, std::uint32_t factors, std::uint32_t family,
@@ -46,9 +47,8 @@ protected:
         std::uint8_t* dictionary = game.Table(8, 68, 7);
         const struct {
             std::string kana, alphabet;
-        } pieces[] = {{kKana1, kGolden}, {kKana2, kArrow},       {"", kInitial},
-                      {"", ""},          {kKana2, kLowerArrow},  {kKana1, kThirty},
-                      {kThirtyOne, kThirtyOne}};
+        } pieces[] = {{kKana1, kGolden},     {kKana2, kArrow},  {"", kInitial},          {"", ""},
+                      {kKana2, kLowerArrow}, {kKana1, kThirty}, {kThirtyOne, kThirtyOne}};
         for (std::uint32_t n = 0; n < 7; ++n) {
             PutText(dictionary + n * 68, pieces[n].kana);
             PutText(dictionary + n * 68 + 31, pieces[n].alphabet);
@@ -60,7 +60,7 @@ protected:
         PutText(free + 26000 * 9, kFreeFull);
 
         std::uint8_t* pedigrees = game.Table(6, 20, 4);
-        PutPedigree(pedigrees, 11, 22, 1, 200, 0x5A, 12, 0, 1);  // alphabet name
+        PutPedigree(pedigrees, 11, 22, 1, 200, 0x5A, 12, 0, 1);   // alphabet name
         PutPedigree(pedigrees + 20, 0, 0, 0, 0, 0, 27140, 0, 1);  // kana name
         PutPedigree(pedigrees + 40, 0, 0, 0, 0, 0, 27140, 0, 1);
         PutPedigree(pedigrees + 60, 0, 0, 1, 0, 0, 27140, 5, 1);  // 36 bytes in alphabet form
@@ -79,7 +79,7 @@ protected:
         PutText(lines + 3 * 948 + 884, std::string(52, 'F'));
         PutText(lines + 3 * 948 + 936, "ZZZZ");  // behind the name field
         std::uint8_t* families = game.Table(14, 72, 6);
-        const std::int32_t familyLines[][2] = {{7, 54}, {7, 55}, {7, -1},
+        const std::int32_t familyLines[][2] = {{7, 54},   {7, 55},  {7, -1},
                                                {3, 1000}, {60, 55}, {7, 0}};
         for (int n = 0; n < 6; ++n) {
             Put32(families + n * 72, static_cast<std::uint32_t>(familyLines[n][0]));
@@ -96,18 +96,19 @@ TEST_F(DecoderTest, NamePiecesFromTheDictionaryAndTheFreePieces) {
         std::uint32_t piece;
         bool alphabet;
         std::string text;
-    } cases[] = {
-        {0, false, kKana1},
-        {0, true, kGolden},
-        {6, true, kThirtyOne},  // a full form has no terminator
-        {7, true, ""},          // from the dictionary's count up to 20000: empty
-        {19999, true, ""},
-        {20000, false, kSmith},  // free pieces have one form, whatever the flag
-        {20000, true, kSmith},
-        {46000, true, kFreeFull},
-        {46001, true, ""},
-        {65535, false, ""},
-    };
+    } cases[] =
+        {
+            {0, false, kKana1},
+            {0, true, kGolden},
+            {6, true, kThirtyOne},  // a full form has no terminator
+            {7, true, ""},          // from the dictionary's count up to 20000: empty
+            {19999, true, ""},
+            {20000, false, kSmith},  // free pieces have one form, whatever the flag
+            {20000, true, kSmith},
+            {46000, true, kFreeFull},
+            {46001, true, ""},
+            {65535, false, ""},
+        };
     for (const auto& c : cases) {
         char text[kNamePieceSize];
         ASSERT_EQ(ReadNamePiece(c.piece, c.alphabet, text), ResultCode::Success) << c.piece;
@@ -122,17 +123,17 @@ TEST_F(DecoderTest, JoiningTwoPieces) {
         std::size_t size;
         std::string name;
     } cases[] = {
-        {0, 1, true, 33, kGolden + kSpace + kArrow},     // two words: one space
-        {0, 1, false, 33, kKana1 + kKana2},              // kana: no space
-        {2, 1, true, 33, kInitial + kArrow},             // initial with a full stop
-        {3, 1, true, 33, kArrow},                        // empty first piece: no leading space
-        {0, 3, true, 33, kGolden},                       // empty second piece
-        {0, 4, true, 33, kGolden + kLowerArrow},         // second word not capitalised
-        {0, 20000, true, 33, kGolden + kSpace + kSmith}, // a free second piece
-        {0, 7, true, 33, kGolden},                       // a number that names no piece
-        {5, 1, true, 33, kThirty + kSpace + "\x6B"},     // 30 bytes get the space, cut at 32
-        {6, 1, true, 33, kThirtyOne + "\x6B"},           // 31 bytes get none
-        {0, 1, true, 8, kGolden + kSpace},               // cut at size - 1
+        {0, 1, true, 33, kGolden + kSpace + kArrow},      // two words: one space
+        {0, 1, false, 33, kKana1 + kKana2},               // kana: no space
+        {2, 1, true, 33, kInitial + kArrow},              // initial with a full stop
+        {3, 1, true, 33, kArrow},                         // empty first piece: no leading space
+        {0, 3, true, 33, kGolden},                        // empty second piece
+        {0, 4, true, 33, kGolden + kLowerArrow},          // second word not capitalised
+        {0, 20000, true, 33, kGolden + kSpace + kSmith},  // a free second piece
+        {0, 7, true, 33, kGolden},                        // a number that names no piece
+        {5, 1, true, 33, kThirty + kSpace + "\x6B"},      // 30 bytes get the space, cut at 32
+        {6, 1, true, 33, kThirtyOne + "\x6B"},            // 31 bytes get none
+        {0, 1, true, 8, kGolden + kSpace},                // cut at size - 1
         {0, 1, true, 1, ""},
     };
     for (const auto& c : cases) {
@@ -190,11 +191,11 @@ TEST_F(DecoderTest, FemaleLineNames) {
         std::uint32_t family;
         std::string name;
     } cases[] = {
-        {0, "line54"},               // a branch of 54 is used
-        {1, "line7"},                // 55 falls back to the family line
-        {2, "line7"},                // a negative branch is no line: the family line
-        {3, std::string(52, 'F')},   // a full name: its 52 bytes, nothing behind them
-        {4, ""},                     // neither index is a line of the table
+        {0, "line54"},              // a branch of 54 is used
+        {1, "line7"},               // 55 falls back to the family line
+        {2, "line7"},               // a negative branch is no line: the family line
+        {3, std::string(52, 'F')},  // a full name: its 52 bytes, nothing behind them
+        {4, ""},                    // neither index is a line of the table
         {5, "line0"},
     };
     for (const auto& c : cases) {
@@ -215,11 +216,11 @@ TEST_F(DecoderTest, HistoricalNamesFollowTheFarmsRegion) {
         std::size_t size;
         std::string name;
     } cases[] = {
-        {0, 31, 0, 33, kKana1 + kKana2},               // kept in Japan: kana
-        {0, 32, 0, 33, kGolden + kSpace + kArrow},     // America: alphabet, whatever the
-        {0, 259, 0, 33, kGolden + kSpace + kArrow},    // pedigree's own mark says
-        {0, 260, 0, 33, kGolden + kSpace + kArrow},    // no region is not Japan
-        {0, 32, 1, 33, kKana1 + kKana2},               // kana forced
+        {0, 31, 0, 33, kKana1 + kKana2},             // kept in Japan: kana
+        {0, 32, 0, 33, kGolden + kSpace + kArrow},   // America: alphabet, whatever the
+        {0, 259, 0, 33, kGolden + kSpace + kArrow},  // pedigree's own mark says
+        {0, 260, 0, 33, kGolden + kSpace + kArrow},  // no region is not Japan
+        {0, 32, 1, 33, kKana1 + kKana2},             // kana forced
         {1, 33, 0, 33, (kThirty + kSpace + kArrow).substr(0, 32)},
         {1, 33, 0, 17, kThirty.substr(0, 16)},
     };
@@ -271,10 +272,22 @@ TEST(FilterTests, AgeSelection) {
         std::uint32_t ageCode;
         bool selected;
     } cases[] = {
-        {0x01, 1, true},  {0x01, 2, false}, {0x02, 2, true},  {0x10, 5, true},
-        {0x30, 5, true},  {0x30, 9, true},  {0x30, 4, false}, {0x20, 6, true},
-        {0x20, 0, true},  {0x1F, 0, false}, {0x1F, 6, false}, {0xFF, 3, true},
-        {0x00, 1, false}, {0x0C, 3, true},  {0x0C, 4, true},  {0x0C, 5, false},
+        {kAge0Bit, 1, true},
+        {kAge0Bit, 2, false},
+        {kAge1Bit, 2, true},
+        {kAge4Bit, 5, true},
+        {kAge4Bit | kAge5AndOverBit, 5, true},
+        {kAge4Bit | kAge5AndOverBit, 9, true},
+        {kAge4Bit | kAge5AndOverBit, 4, false},
+        {kAge5AndOverBit, 6, true},
+        {kAge5AndOverBit, 0, true},
+        {kAge0Bit | kAge1Bit | kAge2Bit | kAge3Bit | kAge4Bit, 0, false},
+        {kAge0Bit | kAge1Bit | kAge2Bit | kAge3Bit | kAge4Bit, 6, false},
+        {kEveryAge, 3, true},
+        {kNoAgeBoxes, 1, false},
+        {kAge2Bit | kAge3Bit, 3, true},
+        {kAge2Bit | kAge3Bit, 4, true},
+        {kAge2Bit | kAge3Bit, 5, false},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(IsAgeSelected(c.mask, c.ageCode), c.selected)
@@ -288,11 +301,25 @@ TEST(FilterTests, RegionSelection) {
         std::uint32_t farm;
         bool selected;
     } cases[] = {
-        {0x01, 0, true},    {0x01, 30, true},   {0x01, 31, true},  {0x01, 32, false},
-        {0x02, 32, true},   {0x04, 33, true},   {0x01, 33, false}, {0x01, 34, true},
-        {0x01, 219, true},  {0x02, 220, true},  {0x01, 220, false}, {0x02, 238, true},
-        {0x04, 239, true},  {0x02, 239, false}, {0x04, 259, true}, {0x07, 260, false},
-        {0x07, 300, false}, {0x07, 511, false}, {0x06, 100, false},
+        {kJapanBit, 0, true},
+        {kJapanBit, 30, true},
+        {kJapanBit, 31, true},
+        {kJapanBit, 32, false},
+        {kAmericaBit, 32, true},
+        {kEuropeBit, 33, true},
+        {kJapanBit, 33, false},
+        {kJapanBit, 34, true},
+        {kJapanBit, 219, true},
+        {kAmericaBit, 220, true},
+        {kJapanBit, 220, false},
+        {kAmericaBit, 238, true},
+        {kEuropeBit, 239, true},
+        {kAmericaBit, 239, false},
+        {kEuropeBit, 259, true},
+        {kJapanBit | kAmericaBit | kEuropeBit, 260, false},
+        {kJapanBit | kAmericaBit | kEuropeBit, 300, false},
+        {kJapanBit | kAmericaBit | kEuropeBit, 511, false},
+        {kAmericaBit | kEuropeBit, 100, false},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(IsRegionSelected(c.mask, c.farm), c.selected)

@@ -1,9 +1,10 @@
-#include "horses/record_decoders.h"
+#include "horses/game_reads.h"
 
 #include <algorithm>
 #include <cstring>
 
 #include "gamelink/game_link.h"
+#include "horses/horse_row.h"
 
 namespace {
 
@@ -188,7 +189,7 @@ ResultCode ReadHistoricalName(std::uint32_t historicalIndex, std::uint32_t farmC
     const std::uint32_t piece1 = std::uint32_t{pieces[0]} | std::uint32_t{pieces[1]} << 8;
     const std::uint32_t piece2 = std::uint32_t{pieces[2]} | std::uint32_t{pieces[3]} << 8;
     // The form follows where the horse is kept, not the pedigree's own alphabet mark.
-    const bool alphabet = gameLink.kanaNamesOnly == 0 && !IsRegionSelected(0x01, farmCode);
+    const bool alphabet = gameLink.kanaNamesOnly == 0 && !IsRegionSelected(kJapanBit, farmCode);
     char joined[64];
     const ResultCode code = ComposeName(piece1, piece2, alphabet, joined, sizeof joined);
     if (code != ResultCode::Success) return code;
@@ -204,11 +205,11 @@ bool IsAgeSelected(std::uint8_t ageMask, std::uint32_t ageCode) {
 bool IsRegionSelected(std::uint8_t regionMask, std::uint32_t farmCode) {
     std::uint8_t region = 0;
     if (farmCode == kPlayerFarmAmerica || (farmCode >= 220 && farmCode <= 238)) {
-        region = 0x02;
+        region = kAmericaBit;
     } else if (farmCode == kPlayerFarmEurope || (farmCode >= 239 && farmCode <= 259)) {
-        region = 0x04;
+        region = kEuropeBit;
     } else if (farmCode <= 219) {
-        region = 0x01;
+        region = kJapanBit;
     }
     return (regionMask & region) != 0;
 }
