@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "pages/page_filter.h"
+
 namespace {
 
 constexpr const char kSystemSection[] = "System";
@@ -84,15 +86,17 @@ const char* PageOrderKey(int page) {
     return (page >= 1 && page <= kPageCount) ? keys[page - 1] : "";
 }
 
+// The keys and which page has which box are the page filter's.
 const char* CheckBoxKey(int box) {
-    static const char* const keys[] = {"CHK1", "CHK2", "CHK3", "CHK4", "CHK5",
-                                       "CHK6", "CHK7", "CHK8", "CHK9"};
-    return (box >= 1 && box <= kCheckBoxCount) ? keys[box - 1] : "";
+    if (box < 1 || box > kCheckBoxCount) return "";
+    const char* key = FilterBoxKey(kFirstFilterBoxId + box - 1);
+    return key != nullptr ? key : "";
 }
 
 bool PageHasCheckBox(int page, int box) {
     if (page < 1 || page > kPageCount || box < 1 || box > kCheckBoxCount) return false;
-    return page <= 2 || box <= 4 || box == 9;
+    const PageKind* kind = PageKindOfTab(page - 1);
+    return kind != nullptr && FindFilterBox(kind->category, kFirstFilterBoxId + box - 1) != nullptr;
 }
 
 WindowPlacementSettings ReadWindowPlacement(ProfileStore& store) {
