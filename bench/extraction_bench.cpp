@@ -108,8 +108,8 @@ Measurement MeasureRefresh(GameMemory& memory, const std::uint32_t (&addresses)[
         // those may overlap the next table.
         std::vector<CacheExtent> extents;
         for (const GameTable& table : kGameTables) {
-            extents.push_back({TableAddress(table, gameLink),
-                               TableRecords(table, gameLink) * table.recordSize});
+            extents.push_back(
+                {TableAddress(table, gameLink), TableRecords(table, gameLink) * table.recordSize});
         }
         HorseRow* rows = nullptr;
         const double start = BenchSeconds();
@@ -177,9 +177,10 @@ bool RunExtractionBenchmark(GameMemory& memory, const std::uint32_t (&addresses)
     };
     std::printf("Full refresh through %s (cached: best of %d)\n", label, repeats);
     if (perRecord != nullptr) {
-        std::printf("Per record: 1 read in %llu goes to the game and is timed; the others are\n"
-                    "served by an image of the same world and priced at the timed reads' mean.\n",
-                    static_cast<unsigned long long>(perRecord->Every()));
+        std::printf(
+            "Per record: 1 read in %llu goes to the game and is timed; the others are\n"
+            "served by an image of the same world and priced at the timed reads' mean.\n",
+            static_cast<unsigned long long>(perRecord->Every()));
     }
     std::printf("Reads and time are the reader's call; opening the link (15 reads) is apart.\n");
     std::printf("%-13s %6s | %9s %9s %7s | %11s %11s %7s\n", "category", "rows", "reads", "reads",
@@ -221,24 +222,33 @@ bool RunExtractionBenchmark(GameMemory& memory, const std::uint32_t (&addresses)
     std::uint64_t bytes = 0;
     for (const CacheExtent& t : broodmares.tables) bytes += t.length;
     const double tableSeconds = MeasureTableReads(memory, broodmares.tables, repeats);
-    std::printf("broodmares: reading the %zu tables the refresh touches once (%.2f MiB, one call "
-                "each): %.2fms; cached refresh %.2fms (%.2fx)\n",
-                broodmares.tables.size(), static_cast<double>(bytes) / (1 << 20),
-                tableSeconds * 1e3, broodmares.seconds * 1e3,
-                broodmares.seconds / std::max(tableSeconds, 1e-9));
+    std::printf(
+        "broodmares: reading the %zu tables the refresh touches once (%.2f MiB, one call "
+        "each): %.2fms; cached refresh %.2fms (%.2fx)\n",
+        broodmares.tables.size(), static_cast<double>(bytes) / (1 << 20), tableSeconds * 1e3,
+        broodmares.seconds * 1e3, broodmares.seconds / std::max(tableSeconds, 1e-9));
     if (!targets) {
-        std::printf("(the targets below are for the game's process; on an image they are shown "
-                    "for information)\n");
+        std::printf(
+            "(the targets below are for the game's process; on an image they are shown "
+            "for information)\n");
     }
     const bool fewReads = broodmares.reads * 1000 <= broodmareExactReads;
     const bool fastEnough = tableSeconds > 0 && broodmares.seconds <= 2 * tableSeconds;
-    std::printf("%s: a cached broodmare refresh makes at least 1000 times fewer reads than one "
-                "read per record (%llu against %llu)\n",
-                !targets ? "INFO" : fewReads ? "PASS" : "FAIL", static_cast<unsigned long long>(broodmares.reads),
-                static_cast<unsigned long long>(broodmareExactReads));
-    std::printf("%s: a cached broodmare refresh takes at most twice as long as reading every table "
-                "it touches once (%.2fms against %.2fms)\n",
-                !targets ? "INFO" : fastEnough ? "PASS" : "FAIL", broodmares.seconds * 1e3, tableSeconds * 1e3);
+    std::printf(
+        "%s: a cached broodmare refresh makes at least 1000 times fewer reads than one "
+        "read per record (%llu against %llu)\n",
+        !targets   ? "INFO"
+        : fewReads ? "PASS"
+                   : "FAIL",
+        static_cast<unsigned long long>(broodmares.reads),
+        static_cast<unsigned long long>(broodmareExactReads));
+    std::printf(
+        "%s: a cached broodmare refresh takes at most twice as long as reading every table "
+        "it touches once (%.2fms against %.2fms)\n",
+        !targets     ? "INFO"
+        : fastEnough ? "PASS"
+                     : "FAIL",
+        broodmares.seconds * 1e3, tableSeconds * 1e3);
     return passed && (!targets || (fewReads && fastEnough));
 }
 

@@ -34,8 +34,8 @@ void GameName(char (&field)[N], std::size_t maxLength) {
 }
 
 std::vector<HorseRow> BroodmareRows() {
-    const char* const lines[] = {"ラトロワンヌ", "ファインドレス", "アルマームード", "",
-                                 "ノーザンダンサー", "ヒムヤー", "エレクトラ"};
+    const char* const lines[] = {"ラトロワンヌ",     "ファインドレス", "アルマームード", "",
+                                 "ノーザンダンサー", "ヒムヤー",       "エレクトラ"};
     std::vector<HorseRow> rows(kRowCount);
     for (int i = 0; i < kRowCount; ++i) {
         HorseRow& r = rows[i];

@@ -14,10 +14,10 @@
 #include "app/zelkor_dlg.h"
 #include "base/text.h"
 #include "bench/bench_clock.h"
+#include "demo/simulated_game.h"
 #include "framework/app.h"
 #include "gamelink/game_link.h"
 #include "resources/resource.h"
-#include "demo/simulated_game.h"
 
 namespace {
 

@@ -44,6 +44,7 @@ struct Word {
     const char* alphabet;
 };
 
+// clang-format off
 const Word kWords[] = {
     {"ゴールデン", "Golden"},     {"アロー", "Arrow"},         {"サンデー", "Sunday"},
     {"サイレンス", "Silence"},    {"ダンス", "Dance"},         {"ダンサー", "Dancer"},
@@ -92,16 +93,20 @@ const Word kWords[] = {
     {"セイウン", "Seiun"},        {"スカイ", "Sky"},           {"マヤノ", "Mayano"},
     {"トップガン", "Top Gun"},    {"ビワ", "Biwa"},            {"ハヤヒデ", "Hayahide"},
 };
+// clang-format on
 
 // Initials and titles: the alphabet form ends in a full stop and joins its second word without
 // a space. Numerals follow a name as a second piece.
+// clang-format off
 const Word kInitials[] = {
     {"ミスター", "Mr."}, {"セント", "St."}, {"ドクター", "Dr."},
     {"ジェイ", "J."},    {"エム", "M."},    {"ティー", "T."},
 };
 const Word kNumerals[] = {{"Ⅱ", "II"}, {"Ⅲ", "III"}, {"Ⅳ", "IV"}};
+// clang-format on
 
 // Katakana syllables for the free pieces that players give their horses.
+// clang-format off
 const char* const kSyllables[] = {
     "ア", "イ", "ウ", "エ", "オ", "カ", "キ", "ク", "ケ", "コ", "サ", "シ", "ス", "セ",
     "ソ", "タ", "チ", "ツ", "テ", "ト", "ナ", "ニ", "ヌ", "ネ", "ノ", "ハ", "ヒ", "フ",
@@ -109,9 +114,13 @@ const char* const kSyllables[] = {
     "ロ", "ワ", "ン", "ガ", "ギ", "グ", "ゲ", "ゴ", "ザ", "ジ", "ズ", "ゼ", "ゾ", "ダ",
     "デ", "ド", "バ", "ビ", "ブ", "ベ", "ボ", "パ", "ピ", "プ", "ペ", "ポ", "ー", "ッ",
 };
+// clang-format on
 // A few free pieces with the game's other characters.
+// clang-format off
 const char* const kSpecialFreePieces[] = {"第一", "二", "☆", "２０２６", "ヴァン", "Ⅱ", "十拾", "ヶ"};
+// clang-format on
 
+// clang-format off
 const char* const kSireLines[] = {
     "ノーザンダンサー", "ナスルーラ", "ネイティヴダンサー", "ヘイルトゥリーズン",
     "ミスタープロスペクター", "ターントゥ", "ロイヤルチャージャー", "ハイペリオン",
@@ -124,8 +133,10 @@ const char* const kSireLines[] = {
     "レキシントン", "グレイソヴリン", "ブラッシンググルーム",
     "プリンスリーギフトファイントップ",  // all 16 bytes: no terminator in the game
 };
+// clang-format on
 
 // Female lines are kept in code page 932 and may hold any of its characters.
+// clang-format off
 const char* const kFemaleLines[] = {
     "フロリースカップ", "ビューチフルドリーマー", "アストニシメント", "プロポンチス",
     "ヘレンサーフ", "スターロッチ", "ラトロワンヌ", "パロクサイド", "ミスカーミー",
@@ -136,6 +147,7 @@ const char* const kFemaleLines[] = {
     // 26 full-width characters, all 52 bytes: no terminator in the game
     "ビューティフルドリーマーオブザスターライトハウスの娘",
 };
+// clang-format on
 
 // The farms: the player's four, every region, and codes of no region.
 std::uint32_t FarmOf(Random& r, std::uint32_t k, bool player) {
@@ -186,7 +198,8 @@ private:
     };
 
     void MakeNamePieces() {
-        for (const Word& w : kWords) words_.push_back(b_.AddNamePiece(Game(w.kana), Game(w.alphabet)));
+        for (const Word& w : kWords)
+            words_.push_back(b_.AddNamePiece(Game(w.kana), Game(w.alphabet)));
         for (const Word& w : kInitials) {
             initials_.push_back(b_.AddNamePiece(Game(w.kana), Game(w.alphabet)));
         }
@@ -197,7 +210,8 @@ private:
         std::vector<std::string> syllables;
         for (const char* s : kSyllables) syllables.push_back(Game(s));
         std::uint32_t number = demo::kFirstFreePiece;
-        for (const char* s : kSpecialFreePieces) b_.SetFreeNamePiece(static_cast<std::uint16_t>(number++), Game(s));
+        for (const char* s : kSpecialFreePieces)
+            b_.SetFreeNamePiece(static_cast<std::uint16_t>(number++), Game(s));
         const auto count = static_cast<std::uint32_t>(syllables.size());
         for (; number <= demo::kLastFreePiece; ++number) {
             std::string text;
@@ -273,8 +287,10 @@ private:
             p.namePiece2 = n.piece2;
             p.alphabetName = foreign ? 1 : 0;
             if (k >= 200) {
-                p.sirePedigreeIndex = ancestorSires_[r_.Below(static_cast<std::uint32_t>(ancestorSires_.size()))];
-                p.damPedigreeIndex = ancestorDams_[r_.Below(static_cast<std::uint32_t>(ancestorDams_.size()))];
+                p.sirePedigreeIndex =
+                    ancestorSires_[r_.Below(static_cast<std::uint32_t>(ancestorSires_.size()))];
+                p.damPedigreeIndex =
+                    ancestorDams_[r_.Below(static_cast<std::uint32_t>(ancestorDams_.size()))];
             }
             p.sireLineIndex = sireLines_[r_.Below(static_cast<std::uint32_t>(sireLines_.size()))];
             p.factors = r_.Below(256);
@@ -290,8 +306,9 @@ private:
     }
 
     std::uint32_t Historical(std::uint32_t chance) {
-        return r_.Percent(chance) ? historical_[r_.Below(static_cast<std::uint32_t>(historical_.size()))]
-                                  : (r_.Percent(50) ? demo::kNotHistorical : 0x7FFF);
+        return r_.Percent(chance)
+                   ? historical_[r_.Below(static_cast<std::uint32_t>(historical_.size()))]
+                   : (r_.Percent(50) ? demo::kNotHistorical : 0x7FFF);
     }
 
     demo::AbilityFields Ability(std::uint32_t k, std::uint32_t farm) {
@@ -342,9 +359,14 @@ private:
             p.namePiece1 = n.piece1;
             p.namePiece2 = n.piece2;
             p.alphabetName = foreign ? 1 : 0;
-            p.sirePedigreeIndex = ancestorSires_[r_.Below(static_cast<std::uint32_t>(ancestorSires_.size()))];
-            p.damPedigreeIndex = ancestorDams_[r_.Below(static_cast<std::uint32_t>(ancestorDams_.size()))];
-            p.sireLineIndex = sireLines_[k < sireLines_.size() ? k : r_.Below(static_cast<std::uint32_t>(sireLines_.size()))];
+            p.sirePedigreeIndex =
+                ancestorSires_[r_.Below(static_cast<std::uint32_t>(ancestorSires_.size()))];
+            p.damPedigreeIndex =
+                ancestorDams_[r_.Below(static_cast<std::uint32_t>(ancestorDams_.size()))];
+            p.sireLineIndex =
+                sireLines_[k < sireLines_.size()
+                               ? k
+                               : r_.Below(static_cast<std::uint32_t>(sireLines_.size()))];
             p.factors = Cycle(r_, k, 16) | Cycle(r_, k / 16, 16) << 4;
             p.femaleFamilyIndex = Family();
             demo::StallionFields s;
@@ -371,9 +393,12 @@ private:
             p.namePiece1 = n.piece1;
             p.namePiece2 = n.piece2;
             p.alphabetName = foreign ? 1 : 0;
-            p.sirePedigreeIndex = r_.Percent(60) ? b_.Stallions()[Stallion()].pedigreeIndex
-                                                 : ancestorSires_[r_.Below(static_cast<std::uint32_t>(ancestorSires_.size()))];
-            p.damPedigreeIndex = ancestorDams_[r_.Below(static_cast<std::uint32_t>(ancestorDams_.size()))];
+            p.sirePedigreeIndex =
+                r_.Percent(60)
+                    ? b_.Stallions()[Stallion()].pedigreeIndex
+                    : ancestorSires_[r_.Below(static_cast<std::uint32_t>(ancestorSires_.size()))];
+            p.damPedigreeIndex =
+                ancestorDams_[r_.Below(static_cast<std::uint32_t>(ancestorDams_.size()))];
             p.sireLineIndex = sireLines_[r_.Below(static_cast<std::uint32_t>(sireLines_.size()))];
             p.factors = Cycle(r_, k / 16, 16) | Cycle(r_, k, 16) << 4;
             p.femaleFamilyIndex = Family();
@@ -388,7 +413,8 @@ private:
             m.conceptionState = Cycle(r_, k / 4, 4);
             m.matedStallionIndex = Stallion();
             if (m.conceptionState != 0 && r_.Percent(12)) {
-                m.matingHistoricalIndex = historical_[r_.Below(static_cast<std::uint32_t>(historical_.size()))];
+                m.matingHistoricalIndex =
+                    historical_[r_.Below(static_cast<std::uint32_t>(historical_.size()))];
             }
             m.historicalIndex = Historical(4);
             m.inactive = (k % 71 == 35) ? 1 : 0;
@@ -397,8 +423,12 @@ private:
         }
     }
 
-    std::uint16_t Stallion() { return stallions_[r_.Below(static_cast<std::uint32_t>(stallions_.size()))]; }
-    std::uint16_t Broodmare() { return broodmares_[r_.Below(static_cast<std::uint32_t>(broodmares_.size()))]; }
+    std::uint16_t Stallion() {
+        return stallions_[r_.Below(static_cast<std::uint32_t>(stallions_.size()))];
+    }
+    std::uint16_t Broodmare() {
+        return broodmares_[r_.Below(static_cast<std::uint32_t>(broodmares_.size()))];
+    }
 
     std::uint32_t Owner(std::uint32_t k, bool youngHorse) {
         if (k < 3) return 43 + (youngHorse ? k : k % 2);
@@ -498,12 +528,14 @@ private:
         std::uint16_t record = 0;
         for (std::uint32_t k = 0; k < playerYoung_.size() && record < 90; ++k) {
             b_.PutYoungHorseGrowth(record++, playerYoung_[k], Growth(k));
-            if (k % 9 == 4 && record < 90) b_.PutYoungHorseGrowth(record++, playerYoung_[k], Growth(k + 1));
+            if (k % 9 == 4 && record < 90)
+                b_.PutYoungHorseGrowth(record++, playerYoung_[k], Growth(k + 1));
         }
         record = 0;
         for (std::uint32_t k = 0; k < playerRacehorses_.size() && record < 200; ++k) {
             b_.PutRacehorseGrowth(record++, playerRacehorses_[k], Growth(k));
-            if (k % 11 == 5 && record < 200) b_.PutRacehorseGrowth(record++, playerRacehorses_[k], Growth(k + 1));
+            if (k % 11 == 5 && record < 200)
+                b_.PutRacehorseGrowth(record++, playerRacehorses_[k], Growth(k + 1));
         }
     }
 
@@ -525,9 +557,13 @@ constexpr std::uint32_t kDemoDictionaryEntries =
 
 }  // namespace
 
-std::uint32_t DemoWorldSpan() { return WorldBuilder::SpanFor(kDemoDictionaryEntries); }
+std::uint32_t DemoWorldSpan() {
+    return WorldBuilder::SpanFor(kDemoDictionaryEntries);
+}
 
-std::uint32_t DemoUnmappedAddress(std::uint32_t base) { return base + kDemoPage + 0x10; }
+std::uint32_t DemoUnmappedAddress(std::uint32_t base) {
+    return base + kDemoPage + 0x10;
+}
 
 void DescribeDemoWorld(std::uint32_t seed, WorldBuilder& builder) {
     DemoWorldMaker(seed, builder).Make();

@@ -274,7 +274,9 @@ void EncodeNamePiece(std::string_view kana, std::string_view alphabet, std::uint
     PutText(record + 31, 31, alphabet);
 }
 
-void EncodeFreePiece(std::string_view text, std::uint8_t* record) { PutText(record, 9, text); }
+void EncodeFreePiece(std::string_view text, std::uint8_t* record) {
+    PutText(record, 9, text);
+}
 
 void EncodeFemaleFamily(std::int32_t familyLineIndex, std::int32_t branchLineIndex,
                         std::uint8_t* record) {
@@ -330,7 +332,9 @@ void WorldBuilder::SetFreeNamePiece(std::uint16_t number, std::string_view text)
     freePiecesAdded_ = std::max(freePiecesAdded_, at + 1);
 }
 
-void WorldBuilder::SetDictionaryCount(std::uint32_t count) { dictionaryCount_ = count; }
+void WorldBuilder::SetDictionaryCount(std::uint32_t count) {
+    dictionaryCount_ = count;
+}
 
 std::uint8_t WorldBuilder::AddSireLine(std::string_view gameName) {
     sireLines_.push_back(Cut(gameName, 16));
@@ -434,11 +438,13 @@ std::uint32_t WorldBuilder::SpanFor(std::uint32_t dictionaryRecords) {
     return static_cast<std::uint32_t>(at);
 }
 
-void WorldBuilder::SetGlobalsShift(std::uint32_t bytes) { globalsShift_ = std::min(bytes, 0xB00u) & ~3u; }
+void WorldBuilder::SetGlobalsShift(std::uint32_t bytes) {
+    globalsShift_ = std::min(bytes, 0xB00u) & ~3u;
+}
 
 std::uint32_t WorldBuilder::Span() const {
-    return SpanFor(std::max<std::uint32_t>(dictionaryCount_,
-                                           static_cast<std::uint32_t>(pieces_.size())));
+    return SpanFor(
+        std::max<std::uint32_t>(dictionaryCount_, static_cast<std::uint32_t>(pieces_.size())));
 }
 
 bool WorldBuilder::Build(std::uint32_t base, DemoWorld& world) const {
@@ -518,6 +524,8 @@ bool WorldBuilder::Build(std::uint32_t base, DemoWorld& world) const {
     return true;
 }
 
-ResultCode OpenWorld(DemoWorld& world) { return OpenGameOn(world.memory, 1, world.addresses); }
+ResultCode OpenWorld(DemoWorld& world) {
+    return OpenGameOn(world.memory, 1, world.addresses);
+}
 
 }  // namespace demo

@@ -35,21 +35,21 @@
 namespace demo {
 
 // Marks and capacities of the game's tables.
-constexpr std::uint16_t kEmptyAbility = 27140;       // ability index of an empty slot
-constexpr std::uint32_t kNoFemaleFamily = 27140;     // female family index of "none"
-constexpr std::uint16_t kNotHistorical = 10000;      // historical index of a horse that is not
-constexpr std::int32_t kNoBranchLine = 55;           // branch line index that falls back
-constexpr std::uint16_t kFirstFreePiece = 20000;     // piece number of the first free piece
-constexpr std::uint16_t kLastFreePiece = 46000;      // piece number of the last free piece
-constexpr std::uint16_t kNoPiece = 0xFFFF;           // a piece number in neither range: empty
+constexpr std::uint16_t kEmptyAbility = 27140;    // ability index of an empty slot
+constexpr std::uint32_t kNoFemaleFamily = 27140;  // female family index of "none"
+constexpr std::uint16_t kNotHistorical = 10000;   // historical index of a horse that is not
+constexpr std::int32_t kNoBranchLine = 55;        // branch line index that falls back
+constexpr std::uint16_t kFirstFreePiece = 20000;  // piece number of the first free piece
+constexpr std::uint16_t kLastFreePiece = 46000;   // piece number of the last free piece
+constexpr std::uint16_t kNoPiece = 0xFFFF;        // a piece number in neither range: empty
 constexpr std::uint32_t kYoungHorseSlots = 3160;
 constexpr std::uint32_t kRacehorseSlots = 6080;
 constexpr std::uint32_t kStallionSlots = 2000;
 constexpr std::uint32_t kBroodmareSlots = 10000;
-constexpr std::uint32_t kAbilityRecords = 32768;     // 15-bit indices
-constexpr std::uint32_t kPedigreeRecords = 65536;    // 16-bit indices
-constexpr std::uint32_t kSireLineRecords = 256;      // 8-bit indices
-constexpr std::uint32_t kFreePieceRecords = 26001;   // piece numbers 20000 to 46000
+constexpr std::uint32_t kAbilityRecords = 32768;    // 15-bit indices
+constexpr std::uint32_t kPedigreeRecords = 65536;   // 16-bit indices
+constexpr std::uint32_t kSireLineRecords = 256;     // 8-bit indices
+constexpr std::uint32_t kFreePieceRecords = 26001;  // piece numbers 20000 to 46000
 constexpr std::uint32_t kHistoricalHorses = 10000;
 constexpr std::uint32_t kRacehorseGrowthRecords = 210;
 constexpr std::uint32_t kYoungHorseGrowthRecords = 100;

@@ -26,8 +26,9 @@ bool PlaceWorld(const DemoWorld& world, std::uint32_t base) {
                                   DemoWorldSpan(), MEM_RESERVE, PAGE_READWRITE);
     if (reserved == nullptr) return false;
     for (const ImageMemory::Region& region : world.memory.Regions()) {
-        void* at = VirtualAlloc(reinterpret_cast<void*>(static_cast<std::uintptr_t>(region.address)),
-                                region.bytes.size(), MEM_COMMIT, PAGE_READWRITE);
+        void* at =
+            VirtualAlloc(reinterpret_cast<void*>(static_cast<std::uintptr_t>(region.address)),
+                         region.bytes.size(), MEM_COMMIT, PAGE_READWRITE);
         if (at == nullptr) {
             VirtualFree(reserved, 0, MEM_RELEASE);
             return false;
@@ -46,8 +47,8 @@ bool WriteAddressFile(const std::wstring& folder, const DemoWorld& world, std::u
                       static_cast<unsigned>(world.addresses[n - 1]));
         text += line;
     }
-    std::snprintf(line, sizeof line, "[DEMO]\r\nSeed=%u\r\nBase=%08X\r\n", static_cast<unsigned>(seed),
-                  static_cast<unsigned>(base));
+    std::snprintf(line, sizeof line, "[DEMO]\r\nSeed=%u\r\nBase=%08X\r\n",
+                  static_cast<unsigned>(seed), static_cast<unsigned>(base));
     text += line;
 
     // Written beside the target and moved over it, so a reader never sees half a file.
@@ -57,7 +58,8 @@ bool WriteAddressFile(const std::wstring& folder, const DemoWorld& world, std::u
                               FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE) return false;
     DWORD written = 0;
-    const BOOL ok = WriteFile(file, text.data(), static_cast<DWORD>(text.size()), &written, nullptr);
+    const BOOL ok =
+        WriteFile(file, text.data(), static_cast<DWORD>(text.size()), &written, nullptr);
     CloseHandle(file);
     if (!ok || written != text.size()) {
         DeleteFileW(temporary.c_str());
@@ -85,7 +87,8 @@ int wmain(int argc, wchar_t** argv) {
         std::fprintf(stderr, "usage: WP8.EXE FOLDER [--seed N]\n       WP8.EXE --quit\n");
         return 2;
     }
-    const std::uint32_t seed = argc == 4 ? static_cast<std::uint32_t>(std::wcstoul(argv[3], nullptr, 10)) : 8;
+    const std::uint32_t seed =
+        argc == 4 ? static_cast<std::uint32_t>(std::wcstoul(argv[3], nullptr, 10)) : 8;
 
     HANDLE quit = CreateEventW(nullptr, TRUE, FALSE, kQuitEventName);
     if (quit == nullptr) return 1;

@@ -4,7 +4,6 @@
 
 #include <windows.h>
 
-
 class CWnd {
 public:
     CWnd() = default;

@@ -459,7 +459,13 @@ void CellsSeeds(DemoWorld& world) {
          {39, 43, 38, 0},
          {0, 1, 0, 0},
          {39, 39, 43}},
-        {"no-category", static_cast<HorseCategory>(0x30), ReadBroodmares, 8 + 99, {0, 1, 2, 3}, {0, 0, 0, 0}, {0}},
+        {"no-category",
+         static_cast<HorseCategory>(0x30),
+         ReadBroodmares,
+         8 + 99,
+         {0, 1, 2, 3},
+         {0, 0, 0, 0},
+         {0}},
     };
     for (const Seed& s : seeds) {
         OpenGameOn(world.memory, 0, world.addresses);
@@ -467,8 +473,7 @@ void CellsSeeds(DemoWorld& world) {
         HorseRow* rows = nullptr;
         s.read(&count, &rows, {0xFF, 0x08, 0x08, 1, 0});
         CloseGame();
-        Bytes out = {static_cast<std::uint8_t>(s.category),
-                     0, s.capacity};
+        Bytes out = {static_cast<std::uint8_t>(s.category), 0, s.capacity};
         out.insert(out.end(), s.keys, s.keys + 4);
         out.insert(out.end(), s.directions, s.directions + 4);
         out.push_back(static_cast<std::uint8_t>(s.clicks.size()));

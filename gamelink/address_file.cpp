@@ -9,7 +9,9 @@ int HexDigit(char c) {
     return -1;
 }
 
-bool IsBlank(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+bool IsBlank(char c) {
+    return c == ' ' || (c >= '\t' && c <= '\r');
+}
 
 }  // namespace
 
@@ -39,7 +41,8 @@ std::uint32_t ParseAddressValue(const char* text) {
     if (negative) {
         value = overflow ? -0x80000000LL : -static_cast<std::int64_t>(magnitude);
     } else {
-        value = (overflow || magnitude > 0x7FFFFFFF) ? 0x7FFFFFFF : static_cast<std::int64_t>(magnitude);
+        value = (overflow || magnitude > 0x7FFFFFFF) ? 0x7FFFFFFF
+                                                     : static_cast<std::int64_t>(magnitude);
     }
     const auto result = static_cast<std::uint32_t>(value);
     if (result == 0x7FFFFFFFu || result == 0x80000000u) return 0;

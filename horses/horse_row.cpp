@@ -3,4 +3,6 @@
 #include <cstdlib>
 
 // Readers allocate their row blocks with std::malloc; this is the matching release.
-void FreeHorseRows(HorseRow* rows) { std::free(rows); }
+void FreeHorseRows(HorseRow* rows) {
+    std::free(rows);
+}

@@ -2,8 +2,8 @@
 
 #include <optional>
 
-#include "presentation/cell_format.h"
 #include "base/text.h"
+#include "presentation/cell_format.h"
 
 namespace {
 

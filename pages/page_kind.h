@@ -10,12 +10,12 @@
 using HorseReader = ResultCode (*)(std::int32_t* rowCount, HorseRow** rows, HorseFilter filter);
 
 struct PageKind {
-    int tabIndex;              // 0 to 3, also the order of the tabs
-    int settingsPage;          // 1 to 4: the settings section "Tab1" ... "Tab4"
+    int tabIndex;      // 0 to 3, also the order of the tabs
+    int settingsPage;  // 1 to 4: the settings section "Tab1" ... "Tab4"
     HorseCategory category;
-    int templateId;            // the page's dialog template
-    const char* tabText;       // code page 932
-    const char* captionFormat; // the row count (%d) and the program name (%s)
+    int templateId;             // the page's dialog template
+    const char* tabText;        // code page 932
+    const char* captionFormat;  // the row count (%d) and the program name (%s)
     HorseReader reader;
 };
 
@@ -30,5 +30,4 @@ const PageKind* PageKindOfTab(int tabIndex);
 
 // Writes the caption of a page of `kind` with `rowCount` rows ("幼駒 12頭 - Zelkor") into
 // `buffer`, cut to fit and always terminated. Nothing is written for a null buffer or size 0.
-void FormatPageCaption(const PageKind& kind, std::int32_t rowCount, char* buffer,
-                       std::size_t size);
+void FormatPageCaption(const PageKind& kind, std::int32_t rowCount, char* buffer, std::size_t size);

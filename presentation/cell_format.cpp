@@ -5,8 +5,8 @@
 #include <cstring>
 #include <optional>
 
-#include "presentation/cell_texts.h"
 #include "base/text.h"
+#include "presentation/cell_texts.h"
 
 namespace {
 
@@ -23,7 +23,9 @@ constexpr char kGameKanji[] = "第一二三四五六七八九十壱弐参拾";  
 constexpr GameCharacter TwoBytes(int lead, int trail) {
     return {2, {static_cast<char>(lead), static_cast<char>(trail)}};
 }
-constexpr GameCharacter OneByte(int value) { return {1, {static_cast<char>(value), 0}}; }
+constexpr GameCharacter OneByte(int value) {
+    return {1, {static_cast<char>(value), 0}};
+}
 
 struct GameCharacterTable {
     GameCharacter of[256];

@@ -36,8 +36,8 @@ int CompareJapanese(const char* a, std::size_t lengthA, const char* b, std::size
     if ((countA == 0 && lengthA != 0) || (countB == 0 && lengthB != 0)) {
         return CompareBytes(a, lengthA, b, lengthB);
     }
-    const int result = CompareStringEx(L"ja-JP", 0, wideA, countA, wideB, countB, nullptr,
-                                       nullptr, 0);
+    const int result =
+        CompareStringEx(L"ja-JP", 0, wideA, countA, wideB, countB, nullptr, nullptr, 0);
     if (result == 0 || result == CSTR_EQUAL) return CompareBytes(a, lengthA, b, lengthB);
     return result - CSTR_EQUAL;
 }
@@ -61,7 +61,9 @@ struct Weights {
 
 enum Group : unsigned { Symbols = 1, Digits, Latin, Kana, Kanji, LoneLongMark };
 
-constexpr unsigned Primary(Group group, unsigned value) { return group << 16 | value; }
+constexpr unsigned Primary(Group group, unsigned value) {
+    return group << 16 | value;
+}
 
 // One entry per katakana from 0x8340 (ァ) to 0x8396 (ヶ), skipping the unused 0x837F; the
 // hiragana from 0x829F (ぁ) to 0x82F1 (ん) follow the same sequence. The syllable numbers run

@@ -208,12 +208,12 @@ void RestoreSortOrder(const SortHistory& history, const ColumnTable& table, Hors
     if (history.sortKeys[0] != kNoColumn && rows != nullptr) {
         // Every later key decides only between rows of equal listIndex: start them all equal.
         for (std::int32_t i = 0; i < rowCount; ++i) rows[i].listIndex = 0;
-        SortState state = {{history.sortDirs[0] ^ kReverseDirection, history.sortDirs[1],
-                            history.sortDirs[2], history.sortDirs[3]},
-                           {history.sortKeys[0], history.sortKeys[1], history.sortKeys[2],
-                            history.sortKeys[3]},
-                           category,
-                           &table};
+        SortState state = {
+            {history.sortDirs[0] ^ kReverseDirection, history.sortDirs[1], history.sortDirs[2],
+             history.sortDirs[3]},
+            {history.sortKeys[0], history.sortKeys[1], history.sortKeys[2], history.sortKeys[3]},
+            category,
+            &table};
         SortRowsMultiKey(state, rows, rowCount);
     }
     StampListIndices(rows, rowCount);

@@ -60,6 +60,7 @@ struct PageCase {
 }  // namespace
 
 TEST(ColumnCatalogue, EachPageShowsItsColumnsNumberedInCatalogueOrder) {
+    // clang-format off
     const PageCase pages[] = {
         {YoungHorseCategory,
          Join({Range(0, 16), {18}, Range(24, 29), Range(31, 33), Range(35, 37), Range(40, 46),
@@ -74,6 +75,7 @@ TEST(ColumnCatalogue, EachPageShowsItsColumnsNumberedInCatalogueOrder) {
         {BroodmareCategory, Join({Range(0, 16), {24, 31}, Range(33, 44), {46}, Range(48, 52)}),
          "評価額"},
     };
+    // clang-format on
     const std::size_t expectedCounts[] = {42, 46, 34, 37};
     for (int p = 0; p < 4; ++p) {
         const PageCase& page = pages[p];
@@ -187,11 +189,13 @@ TEST(ColumnCatalogue, OrderIsHandedOnOnlyWhenUsable) {
         {"dragged SP in front", withFront({3, 0, 1, 2}), true},
         {"a value of 53", withFront({53}), false},
         {"a negative value", withFront({-1}), false},
-        {"a negative value behind the shown ones", [] {
+        {"a negative value behind the shown ones",
+         [] {
              auto o = Identity(kCatalogueColumnCount);
              o[52] = -1;
              return o;
-         }(), false},
+         }(),
+         false},
         {"a duplicate among the shown", withFront({1, 1}), false},
         {"a hidden column among the shown", withFront({40}), false},
     };

@@ -44,9 +44,7 @@ public:
     std::uint8_t* Table(int number, std::uint32_t size, std::uint32_t records) {
         return memory_.Map(TableBase(number), size * records);
     }
-    void SetValue(int number, std::uint32_t value) {
-        Put32(globals_ + 4 * (number - 1), value);
-    }
+    void SetValue(int number, std::uint32_t value) { Put32(globals_ + 4 * (number - 1), value); }
     ResultCode Open() {
         std::uint32_t addresses[kGameValueCount];
         for (int n = 0; n < kGameValueCount; ++n) addresses[n] = kGlobals + 4 * n;

@@ -62,16 +62,16 @@ TEST(AddressValue, ConvertsLikeA32BitStrtolWithBase16) {
         {"0x1a2b3c", 0x1A2B3C},
         {"0X1A2B3C", 0x1A2B3C},
         {"  \t+ff", 0xFF},
-        {"12zz34", 0x12},        // stops at the first character that is no hex digit
-        {"0x", 0},               // the prefix alone is the number 0
+        {"12zz34", 0x12},  // stops at the first character that is no hex digit
+        {"0x", 0},         // the prefix alone is the number 0
         {"", 0},
         {"xyz", 0},
         {"7FFFFFFE", 0x7FFFFFFE},
-        {"7FFFFFFF", 0},         // the overflow values of a signed conversion give 0
+        {"7FFFFFFF", 0},  // the overflow values of a signed conversion give 0
         {"80000000", 0},
         {"FFFFFFFF", 0},
         {"123456789ABCDEF", 0},
-        {"-1", 0xFFFFFFFF},      // a negative value wraps as the signed result does
+        {"-1", 0xFFFFFFFF},  // a negative value wraps as the signed result does
         {"-80000000", 0},
         {"-80000001", 0},
         {"000000000001234", 0x1234},

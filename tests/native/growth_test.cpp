@@ -1,9 +1,10 @@
 // Pending growth: how points raise grades, how an entry changes a row, and reading the growth
 // tables (always all records; a failed read fails the list).
+#include "horses/growth.h"
+
 #include <gtest/gtest.h>
 
 #include "decoder_fixture.h"
-#include "horses/growth.h"
 
 namespace {
 
@@ -57,10 +58,9 @@ TEST(Growth, SpeedNeverReachesTheNotApplicableValue) {
         std::uint8_t gains[3];
         std::uint8_t grown;
     } cases[] = {
-        {127, {0, 0, 0}, 127},
-        {127, {127, 0, 0}, 254},
-        {127, {127, 1, 0}, 254},     // a second entry would reach 255, "not applicable"
-        {127, {127, 127, 0}, 254},   // or wrap the byte
+        {127, {0, 0, 0}, 127},      {127, {127, 0, 0}, 254},
+        {127, {127, 1, 0}, 254},    // a second entry would reach 255, "not applicable"
+        {127, {127, 127, 0}, 254},  // or wrap the byte
         {10, {100, 100, 100}, 254},
     };
     for (const auto& c : cases) {

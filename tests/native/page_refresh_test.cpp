@@ -1,5 +1,7 @@
 // The refresh of a horse list page without its window: the order of its steps, what it leaves
 // on success and on each failure, the sub-parameter total and the restored sort order.
+#include "pages/page_refresh.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -9,7 +11,6 @@
 #include "demo/world_builder.h"
 #include "gamelink/game_link.h"
 #include "pages/page_kind.h"
-#include "pages/page_refresh.h"
 #include "presentation/column_table.h"
 
 namespace {
@@ -40,7 +41,9 @@ public:
         gameOpenWhenCounted = IsGameOpen();
         steps.push_back("count " + std::to_string(rowCount));
     }
-    void SetCaption(const char* caption) override { steps.push_back(std::string("caption ") + caption); }
+    void SetCaption(const char* caption) override {
+        steps.push_back(std::string("caption ") + caption);
+    }
     void EndRefresh() override { steps.push_back("end"); }
 
 private:
@@ -103,8 +106,8 @@ TEST_F(YoungWorld, ASuccessfulRefreshReadsEveryRowAndClosesTheGameBeforeShowingT
         // The seven sub-parameters as the reader gave them; track aptitude and growth type,
         // which stand between them in the row, are not counted.
         const HorseRow& e = expected[i];
-        EXPECT_EQ(page.rows[i].subParamTotal, e.power + e.flexibility + e.burst + e.guts + e.wisdom +
-                                                  e.mentality + e.health);
+        EXPECT_EQ(page.rows[i].subParamTotal,
+                  e.power + e.flexibility + e.burst + e.guts + e.wisdom + e.mentality + e.health);
         EXPECT_NE(e.trackAptitude, 0);
     }
 }
@@ -142,11 +145,13 @@ TEST_F(YoungWorld, FailuresShowTheirMessageAndLeaveNoRowsWithTheGameClosed) {
         ResultCode result;
     };
     const Case cases[] = {
-        {"no game", false,
+        {"no game",
+         false,
          {"begin", "open", "message WinningPost8のプロセスが見つかりません。", "count 0",
           "caption 幼駒 0頭 - Zelkor", "end"},
          ResultCode::ProcessNotFound},
-        {"the reader fails", true,
+        {"the reader fails",
+         true,
          {"begin", "open", "filter", "message メモリの読み込みに失敗しました。", "count 0",
           "caption 幼駒 0頭 - Zelkor", "end"},
          ResultCode::MemoryReadFailed},
@@ -174,11 +179,15 @@ TEST_F(YoungWorld, ARefreshRestoresTheOrderOfTheHeaderClicks) {
     const std::int32_t staminaColumn = ListColumnOf(columns, CatalogueColumn::Stamina);
     // Stamina descending (own order, then reversed), then speed: ties in speed keep the
     // stamina order.
-    SortByHeaderClick(page.history, staminaColumn, columns, YoungHorseCategory, page.rows, page.rowCount);
+    SortByHeaderClick(page.history, staminaColumn, columns, YoungHorseCategory, page.rows,
+                      page.rowCount);
     const std::vector<std::uint32_t> staminaOwnOrder = Staminas();
-    SortByHeaderClick(page.history, staminaColumn, columns, YoungHorseCategory, page.rows, page.rowCount);
-    EXPECT_EQ(Staminas(), std::vector<std::uint32_t>(staminaOwnOrder.rbegin(), staminaOwnOrder.rend()));
-    SortByHeaderClick(page.history, speedColumn, columns, YoungHorseCategory, page.rows, page.rowCount);
+    SortByHeaderClick(page.history, staminaColumn, columns, YoungHorseCategory, page.rows,
+                      page.rowCount);
+    EXPECT_EQ(Staminas(),
+              std::vector<std::uint32_t>(staminaOwnOrder.rbegin(), staminaOwnOrder.rend()));
+    SortByHeaderClick(page.history, speedColumn, columns, YoungHorseCategory, page.rows,
+                      page.rowCount);
     const std::vector<std::uint32_t> shown = Staminas();
 
     RecordingSurface again(&world);

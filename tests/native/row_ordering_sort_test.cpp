@@ -126,7 +126,8 @@ TEST(RowOrdering, EveryColumnHasItsOwnOrder) {
         SCOPED_TRACE(testing::Message() << "category " << static_cast<int>(c.category)
                                         << ", column " << IndexOf(c.column));
         const ColumnTable table = PageTable(c.category);
-        const SortState state{{0, 0, 0, 0}, {0, kNoColumn, kNoColumn, kNoColumn}, c.category, &table};
+        const SortState state{
+            {0, 0, 0, 0}, {0, kNoColumn, kNoColumn, kNoColumn}, c.category, &table};
         const std::int32_t listColumn = ListColumnOf(table, c.column);
         ASSERT_NE(listColumn, kNoColumn);
         // listIndex says the opposite, so only the column can put `first` first.
@@ -261,6 +262,7 @@ TEST(RowOrdering, FemaleLinesWithoutANameFollowAndLeadWhenReversed) {
 // digits, Latin letters (lower case first), kana by sound with small, plain, long and voiced
 // forms one after another, katakana before hiragana, then kanji in JIS order.
 TEST(RowOrdering, FemaleLineNamesCompareAsJapaneseText) {
+    // clang-format off
     const std::vector<std::string> expected = {
         "1",      "a",        "A",        "Abc",      "ABC",        "abd",      "B",
         "ア",     "アア",     "アー",     "アアア",   "アイ",       "カ",       "カァ",
@@ -269,6 +271,7 @@ TEST(RowOrdering, FemaleLineNamesCompareAsJapaneseText) {
         "ヒムヤー", "ヒムヤン", "ラトロワンヌ", "ワ",   "ヰ",         "ヲ",       "ン",
         "亜",     "一",       "二",
     };
+    // clang-format on
     std::vector<std::string> texts(expected.rbegin(), expected.rend());
     std::stable_sort(texts.begin(), texts.end(), [](const std::string& a, const std::string& b) {
         return CompareFemaleLineNames(a.c_str(), b.c_str()) < 0;

@@ -208,7 +208,8 @@ TEST(SettingsRead, EachPageStartsFromItsOwnPartOfTheFile) {
         ColumnTable held = DefaultTable(BroodmareCategory);
         ApplyStoredWidths(odd, held);
         EXPECT_EQ(held.entries[0].width, count > 0 ? 7 : 180) << count;
-        EXPECT_EQ(held.entries[52].width, count >= 53 ? 7 : DefaultTable(BroodmareCategory).entries[52].width)
+        EXPECT_EQ(held.entries[52].width,
+                  count >= 53 ? 7 : DefaultTable(BroodmareCategory).entries[52].width)
             << count;
     }
 }

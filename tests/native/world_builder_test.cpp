@@ -1,13 +1,13 @@
 // Hand-shaped worlds: where the builder lays the tables and values, what an untouched slot
 // holds, and the rules by which it works out the rows each reader must return.
+#include "demo/world_builder.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <cstring>
 #include <string>
 #include <vector>
-
-#include "demo/world_builder.h"
 
 namespace {
 
@@ -54,8 +54,8 @@ TEST(WorldBuilderTest, LaysTablesOnPagesWithValuesInTheGlobals) {
         world.values[4] + ((demo::kAbilityRecords * 24 + kDemoPage - 1) / kDemoPage) * kDemoPage;
     EXPECT_FALSE(world.memory.Read(afterAbility, &byte, 1));
 
-    EXPECT_FALSE(b.Build(kBase + 0x10, world));    // not on a page
-    EXPECT_FALSE(b.Build(0x7FF00000, world));      // would cross 2 GiB
+    EXPECT_FALSE(b.Build(kBase + 0x10, world));  // not on a page
+    EXPECT_FALSE(b.Build(0x7FF00000, world));    // would cross 2 GiB
 }
 
 TEST(WorldBuilderTest, UntouchedSlotsAreEmptyAndPutRecordsLandInTheirSlots) {
@@ -81,7 +81,8 @@ TEST(WorldBuilderTest, UntouchedSlotsAreEmptyAndPutRecordsLandInTheirSlots) {
 
     std::uint8_t record[24];
     demo::EncodeYoungHorse(foal, record);
-    EXPECT_EQ(ReadBytes(world, v[0] + 3159 * 24, 24), std::vector<std::uint8_t>(record, record + 24));
+    EXPECT_EQ(ReadBytes(world, v[0] + 3159 * 24, 24),
+              std::vector<std::uint8_t>(record, record + 24));
     EXPECT_EQ(ReadBytes(world, v[12] + 99 * 128, 2), (std::vector<std::uint8_t>{0x57, 0x0C}));
     EXPECT_EQ(ReadBytes(world, v[9] + 26000 * 9, 3), (std::vector<std::uint8_t>{0x0A, 0x0B, 0x00}));
     EXPECT_EQ(ReadBytes(world, v[10] + star * 2, 2), (std::vector<std::uint8_t>{0xE1, 0x10}));
@@ -119,10 +120,10 @@ struct RuleWorld {
                                       .namePiece1 = golden,
                                       .namePiece2 = arrow});
         damPedigree = b.AddPedigree({.femaleFamilyIndex = family, .namePiece1 = arrow});
-        b.PutStallion(0, {.abilityIndex = b.AddAbility({.farmCode = 220}),
-                          .pedigreeIndex = sirePedigree});
-        b.PutBroodmare(0, {.abilityIndex = b.AddAbility({.farmCode = 5}),
-                           .pedigreeIndex = damPedigree});
+        b.PutStallion(
+            0, {.abilityIndex = b.AddAbility({.farmCode = 220}), .pedigreeIndex = sirePedigree});
+        b.PutBroodmare(
+            0, {.abilityIndex = b.AddAbility({.farmCode = 5}), .pedigreeIndex = damPedigree});
     }
     std::vector<HorseRow> Rows(HorseCategory category, HorseFilter filter) {
         EXPECT_TRUE(b.Build(kBase, world));
@@ -140,7 +141,8 @@ TEST(WorldExpectedRowsTest, YoungHorsesShowTheirDamUnlessHistoricalAndGrowForThe
     const std::uint16_t america = w.b.AddAbility({.speed = 50, .guts = 2, .farmCode = 32});
     w.b.PutYoungHorse(10, {.abilityIndex = japan, .age = 1, .ownerCode = 43});
     w.b.PutYoungHorse(11, {.abilityIndex = america, .ownerCode = 45});
-    w.b.PutYoungHorse(12, {.abilityIndex = america, .ownerCode = 44, .historicalIndex = historical});
+    w.b.PutYoungHorse(12,
+                      {.abilityIndex = america, .ownerCode = 44, .historicalIndex = historical});
     w.b.PutYoungHorseGrowth(0, 10, {.speedGain = 7, .gutsPoints = 15});
     w.b.PutYoungHorseGrowth(1, 10, {.speedGain = 1, .gutsPoints = 10});
     w.b.PutYoungHorseGrowth(2, 11, {.speedGain = 9});
@@ -150,7 +152,7 @@ TEST(WorldExpectedRowsTest, YoungHorsesShowTheirDamUnlessHistoricalAndGrowForThe
     const std::vector<HorseRow> rows = w.Rows(YoungHorseCategory, grown);
     ASSERT_EQ(rows.size(), 3u);
     EXPECT_STREQ(rows[0].name, demo::GameName("アロー").c_str());  // the dam's name
-    EXPECT_STREQ(rows[0].femaleLineName, "フロリースカップ");     // branch 70 falls back
+    EXPECT_STREQ(rows[0].femaleLineName, "フロリースカップ");      // branch 70 falls back
     EXPECT_STREQ(rows[0].sireLineName, demo::GameName("ナスルーラ").c_str());
     EXPECT_STREQ(rows[0].sireName, demo::GameName("Golden Arrow").c_str());
     EXPECT_EQ(rows[0].speed, 58);  // both entries, in order
@@ -170,13 +172,15 @@ TEST(WorldExpectedRowsTest, YoungHorsesShowTheirDamUnlessHistoricalAndGrowForThe
     // Kana names only: the historical name loses its alphabet form.
     HorseFilter kana = kEverything;
     kana.kanaForeignNames = 1;
-    EXPECT_STREQ(w.Rows(YoungHorseCategory, kana)[2].name, demo::GameName("ミスターアロー").c_str());
+    EXPECT_STREQ(w.Rows(YoungHorseCategory, kana)[2].name,
+                 demo::GameName("ミスターアロー").c_str());
 }
 
 TEST(WorldExpectedRowsTest, RacehorseNamesSexAndFilters) {
     RuleWorld w;
     const std::uint16_t abroad = w.b.AddAbility({.farmCode = 239});
     const std::uint16_t home = w.b.AddAbility({.farmCode = 100});
+    // clang-format off
     const struct {
         std::uint16_t slot;
         demo::RacehorseFields horse;
@@ -190,6 +194,7 @@ TEST(WorldExpectedRowsTest, RacehorseNamesSexAndFilters) {
         {2, {.abilityIndex = home, .age = 2, .ownerCode = 7, .namePiece1 = w.golden,
              .namePiece2 = 0xFFFF}, "ゴールデン", 0},
     };
+    // clang-format on
     for (const auto& c : cases) w.b.PutRacehorse(c.slot, c.horse);
     const std::vector<HorseRow> rows = w.Rows(RacehorseCategory, kEverything);
     ASSERT_EQ(rows.size(), std::size(cases));
@@ -210,13 +215,14 @@ TEST(WorldExpectedRowsTest, BroodmareMatingFollowsStateAndFarm) {
     // A stallion whose alphabet name is longer than 16 bytes.
     const std::uint16_t silence =
         w.b.AddNamePiece(demo::GameName("サイレンス"), demo::GameName("Silenceeeeeee"));
-    const std::uint32_t longName = w.b.AddPedigree({.alphabetName = 1,
-                                                    .namePiece1 = w.golden,
-                                                    .namePiece2 = silence});
-    w.b.PutStallion(1, {.abilityIndex = w.b.AddAbility({.farmCode = 40}), .pedigreeIndex = longName});
+    const std::uint32_t longName =
+        w.b.AddPedigree({.alphabetName = 1, .namePiece1 = w.golden, .namePiece2 = silence});
+    w.b.PutStallion(1,
+                    {.abilityIndex = w.b.AddAbility({.farmCode = 40}), .pedigreeIndex = longName});
     const std::uint16_t star = w.b.AddHistoricalHorse(w.sirePedigree);
     const std::uint16_t player = w.b.AddAbility({.farmCode = 31});
     const std::uint16_t other = w.b.AddAbility({.farmCode = 34});
+    // clang-format off
     const struct {
         std::uint32_t state;
         std::uint16_t ability;
@@ -225,13 +231,13 @@ TEST(WorldExpectedRowsTest, BroodmareMatingFollowsStateAndFarm) {
         {0, player, ""}, {1, other, "Golden Silenceee"}, {2, player, "Golden Silenceee"},
         {2, other, ""},  {3, other, "Golden Silenceee"},
     };
+    // clang-format on
     for (std::uint16_t k = 0; k < std::size(cases); ++k) {
-        w.b.PutBroodmare(static_cast<std::uint16_t>(10 + k),
-                         {.abilityIndex = cases[k].ability,
-                          .pedigreeIndex = w.damPedigree,
-                          .conceptionState = cases[k].state,
-                          .matedStallionIndex = 1,
-                          .matingHistoricalIndex = star});
+        w.b.PutBroodmare(static_cast<std::uint16_t>(10 + k), {.abilityIndex = cases[k].ability,
+                                                              .pedigreeIndex = w.damPedigree,
+                                                              .conceptionState = cases[k].state,
+                                                              .matedStallionIndex = 1,
+                                                              .matingHistoricalIndex = star});
     }
     const std::vector<HorseRow> rows = w.Rows(BroodmareCategory, kEverything);
     ASSERT_EQ(rows.size(), std::size(cases) + 1);  // and the dam in slot 0
@@ -251,7 +257,7 @@ TEST(WorldExpectedRowsTest, DescribesOnlyTheDefinedFieldsThatDiffer) {
     ASSERT_EQ(rows.size(), 1u);
     HorseRow actual = rows[0];
     EXPECT_EQ(demo::DescribeRowDifference(rows[0], actual, StallionCategory), "");
-    actual.conceptionState = 3;  // not a stallion's field
+    actual.conceptionState = 3;                       // not a stallion's field
     actual.name[std::strlen(actual.name) + 1] = 'x';  // behind the terminator
     EXPECT_EQ(demo::DescribeRowDifference(rows[0], actual, StallionCategory), "");
     actual.speed = 9;

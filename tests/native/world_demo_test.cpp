@@ -91,7 +91,8 @@ TEST(WorldDemoTest, HasRealisticNumbersOfHorsesWithEmptySlotsBetween) {
         {BroodmareCategory, 6500, 7500, demo::kBroodmareSlots},
     };
     for (const auto& c : cases) {
-        const std::vector<HorseRow> rows = demo::ExpectedRows(d.builder, d.world, c.category, kEverything);
+        const std::vector<HorseRow> rows =
+            demo::ExpectedRows(d.builder, d.world, c.category, kEverything);
         EXPECT_GE(rows.size(), c.least) << c.category;
         EXPECT_LE(rows.size(), c.most) << c.category;
         ASSERT_FALSE(rows.empty());
@@ -150,22 +151,29 @@ TEST(WorldDemoTest, EveryWordOfEveryListAppears) {
             {"wisdom", ValuesOf(rows, [](const HorseRow& r) { return r.wisdom; }), 4},
             {"mentality", ValuesOf(rows, [](const HorseRow& r) { return r.mentality; }), 4},
             {"health", ValuesOf(rows, [](const HorseRow& r) { return r.health; }), 4},
-            {"produceRating", ValuesOf(rows, [](const HorseRow& r) { return r.produceRating; }), 16},
+            {"produceRating", ValuesOf(rows, [](const HorseRow& r) { return r.produceRating; }),
+             16},
         };
-        for (const auto& w : words) EXPECT_TRUE(Includes(w.seen, Range(w.count))) << w.what << " " << category;
+        for (const auto& w : words)
+            EXPECT_TRUE(Includes(w.seen, Range(w.count))) << w.what << " " << category;
     }
     const auto young = demo::ExpectedRows(d.builder, d.world, YoungHorseCategory, kEverything);
     const auto race = demo::ExpectedRows(d.builder, d.world, RacehorseCategory, kEverything);
     const auto studs = demo::ExpectedRows(d.builder, d.world, StallionCategory, kEverything);
     const auto mares = demo::ExpectedRows(d.builder, d.world, BroodmareCategory, kEverything);
     for (const auto* rows : {&young, &race}) {
-        EXPECT_TRUE(Includes(ValuesOf(*rows, [](const HorseRow& r) { return r.legTrouble; }), Range(4)));
-        EXPECT_TRUE(Includes(ValuesOf(*rows, [](const HorseRow& r) { return r.throatTrouble; }), Range(4)));
-        EXPECT_TRUE(Includes(ValuesOf(*rows, [](const HorseRow& r) { return r.backTrouble; }), Range(4)));
-        EXPECT_TRUE(Includes(ValuesOf(*rows, [](const HorseRow& r) { return r.growthLimit; }), Range(16)));
+        EXPECT_TRUE(
+            Includes(ValuesOf(*rows, [](const HorseRow& r) { return r.legTrouble; }), Range(4)));
+        EXPECT_TRUE(
+            Includes(ValuesOf(*rows, [](const HorseRow& r) { return r.throatTrouble; }), Range(4)));
+        EXPECT_TRUE(
+            Includes(ValuesOf(*rows, [](const HorseRow& r) { return r.backTrouble; }), Range(4)));
+        EXPECT_TRUE(
+            Includes(ValuesOf(*rows, [](const HorseRow& r) { return r.growthLimit; }), Range(16)));
     }
     for (const auto* rows : {&young, &mares}) {
-        EXPECT_TRUE(Includes(ValuesOf(*rows, [](const HorseRow& r) { return r.amuletRank; }), Range(8)));
+        EXPECT_TRUE(
+            Includes(ValuesOf(*rows, [](const HorseRow& r) { return r.amuletRank; }), Range(8)));
     }
     EXPECT_TRUE(Includes(ValuesOf(race, [](const HorseRow& r) { return r.stride; }), Range(4)));
     // The trend shows only where it is not hidden.
@@ -175,10 +183,13 @@ TEST(WorldDemoTest, EveryWordOfEveryListAppears) {
     }
     EXPECT_TRUE(Includes(trends, Range(4)));
     EXPECT_TRUE(Includes(ValuesOf(race, [](const HorseRow& r) { return r.sex; }), Range(3)));
-    EXPECT_TRUE(Includes(ValuesOf(mares, [](const HorseRow& r) { return r.conceptionState; }), Range(4)));
+    EXPECT_TRUE(
+        Includes(ValuesOf(mares, [](const HorseRow& r) { return r.conceptionState; }), Range(4)));
     for (const auto* rows : {&studs, &mares}) {
-        EXPECT_TRUE(Includes(ValuesOf(*rows, [](const HorseRow& r) { return r.factors & 15u; }), Range(16)));
-        EXPECT_TRUE(Includes(ValuesOf(*rows, [](const HorseRow& r) { return r.factors >> 4; }), Range(16)));
+        EXPECT_TRUE(Includes(ValuesOf(*rows, [](const HorseRow& r) { return r.factors & 15u; }),
+                             Range(16)));
+        EXPECT_TRUE(
+            Includes(ValuesOf(*rows, [](const HorseRow& r) { return r.factors >> 4; }), Range(16)));
     }
 }
 
@@ -203,20 +214,19 @@ TEST(WorldDemoTest, HasEveryKindOfFarmOwnerNameAndMating) {
     EXPECT_GT(owners.size(), 50u);
     // Historical horses in every category.
     for (const auto* rows : {&young, &race, &studs, &mares}) {
-        EXPECT_TRUE(std::any_of(rows->begin(), rows->end(), [](const HorseRow& r) { return r.isHistorical == 1; }));
+        EXPECT_TRUE(std::any_of(rows->begin(), rows->end(),
+                                [](const HorseRow& r) { return r.isHistorical == 1; }));
     }
     // Alphabet names of two words, and of an initial with a full stop.
     const auto hasName = [&](char mark) {
-        return std::any_of(race.begin(), race.end(), [&](const HorseRow& r) {
-            return std::strchr(r.name, mark) != nullptr;
-        });
+        return std::any_of(race.begin(), race.end(),
+                           [&](const HorseRow& r) { return std::strchr(r.name, mark) != nullptr; });
     };
     EXPECT_TRUE(hasName(static_cast<char>(0x9F)));
     EXPECT_TRUE(hasName(static_cast<char>(0xA1)));
     // Matings: a stallion name cut to 16 bytes, a historical horse with the mating, none at all.
-    EXPECT_TRUE(std::any_of(mares.begin(), mares.end(), [](const HorseRow& r) {
-        return r.matedStallionName[15] != 0;
-    }));
+    EXPECT_TRUE(std::any_of(mares.begin(), mares.end(),
+                            [](const HorseRow& r) { return r.matedStallionName[15] != 0; }));
     EXPECT_TRUE(std::any_of(mares.begin(), mares.end(), [](const HorseRow& r) {
         return r.matingHistoricalName[0] != 0 && r.matedStallionName[0] != 0;
     }));
@@ -224,8 +234,10 @@ TEST(WorldDemoTest, HasEveryKindOfFarmOwnerNameAndMating) {
         return r.conceptionState == 2 && r.matedStallionName[0] == 0;
     }));
     // A female line of all 52 bytes and a sire line of all 16.
-    EXPECT_TRUE(std::any_of(mares.begin(), mares.end(), [](const HorseRow& r) { return r.femaleLineName[51] != 0; }));
-    EXPECT_TRUE(std::any_of(studs.begin(), studs.end(), [](const HorseRow& r) { return r.sireLineName[15] != 0; }));
+    EXPECT_TRUE(std::any_of(mares.begin(), mares.end(),
+                            [](const HorseRow& r) { return r.femaleLineName[51] != 0; }));
+    EXPECT_TRUE(std::any_of(studs.begin(), studs.end(),
+                            [](const HorseRow& r) { return r.sireLineName[15] != 0; }));
 }
 
 TEST(WorldDemoTest, GrowthChangesThePlayersHorsesOnly) {

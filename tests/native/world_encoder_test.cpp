@@ -193,9 +193,10 @@ std::vector<RecordCase> RecordCases() {
     growth.mentalityPoints = 3;
     growth.wisdomPoints = 4;
     growth.healthPoints = 5;
-    cases.push_back({"young horse growth",
-                     Encoded(128, [&](std::uint8_t* r) { EncodeYoungHorseGrowth(3141, growth, r); }),
-                     {{0, {0x45, 0x0C}}, {4, {0x00, 0xC0, 0xFF, 0x2B, 0x41, 0x0C, 0x52, 0x00}}}});
+    cases.push_back(
+        {"young horse growth",
+         Encoded(128, [&](std::uint8_t* r) { EncodeYoungHorseGrowth(3141, growth, r); }),
+         {{0, {0x45, 0x0C}}, {4, {0x00, 0xC0, 0xFF, 0x2B, 0x41, 0x0C, 0x52, 0x00}}}});
     cases.push_back({"racehorse growth",
                      Encoded(384, [&](std::uint8_t* r) { EncodeRacehorseGrowth(6079, growth, r); }),
                      {{0, {0xBF, 0x17}}, {188, {0x00, 0xC0, 0xFF, 0x2B, 0x41, 0x0C, 0x52, 0x00}}}});
@@ -204,9 +205,10 @@ std::vector<RecordCase> RecordCases() {
     cases.push_back({"sire line, full name",
                      Encoded(44, [&](std::uint8_t* r) { EncodeSireLine(full, r); }),
                      {{28, Bytes(16, 0x0B)}}});
-    cases.push_back({"name piece",
-                     Encoded(68, [&](std::uint8_t* r) { EncodeNamePiece("\x01\x02", "\x6B\x85", r); }),
-                     {{0, {0x01, 0x02}}, {31, {0x6B, 0x85}}}});
+    cases.push_back(
+        {"name piece",
+         Encoded(68, [&](std::uint8_t* r) { EncodeNamePiece("\x01\x02", "\x6B\x85", r); }),
+         {{0, {0x01, 0x02}}, {31, {0x6B, 0x85}}}});
     cases.push_back({"free name piece",
                      Encoded(9, [&](std::uint8_t* r) { EncodeFreePiece("\x10\x11\x12", r); }),
                      {{0, {0x10, 0x11, 0x12}}}});

@@ -3,10 +3,10 @@
 
 #include <cstring>
 
+#include "demo/simulated_game.h"
 #include "demo/world.h"
 #include "gamelink/address_file.h"
 #include "gamelink/game_link.h"
-#include "demo/simulated_game.h"
 
 namespace {
 
@@ -102,8 +102,8 @@ TEST_F(GameLinkWindows, AValueInUnmappedMemoryFailsWithTheHandleClosed) {
     ASSERT_NE(unreadable, 0u);
     wchar_t text[16];
     swprintf(text, 16, L"%08X", unreadable);
-    ASSERT_TRUE(WritePrivateProfileStringW(L"DATA", L"DATA07", text,
-                                           AddressFileOfThisProgram().c_str()));
+    ASSERT_TRUE(
+        WritePrivateProfileStringW(L"DATA", L"DATA07", text, AddressFileOfThisProgram().c_str()));
     EXPECT_EQ(OpenGame(), ResultCode::MemoryReadFailed);
     EXPECT_EQ(gameLink.gameProcess, nullptr);
     EXPECT_NE(gameLink.data10, 0u);

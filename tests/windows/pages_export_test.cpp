@@ -6,9 +6,9 @@
 #include <sstream>
 #include <string>
 
+#include "demo/simulated_game.h"
 #include "pages/csv_export.h"
 #include "tests/windows/pages_window_harness.h"
-#include "demo/simulated_game.h"
 
 namespace {
 
@@ -27,7 +27,8 @@ std::string ShownListAsCsv(CListCtrl& list) {
         std::string line;
         for (int column = 0; column < columns; ++column) {
             if (column > 0) line += ',';
-            const std::string text = row < 0 ? list.GetColumnText(column) : list.GetItemText(row, column);
+            const std::string text =
+                row < 0 ? list.GetColumnText(column) : list.GetItemText(row, column);
             AppendCsvField(line, text.data(), text.size());
         }
         csv += line + "\r\n";
@@ -56,7 +57,8 @@ TEST(PagesExport, ASortedPageIsWrittenAsItsListShowsIt) {
     window.ClickHeader(tab, 5);
     // A dragged header changes nothing in the file: its columns stay in list-column order.
     std::vector<int> order(static_cast<std::size_t>(list.GetColumnCount()));
-    for (std::size_t i = 0; i < order.size(); ++i) order[i] = static_cast<int>(order.size() - 1 - i);
+    for (std::size_t i = 0; i < order.size(); ++i)
+        order[i] = static_cast<int>(order.size() - 1 - i);
     ASSERT_TRUE(list.SetColumnOrderArray(static_cast<int>(order.size()), order.data()));
 
     const std::wstring typed = TempPath(L"zelkor_pages_export_\u7A2E\u7261\u99AC");  // no extension

@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "demo/simulated_game.h"
 #include "gamelink/game_link.h"
 #include "gamelink/read_cache.h"
 #include "tests/windows/pages_window_harness.h"
 #include "tests/windows/process_resources.h"
-#include "demo/simulated_game.h"
 
 namespace {
 

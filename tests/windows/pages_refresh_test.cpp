@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
+#include "demo/simulated_game.h"
 #include "pages/page_filter.h"
 #include "pages/page_refresh.h"
 #include "presentation/cell_format.h"
 #include "tests/windows/pages_window_harness.h"
-#include "demo/simulated_game.h"
 
 namespace {
 

@@ -5,9 +5,9 @@
 #include <cstdio>
 #include <string>
 
+#include "demo/simulated_game.h"
 #include "tests/windows/pages_window_harness.h"
 #include "tests/windows/process_resources.h"
-#include "demo/simulated_game.h"
 
 namespace {
 

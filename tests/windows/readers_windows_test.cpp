@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
+#include "demo/simulated_game.h"
 #include "demo/world.h"
 #include "demo/world_builder.h"
 #include "gamelink/game_link.h"
 #include "gamelink/read_cache.h"
 #include "horses/horse_row.h"
-#include "demo/simulated_game.h"
 
 namespace {
 
