@@ -13,8 +13,10 @@
 namespace {
 
 // Every horse, with the pending growth applied where the page has the box.
-constexpr HorseFilter kEveryHorseGrown = {0xFF, 0x08, 0x08, 1, 0};
-constexpr HorseFilter kEveryBreedingHorse = {0, 0x08, 0x08, 0, 0};
+constexpr HorseFilter kEveryHorseGrown = {kEveryAge, kNoRegionTest, kNoOwnerTest, kGrowthOn,
+                                          kKanaOff};
+constexpr HorseFilter kEveryBreedingHorse = {kNoAgeBoxes, kNoRegionTest, kNoOwnerTest, kGrowthOff,
+                                             kKanaOff};
 
 // What a parse must leave alone when it fails: a memory and addresses that are not empty.
 void FillSentinel(ImageMemory& memory, std::uint32_t (&addresses)[kGameValueCount]) {
