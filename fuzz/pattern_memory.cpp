@@ -4,6 +4,8 @@
 #include <cstring>
 #include <utility>
 
+#include "gamelink/image_memory.h"
+
 namespace {
 
 constexpr std::uint64_t kAddressSpace = std::uint64_t{1} << 32;
@@ -63,39 +65,23 @@ bool PatternMemory::Add(Region region) {
 }
 
 bool PatternMemory::Read(std::uint32_t address, void* buffer, std::size_t size) {
-    auto* out = static_cast<std::uint8_t*>(buffer);
-    std::uint64_t at = address;
-    std::size_t left = size;
-    auto it = std::upper_bound(regions_.begin(), regions_.end(), address,
-                               [](std::uint32_t a, const Region& r) { return a < r.address; });
-    if (it == regions_.begin()) return size == 0;
-    --it;
-    // Every byte must lie in a region; a read may go on into a region that touches.
-    while (left > 0) {
-        if (it == regions_.end() || at < it->address) return false;
-        const std::uint64_t offset = at - it->address;
-        if (offset >= it->length) return false;
-        const std::size_t take =
-            static_cast<std::size_t>(std::min<std::uint64_t>(left, it->length - offset));
-        FillPattern(it->pattern, offset, out, take);
-        // Patches are sorted and disjoint: start at the first that ends after `offset`.
-        auto patch = std::upper_bound(it->patches.begin(), it->patches.end(), offset,
-                                      [](std::uint64_t o, const Patch& p) {
-                                          return o < std::uint64_t{p.offset} + p.bytes.size();
-                                      });
-        for (; patch != it->patches.end() && patch->offset < offset + take; ++patch) {
-            const std::uint64_t from = std::max<std::uint64_t>(patch->offset, offset);
-            const std::uint64_t to = std::min<std::uint64_t>(
-                std::uint64_t{patch->offset} + patch->bytes.size(), offset + take);
-            std::memcpy(out + (from - offset), patch->bytes.data() + (from - patch->offset),
-                        static_cast<std::size_t>(to - from));
-        }
-        out += take;
-        at += take;
-        left -= take;
-        ++it;
-    }
-    return true;
+    return ReadAcrossRegions(
+        regions_, address, buffer, size, [](const Region& r) { return r.length; },
+        [](const Region& r, std::uint64_t offset, std::uint8_t* out, std::size_t take) {
+            FillPattern(r.pattern, offset, out, take);
+            // Patches are sorted and disjoint: start at the first that ends after `offset`.
+            auto patch = std::upper_bound(r.patches.begin(), r.patches.end(), offset,
+                                          [](std::uint64_t o, const Patch& p) {
+                                              return o < std::uint64_t{p.offset} + p.bytes.size();
+                                          });
+            for (; patch != r.patches.end() && patch->offset < offset + take; ++patch) {
+                const std::uint64_t from = std::max<std::uint64_t>(patch->offset, offset);
+                const std::uint64_t to = std::min<std::uint64_t>(
+                    std::uint64_t{patch->offset} + patch->bytes.size(), offset + take);
+                std::memcpy(out + (from - offset), patch->bytes.data() + (from - patch->offset),
+                            static_cast<std::size_t>(to - from));
+            }
+        });
 }
 
 void ReadPatternRegions(FuzzInput& input, const std::uint32_t (&anchors)[kGameValueCount],

@@ -3,10 +3,42 @@
 // read of unmapped memory in the game does.
 #pragma once
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
 #include "gamelink/game_memory.h"
+
+// Reads `size` bytes at `address` out of `regions`, which lie in ascending address order without
+// overlapping; a read may run on from one region into the next when they touch. `lengthOf(region)`
+// gives a region's length and `copy(region, offset, out, count)` its bytes. False, with `buffer`
+// partly written, when any byte asked for lies outside every region.
+template <class Regions, class LengthOf, class Copy>
+bool ReadAcrossRegions(const Regions& regions, std::uint32_t address, void* buffer,
+                       std::size_t size, LengthOf lengthOf, Copy copy) {
+    auto* out = static_cast<std::uint8_t*>(buffer);
+    std::uint64_t at = address;
+    std::size_t left = size;
+    // Find the region holding `at`, then walk on through regions that touch.
+    auto it = std::upper_bound(regions.begin(), regions.end(), address,
+                               [](std::uint32_t a, const auto& r) { return a < r.address; });
+    if (it == regions.begin()) return size == 0;
+    --it;
+    while (left > 0) {
+        if (it == regions.end() || at < it->address) return false;
+        const std::uint64_t offset = at - it->address;
+        const std::uint64_t length = lengthOf(*it);
+        if (offset >= length) return false;
+        const auto take = static_cast<std::size_t>(std::min<std::uint64_t>(left, length - offset));
+        copy(*it, offset, out, take);
+        out += take;
+        at += take;
+        left -= take;
+        ++it;
+    }
+    return true;
+}
 
 class ImageMemory : public GameMemory {
 public:
