@@ -14,6 +14,7 @@
 #include "cli/cli.h"
 #include "fuzz/fuzz_support.h"
 #include "fuzz/small_world.h"
+#include "tests/memory_output.h"
 
 namespace {
 
@@ -24,7 +25,7 @@ public:
     OutputFile& Output() override { return out; }
     void Print(std::string_view utf8) override { printed += utf8; }
     void Error(std::string_view utf8) override { errors += std::string(utf8) + "\n"; }
-    MemoryOutput out;
+    MemoryFile out;
     std::string printed;
     std::string errors;
 };

@@ -10,6 +10,7 @@
 #include "pages/page_refresh.h"
 #include "presentation/column_table.h"
 #include "presentation/row_ordering.h"
+#include "tests/memory_output.h"
 
 #ifndef _WIN32
 #include <unistd.h>
@@ -136,7 +137,7 @@ PageResult RunPage(int tabIndex, HorseFilter filter, const std::function<ResultC
         SortByHeaderClick(page.history, column, table, kind.category, page.rows, page.rowCount);
     }
     result.rowCount = page.rowCount;
-    MemoryOutput csv;
+    MemoryFile csv;
     FuzzCheck(
         WriteRowsCsv(page.rows, page.rowCount, kind.category, table, csv) == ResultCode::Success,
         "the CSV of a page could not be written to memory");

@@ -29,17 +29,6 @@ const std::filesystem::path& FuzzScratchFolder();
 // The whole content of a file; empty when it cannot be read.
 std::vector<std::uint8_t> ReadWholeFile(const std::filesystem::path& path);
 
-// An output file that keeps what is written in memory.
-class MemoryOutput : public OutputFile {
-public:
-    bool Write(const char* data, std::size_t size) override {
-        bytes.append(data, size);
-        return true;
-    }
-    bool Finish() override { return true; }
-    std::string bytes;
-};
-
 // What one refresh of a page left: its result, its rows and their CSV as the page exports it.
 struct PageResult {
     ResultCode code = ResultCode::UnexpectedError;
