@@ -122,6 +122,60 @@ std::string CListCtrl::GetItemText(int item, int subItem) const {
     return std::string();
 }
 
+bool CListCtrl::SelectAllItems() const {
+    return SetItemSelected(-1, true);
+}
+
+bool CListCtrl::SetItemSelected(int item, bool selected) const {
+    LVITEMW state{};
+    state.stateMask = LVIS_SELECTED;
+    state.state = selected ? LVIS_SELECTED : 0;
+    return SendMessage(LVM_SETITEMSTATE, static_cast<WPARAM>(item),
+                       reinterpret_cast<LPARAM>(&state)) != 0;
+}
+
+std::vector<int> CListCtrl::GetSelectedItems() const {
+    std::vector<int> items;
+    if (hwnd_ == nullptr) return items;
+    const int count = GetItemCount();
+    int item = -1;
+    // The list answers each next selected item after `item`; the count bounds a list that
+    // would answer the same one again.
+    while (static_cast<int>(items.size()) < count) {
+        item = static_cast<int>(
+            SendMessage(LVM_GETNEXTITEM, static_cast<WPARAM>(item), MAKELPARAM(LVNI_SELECTED, 0)));
+        if (item < 0 || (!items.empty() && item <= items.back())) break;
+        items.push_back(item);
+    }
+    return items;
+}
+
+bool ReadListFindRequest(const NMHDR* header, ListFindRequest& request) {
+    if (header == nullptr || header->code != LVN_ODFINDITEMW) return false;
+    const auto* find = reinterpret_cast<const NMLVFINDITEMW*>(header);
+    const LVFINDINFOW& info = find->lvfi;
+    // The type-ahead of some lists sends LVFI_PARTIAL without LVFI_STRING; both search by text.
+    if ((info.flags & (LVFI_STRING | LVFI_PARTIAL)) == 0 || info.psz == nullptr) return false;
+    request.text = info.psz;
+    request.start = find->iStart;
+    request.partial = (info.flags & LVFI_PARTIAL) != 0;
+    request.wrap = (info.flags & LVFI_WRAP) != 0;
+    return true;
+}
+
+bool ListTextMatches(std::wstring_view itemText, const ListFindRequest& request) {
+    const std::wstring_view wanted = request.text;
+    if (itemText.size() < wanted.size()) return false;
+    if (!request.partial && itemText.size() != wanted.size()) return false;
+    if (wanted.empty()) return true;
+    // Both sides upper-cased the same way, so case makes no difference.
+    std::wstring left(itemText.substr(0, wanted.size()));
+    std::wstring right(wanted);
+    ::CharUpperBuffW(left.data(), static_cast<DWORD>(left.size()));
+    ::CharUpperBuffW(right.data(), static_cast<DWORD>(right.size()));
+    return left == right;
+}
+
 namespace list_ctrl_detail {
 
 bool BeginCellRequest(NMHDR* header, ListCellText& request, std::vector<char>& scratch) {

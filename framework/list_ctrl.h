@@ -8,6 +8,7 @@
 #include <commctrl.h>
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "framework/wnd.h"
@@ -40,6 +41,13 @@ public:
     // serves it).
     std::string GetItemText(int item, int subItem) const;
 
+    // Selects every row (the list's item -1 stands for all of them).
+    bool SelectAllItems() const;
+    // Sets or clears the selection of one row.
+    bool SetItemSelected(int item, bool selected) const;
+    // The selected rows, in the list's row order.
+    std::vector<int> GetSelectedItems() const;
+
     HWND GetHeaderCtrl() const;
 };
 
@@ -60,6 +68,38 @@ bool ServeListCellText(NMHDR* header, Fill&& fill);
 
 // The list-view column index of an LVN_COLUMNCLICK notification, or -1 for any other.
 int ClickedListColumn(const NMHDR* header);
+
+// One text search of an owner-data list (LVN_ODFINDITEMW), as its type-ahead sends it: the
+// item whose text starts with `text` (or, unless `partial`, equals it), searched from item
+// `start` to the end and, when `wrap`, on from the top.
+struct ListFindRequest {
+    std::wstring_view text;
+    int start;
+    bool partial;
+    bool wrap;
+};
+
+// Reads an LVN_ODFINDITEMW text search into `request`; false for any other notification and for
+// searches by item data or position.
+bool ReadListFindRequest(const NMHDR* header, ListFindRequest& request);
+
+// Whether `itemText` answers `request`: starts with (or equals) its text, without regard to case.
+bool ListTextMatches(std::wstring_view itemText, const ListFindRequest& request);
+
+// The first of `count` items whose text (`textOf(item)`, UTF-16) answers `request`, from the
+// request's start (a start outside the items starts at the top) and, when it wraps, on from the
+// top; -1 when none does.
+template <class TextOf>
+int FindListItem(const ListFindRequest& request, int count, TextOf&& textOf) {
+    if (count <= 0) return -1;
+    const int start = request.start >= 0 && request.start < count ? request.start : 0;
+    const int searched = request.wrap ? count : count - start;
+    for (int step = 0; step < searched; ++step) {
+        const int item = (start + step) % count;
+        if (ListTextMatches(textOf(item), request)) return item;
+    }
+    return -1;
+}
 
 // ---- implementation of the template ----
 

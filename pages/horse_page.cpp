@@ -3,10 +3,15 @@
 #include <commctrl.h>
 
 #include <algorithm>
+#include <string>
+#include <vector>
 
+#include "base/text.h"
 #include "framework/app.h"
+#include "framework/clipboard.h"
 #include "framework/file_dialog.h"
 #include "gamelink/game_link.h"
+#include "pages/list_copy.h"
 #include "pages/list_export.h"
 #include "pages/page_filter.h"
 #include "presentation/cell_format.h"
@@ -17,6 +22,9 @@ namespace {
 
 // The export's failure message is formatted in a buffer of this many bytes.
 constexpr std::size_t kExportMessageSize = 128;
+
+// The list column the type-ahead searches: the horse's name.
+constexpr int kNameColumn = 0;
 
 const PageKind& KindOfTab(int tabIndex) {
     const PageKind* kind = PageKindOfTab(tabIndex);
@@ -123,6 +131,15 @@ bool CHorseListPage::OnNotify(NMHDR* header, LRESULT* result) {
         *result = 0;
         return true;
     }
+    if (ListFindRequest find{}; ReadListFindRequest(header, find)) {
+        *result = FindRowByName(find);
+        return true;
+    }
+    if (header->code == LVN_KEYDOWN &&
+        OnListKeyDown(reinterpret_cast<const NMLVKEYDOWN*>(header)->wVKey)) {
+        *result = 0;
+        return true;
+    }
     if (const int column = ClickedListColumn(header); column >= 0) {
         SortByHeaderClick(page_.history, column, *columnTable_, kind_.category, page_.rows,
                           page_.rowCount);
@@ -131,6 +148,43 @@ bool CHorseListPage::OnNotify(NMHDR* header, LRESULT* result) {
         return true;
     }
     return false;
+}
+
+int CHorseListPage::FindRowByName(const ListFindRequest& request) const {
+    if (page_.rows == nullptr) return -1;
+    RowListSource list(page_.rows, page_.rowCount, kind_.category, *columnTable_);
+    std::string cell;
+    return FindListItem(request, page_.rowCount, [&](int row) {
+        list.CellText(row, kNameColumn, cell);
+        return WideFromCp932(cell);
+    });
+}
+
+bool CHorseListPage::OnListKeyDown(WORD key) {
+    if (::GetKeyState(VK_CONTROL) >= 0) return false;  // the high bit is set while it is down
+    if (key == 'A') {
+        listView_.SelectAllItems();
+        return true;
+    }
+    if (key == 'C') {
+        CopySelectedRows();
+        return true;
+    }
+    return false;
+}
+
+void CHorseListPage::CopySelectedRows() {
+    if (page_.rows == nullptr) return;
+    std::vector<int> order;
+    const int shown = listView_.GetColumnCount();
+    if (shown > 0) {
+        order.assign(static_cast<std::size_t>(shown), 0);
+        order.resize(static_cast<std::size_t>(listView_.GetColumnOrderArray(order.data(), shown)));
+    }
+    RowListSource list(page_.rows, page_.rowCount, kind_.category, *columnTable_);
+    const std::string text = ListCopyText(list, order, listView_.GetSelectedItems());
+    // With nothing selected the clipboard keeps what it held.
+    if (!text.empty()) SetClipboardUnicodeText(hwnd_, WideFromCp932(text));
 }
 
 void CHorseListPage::OnSize(UINT type, int width, int height) {

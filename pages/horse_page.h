@@ -70,6 +70,12 @@ private:
     void EndRefresh() override;
 
     void LayOutList(int clientWidth, int clientHeight);
+    // The list's type-ahead: the row whose name, as the list shows it, starts with the typed
+    // text; -1 when none does.
+    int FindRowByName(const ListFindRequest& request) const;
+    // Ctrl+A selects every row, Ctrl+C copies the selected ones; true when the key was one of them.
+    bool OnListKeyDown(WORD key);
+    void CopySelectedRows();
 
     const PageKind& kind_;
     PageStartState start_;
