@@ -15,6 +15,7 @@
 #include "gamelink/game_link.h"
 #include "gamelink/snapshot.h"
 #include "gamelink/snapshot_capture.h"
+#include "pages/list_diff.h"
 #include "pages/list_export.h"
 #include "pages/page_filter.h"
 #include "pages/page_kind.h"
@@ -200,23 +201,26 @@ bool IsOption(const std::string& arg, std::string_view name) {
                            arg[name.size()] == '=');
 }
 
-bool ParseExport(const std::vector<std::string>& args, ExportOptions& options,
-                 CliConsole& console) {
-    if (args.size() < 2 || args[1].empty() || args[1][0] == '-') {
-        console.Error(
-            "zelkor: export needs a category: young, racehorses, stallions or broodmares");
+// Reads a page command's category (argument `categoryAt`) and the options after it: the page's
+// boxes, --sort, -o, --encoding and, where `snapshotOption` allows it, --snapshot.
+bool ParsePageOptions(const std::vector<std::string>& args, std::size_t categoryAt,
+                      bool snapshotOption, ExportOptions& options, CliConsole& console) {
+    if (args.size() <= categoryAt || args[categoryAt].empty() || args[categoryAt][0] == '-') {
+        console.Error("zelkor: " + args[0] +
+                      " needs a category: young, racehorses, stallions or broodmares");
         return false;
     }
+    const std::string& name = args[categoryAt];
     for (const CategoryName& category : kCategories) {
-        if (args[1] == category.name) options.category = &category;
+        if (name == category.name) options.category = &category;
     }
     if (options.category != nullptr) options.page = PageKindOfTab(options.category->tabIndex);
     if (options.category == nullptr || options.page == nullptr) {
-        console.Error("zelkor: unknown category " + Quoted(args[1]) +
+        console.Error("zelkor: unknown category " + Quoted(name) +
                       " (young, racehorses, stallions or broodmares)");
         return false;
     }
-    for (std::size_t i = 2; i < args.size(); ++i) {
+    for (std::size_t i = categoryAt + 1; i < args.size(); ++i) {
         const std::string& arg = args[i];
         const BoxOption* box = nullptr;
         for (const BoxOption& candidate : kBoxOptions) {
@@ -240,7 +244,7 @@ bool ParseExport(const std::vector<std::string>& args, ExportOptions& options,
             ok = TakeValue(args, i, "--sort", options.sort, console);
         } else if (IsOption(arg, "--encoding")) {
             ok = TakeValue(args, i, "--encoding", options.encoding, console);
-        } else if (IsOption(arg, "--snapshot")) {
+        } else if (snapshotOption && IsOption(arg, "--snapshot")) {
             ok = TakeValue(args, i, "--snapshot", options.snapshot, console);
         } else if (IsOption(arg, "-o") || IsOption(arg, "--output")) {
             ok = TakeValue(args, i, arg.rfind("--output", 0) == 0 ? "--output" : "-o",
@@ -314,27 +318,77 @@ int Fail(CliConsole& console, ResultCode code) {
     return kExitFailure;
 }
 
+// Loads the snapshot `file` into `memory` and `addresses`. False, with the error printed, when it
+// cannot be loaded.
+bool LoadSnapshotFile(const std::string& file, ImageMemory& memory,
+                      std::uint32_t (&addresses)[kGameValueCount], CliConsole& console) {
+    const SnapshotStatus status = LoadSnapshot(PathOf(file), memory, addresses);
+    if (status == SnapshotStatus::Ok) return true;
+    console.Error("zelkor: " + file + ": " + SnapshotStatusText(status));
+    return false;
+}
+
+// The page's own refresh (rows read under the boxes' filter, subParamTotal, the sort history
+// of a fresh page, positions, the game closed on every path), then the header clicks. The game
+// is the snapshot in `snapshot`, or the running game when it is null. False, with the page's
+// message printed (after `source`, where given), when the refresh failed.
+bool ReadPage(GameMemory* snapshot, const std::uint32_t (&addresses)[kGameValueCount],
+              const ExportOptions& options, const ColumnTable& table,
+              const std::vector<std::int32_t>& clicks, PageRows& page, CliConsole& console,
+              const std::string& source = {}) {
+    const HorseCategory category = options.page->category;
+    CliRefresh refresh(snapshot, addresses, BuildHorseFilter(category, options.boxes));
+    if (RefreshPage(*options.page, table, page, refresh) != ResultCode::Success) {
+        console.Error("zelkor: " + (source.empty() ? "" : source + ": ") + refresh.message);
+        return false;
+    }
+    for (std::int32_t column : clicks) {
+        SortByHeaderClick(page.history, column, table, category, page.rows, page.rowCount);
+    }
+    return true;
+}
+
+// Writes `list` as CSV where the options say: the file of -o (replaced only once it is fully
+// written) or standard output, in code page 932 or UTF-8.
+int WriteList(CsvListSource& list, const ExportOptions& options, CliConsole& console) {
+    const bool utf8 = options.encoding && *options.encoding == "utf-8";
+    ResultCode code = ResultCode::Success;
+    if (options.output) {
+        const std::filesystem::path path = PathOf(*options.output);
+        Utf8FileSystem utf8Files(SystemFileSystem());
+        OutputFileSystem& files =
+            utf8 ? static_cast<OutputFileSystem&>(utf8Files) : SystemFileSystem();
+        code = ExportListToCsv(list, path.c_str(), files);
+    } else if (utf8) {
+        Utf8OutputFile out(console.Output());
+        code = WriteCsv(list, out);
+    } else {
+        code = WriteCsv(list, console.Output());
+    }
+    if (code != ResultCode::Success) return Fail(console, code);
+    return kExitSuccess;
+}
+
+// The page's columns, inserted in catalogue order (the display order does not matter here), and
+// the header clicks of --sort. False, with the error printed, for a sort key the page lacks.
+bool PageColumns(const ExportOptions& options, ColumnTable& table,
+                 std::vector<std::int32_t>& clicks, CliConsole& console) {
+    const std::int32_t shown = BuildPageColumns(table, options.page->category);
+    return !options.sort ||
+           ParseSortKeys(*options.sort, table, shown, options.category->name, clicks, console);
+}
+
 int Export(const std::vector<std::string>& args, CliConsole& console) {
     ExportOptions options;
-    if (!ParseExport(args, options, console)) return kExitUsage;
-    const HorseCategory category = options.page->category;
-
-    // The page's columns, inserted in catalogue order; the display order does not matter here.
+    if (!ParsePageOptions(args, 1, true, options, console)) return kExitUsage;
     ColumnTable table;
-    const std::int32_t shown = BuildPageColumns(table, category);
-
     std::vector<std::int32_t> clicks;
-    if (options.sort &&
-        !ParseSortKeys(*options.sort, table, shown, options.category->name, clicks, console)) {
-        return kExitUsage;
-    }
+    if (!PageColumns(options, table, clicks, console)) return kExitUsage;
 
     ImageMemory snapshot;
     std::uint32_t addresses[kGameValueCount] = {};
     if (options.snapshot) {
-        const SnapshotStatus status = LoadSnapshot(PathOf(*options.snapshot), snapshot, addresses);
-        if (status != SnapshotStatus::Ok) {
-            console.Error("zelkor: " + *options.snapshot + ": " + SnapshotStatusText(status));
+        if (!LoadSnapshotFile(*options.snapshot, snapshot, addresses, console)) {
             return kExitFailure;
         }
     } else {
@@ -346,35 +400,44 @@ int Export(const std::vector<std::string>& args, CliConsole& console) {
 #endif
     }
 
-    // The page's own refresh (rows read under the boxes' filter, subParamTotal, the sort history
-    // of a fresh page, positions, the game closed on every path), then the header clicks.
     PageRows page;
-    CliRefresh refresh(options.snapshot ? &snapshot : nullptr, addresses,
-                       BuildHorseFilter(category, options.boxes));
-    if (RefreshPage(*options.page, table, page, refresh) != ResultCode::Success) {
-        console.Error("zelkor: " + refresh.message);
+    if (!ReadPage(options.snapshot ? &snapshot : nullptr, addresses, options, table, clicks, page,
+                  console)) {
         return kExitFailure;
     }
-    for (std::int32_t column : clicks) {
-        SortByHeaderClick(page.history, column, table, category, page.rows, page.rowCount);
-    }
+    RowListSource list(page.rows, page.rowCount, options.page->category, table);
+    return WriteList(list, options, console);
+}
 
-    const bool utf8 = options.encoding && *options.encoding == "utf-8";
-    ResultCode code = ResultCode::Success;
-    if (options.output) {
-        const std::filesystem::path path = PathOf(*options.output);
-        Utf8FileSystem utf8Files(SystemFileSystem());
-        OutputFileSystem& files =
-            utf8 ? static_cast<OutputFileSystem&>(utf8Files) : SystemFileSystem();
-        code = ExportRowsToCsv(page.rows, page.rowCount, category, table, path.c_str(), files);
-    } else if (utf8) {
-        Utf8OutputFile out(console.Output());
-        code = WriteRowsCsv(page.rows, page.rowCount, category, table, out);
-    } else {
-        code = WriteRowsCsv(page.rows, page.rowCount, category, table, console.Output());
+// The horses of a page that changed between two snapshots, as the new state's CSV with the
+// column that says what changed.
+int Diff(const std::vector<std::string>& args, CliConsole& console) {
+    if (args.size() < 3 || args[1].empty() || args[1][0] == '-' || args[2].empty() ||
+        args[2][0] == '-') {
+        console.Error("zelkor: diff needs two snapshot files, the old one first");
+        return kExitUsage;
     }
-    if (code != ResultCode::Success) return Fail(console, code);
-    return kExitSuccess;
+    ExportOptions options;
+    if (!ParsePageOptions(args, 3, false, options, console)) return kExitUsage;
+    ColumnTable table;
+    std::vector<std::int32_t> clicks;
+    if (!PageColumns(options, table, clicks, console)) return kExitUsage;
+
+    PageRows pages[2];
+    for (int i = 0; i < 2; ++i) {
+        ImageMemory snapshot;
+        std::uint32_t addresses[kGameValueCount] = {};
+        const std::string& file = args[static_cast<std::size_t>(i) + 1];
+        if (!LoadSnapshotFile(file, snapshot, addresses, console)) return kExitFailure;
+        if (!ReadPage(&snapshot, addresses, options, table, clicks, pages[i], console, file)) {
+            return kExitFailure;
+        }
+    }
+    const HorseCategory category = options.page->category;
+    const std::vector<RowChange> changes = CompareRows(
+        pages[0].rows, pages[0].rowCount, pages[1].rows, pages[1].rowCount, category, table);
+    ChangeListSource list(changes, category, table);
+    return WriteList(list, options, console);
 }
 
 // Captures what a refresh of any category can read through the open game link, and saves it.
@@ -489,6 +552,9 @@ std::string CliUsage() {
         u8"usage: zelkor COMMAND ...\n"
         u8"\n"
         u8"  zelkor export CATEGORY [options]   write the CSV that the category's page exports\n"
+        u8"  zelkor diff OLD NEW CATEGORY [options]\n"
+        u8"                                     the category's horses that changed between two\n"
+        u8"                                     snapshots (see below)\n"
         u8"  zelkor snapshot FILE               capture the running game into a snapshot "
         u8"(Windows)\n"
         u8"  zelkor demo-snapshot FILE [--seed N]\n"
@@ -526,6 +592,12 @@ std::string CliUsage() {
         u8"  --encoding ENC      cp932 (default, the page's own bytes) or utf-8 (with a\n"
         u8"                      byte-order mark)\n"
         u8"\n"
+        u8"diff OLD NEW CATEGORY takes the same boxes, --sort, -o and --encoding (no\n"
+        u8"--snapshot). It writes the page's CSV of the horses in both snapshots that differ in\n"
+        u8"a shown column, with one more column 変化 holding \"header: old→new\" for each\n"
+        u8"changed column, then the horses only in NEW (変化 新規) and those only in OLD\n"
+        u8"(変化 消滅, with their old cells). A horse is matched by its horse number and name.\n"
+        u8"\n"
         u8"Exit status: 0 done, 1 the game, a snapshot or the output failed, 2 a wrong command "
         u8"line.\n");
 }
@@ -543,6 +615,7 @@ int RunCli(const std::vector<std::string>& args, CliConsole& console) {
     }
     const std::string& command = args[0];
     if (command == "export") return Export(args, console);
+    if (command == "diff") return Diff(args, console);
     if (command == "snapshot") return Snapshot(args, console);
     if (command == "demo-snapshot") return DemoSnapshot(args, console);
     if (command == "status") return Status(args, console);

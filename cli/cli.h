@@ -5,6 +5,7 @@
 //   zelkor snapshot FILE               capture the running game into a snapshot (Windows)
 //   zelkor demo-snapshot FILE          the simulated game's world as a snapshot
 //   zelkor export CATEGORY [options]   a page's CSV
+//   zelkor diff OLD NEW CATEGORY       what changed on a page between two snapshots
 #pragma once
 
 #include <string>

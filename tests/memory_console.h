@@ -1,9 +1,10 @@
 // A console for the command-line tool's tests: its output file, printed lines and errors are
-// kept in memory.
+// kept in memory; and one command line run in-process against it.
 #pragma once
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "cli/cli.h"
 #include "tests/memory_output.h"
@@ -17,3 +18,15 @@ public:
     std::string printed;
     std::string errors;
 };
+
+struct CliRun {
+    int status = -1;
+    MemoryConsole console;
+};
+
+// Runs `args` (the arguments after the program name, UTF-8) as the tool would.
+inline CliRun Zelkor(const std::vector<std::string>& args) {
+    CliRun run;
+    run.status = RunCli(args, run.console);
+    return run;
+}

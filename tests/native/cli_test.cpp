@@ -36,17 +36,6 @@ std::string U8(const char8_t* text) {
     return reinterpret_cast<const char*>(text);
 }
 
-struct CliRun {
-    int status;
-    MemoryConsole console;
-};
-
-CliRun Zelkor(const std::vector<std::string>& args) {
-    CliRun run{};
-    run.status = RunCli(args, run.console);
-    return run;
-}
-
 std::string FileBytes(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());

@@ -13,17 +13,6 @@
 
 namespace {
 
-struct CliRun {
-    int status = -1;
-    MemoryConsole console;
-};
-
-CliRun Zelkor(const std::vector<std::string>& args) {
-    CliRun run;
-    run.status = RunCli(args, run.console);
-    return run;
-}
-
 TEST(CliWindows, ASnapshotOfTheRunningGameReplaysToTheSameCsv) {
     SimulatedGame game(L"WP8.EXE", 17);
     ASSERT_TRUE(game.Running()) << Utf8FromWide(game.Error());
