@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "base/text.h"
+#include "base/version.h"
 #include "cli/game_ranges.h"
 #include "demo/world.h"
 #include "gamelink/address_file.h"
@@ -497,6 +498,7 @@ std::string CliUsage() {
         u8"  zelkor status                      find the running game and print the fifteen\n"
         u8"                                     values Zelkor.dat locates (Windows)\n"
         u8"  zelkor --help                      this text\n"
+        u8"  zelkor --version                   the version\n"
         u8"\n"
         u8"CATEGORY: young, racehorses, stallions or broodmares.\n"
         u8"\n"
@@ -530,10 +532,20 @@ std::string CliUsage() {
         u8"line.\n");
 }
 
+std::string CliVersion() {
+    return ZELKOR_PRODUCT_NAME " " ZELKOR_VERSION_TEXT "\n";
+}
+
 int RunCli(const std::vector<std::string>& args, CliConsole& console) {
     for (const std::string& arg : args) {
         if (arg == "--help" || arg == "-h") {
             console.Print(CliUsage());
+            return kExitSuccess;
+        }
+    }
+    for (const std::string& arg : args) {
+        if (arg == "--version") {
+            console.Print(CliVersion());
             return kExitSuccess;
         }
     }

@@ -5,6 +5,7 @@
 //   zelkor snapshot FILE               capture the running game into a snapshot (Windows)
 //   zelkor demo-snapshot FILE          the simulated game's world as a snapshot
 //   zelkor export CATEGORY [options]   a page's CSV
+//   zelkor --version                   the version
 #pragma once
 
 #include <string>
@@ -36,3 +37,6 @@ int RunCli(const std::vector<std::string>& args, CliConsole& console);
 
 // The text of --help.
 std::string CliUsage();
+
+// The text of --version: the product's name and version on one line.
+std::string CliVersion();
