@@ -57,8 +57,15 @@ constexpr BoxOption kBoxOptions[] = {
 constexpr std::uint32_t kDemoBase = 0x10000000;
 constexpr std::uint32_t kDemoSeed = 8;
 
+// Built by appending: GCC 12 at -O3 (a Release build) takes "'" + std::string(...) for an
+// overlapping copy and warns (-Wrestrict), a false alarm that -Werror would make fatal.
 std::string Quoted(std::string_view text) {
-    return "'" + std::string(text) + "'";
+    std::string quoted;
+    quoted.reserve(text.size() + 2);
+    quoted += '\'';
+    quoted += text;
+    quoted += '\'';
+    return quoted;
 }
 
 std::string Utf8(const char8_t* text) {
