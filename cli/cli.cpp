@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "base/text.h"
+#include "base/version.h"
 #include "cli/game_ranges.h"
 #include "demo/world.h"
 #include "gamelink/address_file.h"
@@ -57,8 +58,15 @@ constexpr BoxOption kBoxOptions[] = {
 constexpr std::uint32_t kDemoBase = 0x10000000;
 constexpr std::uint32_t kDemoSeed = 8;
 
+// Built by appending: GCC 12 at -O3 (a Release build) takes "'" + std::string(...) for an
+// overlapping copy and warns (-Wrestrict), a false alarm that -Werror would make fatal.
 std::string Quoted(std::string_view text) {
-    return "'" + std::string(text) + "'";
+    std::string quoted;
+    quoted.reserve(text.size() + 2);
+    quoted += '\'';
+    quoted += text;
+    quoted += '\'';
+    return quoted;
 }
 
 std::string Utf8(const char8_t* text) {
@@ -563,6 +571,7 @@ std::string CliUsage() {
         u8"  zelkor status                      find the running game and print the fifteen\n"
         u8"                                     values Zelkor.dat locates (Windows)\n"
         u8"  zelkor --help                      this text\n"
+        u8"  zelkor --version                   the version\n"
         u8"\n"
         u8"CATEGORY: young, racehorses, stallions or broodmares.\n"
         u8"\n"
@@ -602,10 +611,20 @@ std::string CliUsage() {
         u8"line.\n");
 }
 
+std::string CliVersion() {
+    return ZELKOR_PRODUCT_NAME " " ZELKOR_VERSION_TEXT "\n";
+}
+
 int RunCli(const std::vector<std::string>& args, CliConsole& console) {
     for (const std::string& arg : args) {
         if (arg == "--help" || arg == "-h") {
             console.Print(CliUsage());
+            return kExitSuccess;
+        }
+    }
+    for (const std::string& arg : args) {
+        if (arg == "--version") {
+            console.Print(CliVersion());
             return kExitSuccess;
         }
     }

@@ -6,6 +6,7 @@
 //   zelkor demo-snapshot FILE          the simulated game's world as a snapshot
 //   zelkor export CATEGORY [options]   a page's CSV
 //   zelkor diff OLD NEW CATEGORY       what changed on a page between two snapshots
+//   zelkor --version                   the version
 #pragma once
 
 #include <string>
@@ -37,3 +38,6 @@ int RunCli(const std::vector<std::string>& args, CliConsole& console);
 
 // The text of --help.
 std::string CliUsage();
+
+// The text of --version: the product's name and version on one line.
+std::string CliVersion();

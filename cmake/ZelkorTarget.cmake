@@ -20,11 +20,16 @@ endif()
 if(WIN32 AND NOT MSVC)
   # One self-contained exe: no mingw runtime DLLs beside it.
   add_link_options(-static)
+  # A release build's programs carry no symbols: the download stays small.
+  add_link_options($<$<CONFIG:Release>:-s>)
 endif()
+
+# Headers made at configure time (base/version.h), found beside the sources' own.
+set(ZELKOR_GENERATED_DIR ${PROJECT_BINARY_DIR}/generated)
 
 # Compiler settings for our own targets: C++20, code page 932 narrow literals, warnings.
 function(zelkor_target target)
-  target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})
+  target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR} ${ZELKOR_GENERATED_DIR})
   if(MSVC)
     # /execution-charset is MSVC's -fexec-charset; sources are UTF-8.
     target_compile_options(${target} PRIVATE /source-charset:utf-8 /execution-charset:.932 /W4 /permissive-)

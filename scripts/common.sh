@@ -1,4 +1,4 @@
-# Shared steps of the README's two commands (sourced by run.sh and test.sh).
+# Shared steps of the README's commands (sourced by run.sh, test.sh and release.sh).
 
 # Debian packages the builds and tests need; 64-bit only (these machines cannot run 32-bit code,
 # and Wine's 32-bit packages would only break the wine wrapper).
@@ -96,6 +96,7 @@ zelkor_cleanup() {
 }
 
 # Configures and builds one tree: zelkor_build DIR [cmake options...]
+# The options come after the default build type on cmake's line, so one of them may replace it.
 zelkor_build() {
     local dir=$1
     shift

@@ -32,7 +32,8 @@ allowed() {
         # The simulated game lays out the memory that the readers read and checks what they
         # return; its driver presses the refresh button by the resource header's id.
         demo) echo "base gamelink horses demo resources" ;;
-        resources) echo "resources" ;;
+        # The version resources read the version header.
+        resources) echo "base resources" ;;
     esac
 }
 

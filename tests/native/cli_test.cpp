@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "base/text.h"
+#include "base/version.h"
 #include "demo/world_builder.h"
 #include "gamelink/snapshot.h"
 #include "pages/list_export.h"
@@ -309,6 +310,22 @@ TEST(CliUsage, HelpListsEveryOption) {
         EXPECT_NE(run.console.printed.find(option), std::string::npos) << option;
     }
     EXPECT_EQ(Zelkor({"-h"}).console.printed, run.console.printed);
+}
+
+// The version's text and its numbers come from the one version in the build; they must agree.
+TEST(CliUsage, VersionPrintsTheProductAndItsVersionWhereverItStands) {
+    const std::string expected = "Zelkor " + std::to_string(ZELKOR_VERSION_MAJOR) + "." +
+                                 std::to_string(ZELKOR_VERSION_MINOR) + "." +
+                                 std::to_string(ZELKOR_VERSION_PATCH) + "\n";
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"--version"}, {"export", "young", "--version"}}) {
+        const CliRun run = Zelkor(args);
+        EXPECT_EQ(run.status, kExitSuccess);
+        EXPECT_EQ(run.console.printed, expected);
+        EXPECT_TRUE(run.console.errors.empty());
+        EXPECT_TRUE(run.console.out.bytes.empty());
+    }
+    EXPECT_NE(Zelkor({"--help"}).console.printed.find("--version"), std::string::npos);
 }
 
 TEST_F(CliTest, DamagedOrUnreadableSnapshotsAreRefusedWithNothingWritten) {
