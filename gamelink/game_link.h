@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "gamelink/game_lookup.h"
 #include "gamelink/game_memory.h"
 #include "gamelink/result_code.h"
 
@@ -47,9 +48,13 @@ inline bool IsGameOpen() {
 }
 
 #ifdef _WIN32
-// Looks for a process with a module named "WP8.EXE" (any letter case). 1 found (its id is in
-// gameProcessId), 0 none, -1 the process snapshot failed.
-int FindGameProcess();
+// The system's running processes, as the game lookup sees them.
+ProcessSource& SystemProcesses();
+
+// Looks for a process with a module named "WP8.EXE" (any letter case) as FindGame does, the
+// process found by the last lookup first. 1 found (its id is in gameProcessId), 0 none, -1 the
+// process snapshot failed.
+int FindGameProcess(GameLookup lookup = GameLookup::LikelyFirst);
 
 // Reads the fifteen addresses from the Zelkor.dat beside this executable (a missing file, key or
 // value gives 0). False when the executable's path is too long to build the file's path.

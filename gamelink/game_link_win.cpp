@@ -5,9 +5,11 @@
 #include <tlhelp32.h>
 
 #include <string>
+#include <vector>
 
 #include "gamelink/address_file.h"
 #include "gamelink/game_link.h"
+#include "gamelink/game_lookup.h"
 
 namespace {
 
@@ -49,19 +51,41 @@ private:
     HANDLE h_;
 };
 
-bool HasGameModule(DWORD processId) {
-    // SNAPMODULE32 as well, so that a 64-bit build sees the modules of the 32-bit game.
-    SnapshotHandle modules(
-        CreateToolhelp32Snapshot(TH32CS_SNAPMODULE | TH32CS_SNAPMODULE32, processId));
-    if (!modules.valid()) return false;
-    MODULEENTRY32 module{};
-    module.dwSize = sizeof module;
-    for (BOOL ok = Module32First(modules.get(), &module); ok;
-         ok = Module32Next(modules.get(), &module)) {
-        if (lstrcmpiA(module.szModule, "WP8.EXE") == 0) return true;
+// The system's processes through the tool-help snapshots.
+class ToolHelpProcesses : public ProcessSource {
+public:
+    bool ListProcesses(std::vector<ProcessEntry>& processes) override {
+        SnapshotHandle snapshot(CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0));
+        if (!snapshot.valid()) return false;
+        PROCESSENTRY32 entry{};
+        entry.dwSize = sizeof entry;
+        if (!Process32First(snapshot.get(), &entry)) return false;
+        do {
+            processes.push_back({entry.th32ProcessID, entry.szExeFile});
+            entry.dwSize = sizeof entry;
+        } while (Process32Next(snapshot.get(), &entry));
+        return true;
     }
-    return false;
-}
+
+    bool HasGameModule(std::uint32_t processId) override {
+        // SNAPMODULE32 as well, so that a 64-bit build sees the modules of the 32-bit game.
+        SnapshotHandle modules(
+            CreateToolhelp32Snapshot(TH32CS_SNAPMODULE | TH32CS_SNAPMODULE32, processId));
+        if (!modules.valid()) return false;
+        MODULEENTRY32 module{};
+        module.dwSize = sizeof module;
+        for (BOOL ok = Module32First(modules.get(), &module); ok;
+             ok = Module32Next(modules.get(), &module)) {
+            if (lstrcmpiA(module.szModule, kGameModuleName) == 0) return true;
+        }
+        return false;
+    }
+};
+
+ToolHelpProcesses toolHelpProcesses;
+
+// The process found by the last lookup, asked first next time.
+std::uint32_t lastGameProcessId = 0;
 
 }  // namespace
 
@@ -92,21 +116,15 @@ bool ReadAddressFile(std::uint32_t (&addresses)[kGameValueCount]) {
     return true;
 }
 
-int FindGameProcess() {
-    SnapshotHandle processes(CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0));
-    if (!processes.valid()) return -1;
-    PROCESSENTRY32 entry{};
-    entry.dwSize = sizeof entry;
-    if (!Process32First(processes.get(), &entry)) return -1;
-    gameLink.gameProcessId = 0;
-    do {
-        if (HasGameModule(entry.th32ProcessID)) {
-            gameLink.gameProcessId = entry.th32ProcessID;
-            return 1;
-        }
-        entry.dwSize = sizeof entry;
-    } while (Process32Next(processes.get(), &entry));
-    return 0;
+ProcessSource& SystemProcesses() {
+    return toolHelpProcesses;
+}
+
+int FindGameProcess(GameLookup lookup) {
+    const GameLookupResult result = FindGame(toolHelpProcesses, lastGameProcessId, lookup);
+    gameLink.gameProcessId = result.id;
+    if (result.status == 1) lastGameProcessId = result.id;
+    return result.status;
 }
 
 ResultCode OpenGame() {

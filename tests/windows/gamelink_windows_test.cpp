@@ -66,6 +66,24 @@ TEST_F(GameLinkWindows, TheModuleNameIsComparedWithoutLetterCase) {
     EXPECT_EQ(gameLink.gameProcessId, game.ProcessId());
 }
 
+TEST_F(GameLinkWindows, TheGameFoundBeforeIsFoundAgainUntilItEnds) {
+    SimulatedGame first(L"WP8.EXE", 3);
+    ASSERT_TRUE(first.Running()) << std::string(first.Error().begin(), first.Error().end());
+    ASSERT_EQ(OpenGame(), ResultCode::Success);
+    ASSERT_EQ(gameLink.gameProcessId, first.ProcessId());
+    CloseGame();
+
+    SimulatedGame second(L"WP8.EXE", 4);
+    ASSERT_TRUE(second.Running()) << std::string(second.Error().begin(), second.Error().end());
+    ASSERT_EQ(OpenGame(), ResultCode::Success);
+    EXPECT_EQ(gameLink.gameProcessId, first.ProcessId());
+    CloseGame();
+
+    first.Stop();
+    ASSERT_EQ(OpenGame(), ResultCode::Success);
+    EXPECT_EQ(gameLink.gameProcessId, second.ProcessId());
+}
+
 TEST_F(GameLinkWindows, TheSameProgramUnderAnotherNameIsNotTheGame) {
     SimulatedGame game(L"WP9.EXE");
     ASSERT_TRUE(game.Running()) << std::string(game.Error().begin(), game.Error().end());
