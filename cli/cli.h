@@ -5,6 +5,7 @@
 //   zelkor snapshot FILE               capture the running game into a snapshot (Windows)
 //   zelkor demo-snapshot FILE          the simulated game's world as a snapshot
 //   zelkor export CATEGORY [options]   a page's CSV
+//   zelkor check [--snapshot FILE]     whether Zelkor.dat's values fit the game
 #pragma once
 
 #include <string>

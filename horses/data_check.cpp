@@ -20,8 +20,8 @@ GameImage ReadGame(GameMemory& memory, const std::uint32_t (&addresses)[kGameVal
         std::uint8_t b[4];
         if (!memory.Read(addresses[key - 1], b, sizeof b)) continue;
         g.valueRead[key] = true;
-        g.values[key] = std::uint32_t{b[0]} | std::uint32_t{b[1]} << 8 |
-                        std::uint32_t{b[2]} << 16 | std::uint32_t{b[3]} << 24;
+        g.values[key] = std::uint32_t{b[0]} | std::uint32_t{b[1]} << 8 | std::uint32_t{b[2]} << 16 |
+                        std::uint32_t{b[3]} << 24;
     }
     if (g.valueRead[kNamePieceCount]) {
         g.dictionaryCount = g.values[kNamePieceCount];
@@ -96,7 +96,8 @@ void BlameThroughPointers(const Evidence& evidence, bool (&implausible)[kKeySlot
         const bool target = p->from == p->to || forTarget > forSource;
         const int key = target ? p->to : p->from;
         blamed[key] = true;
-        if (Worse(*p, findings[key])) findings[key] = FindingOf(*p, target ? p->from : p->to, !target);
+        if (Worse(*p, findings[key]))
+            findings[key] = FindingOf(*p, target ? p->from : p->to, !target);
     }
     for (int key = 1; key <= kGameValueCount; ++key) implausible[key] |= blamed[key];
 }

@@ -59,7 +59,8 @@ struct DataCheckReport {
 };
 
 // Checks the values kept at `addresses` (addresses[0] is DATA01) in `memory`.
-DataCheckReport CheckGameData(GameMemory& memory, const std::uint32_t (&addresses)[kGameValueCount]);
+DataCheckReport CheckGameData(GameMemory& memory,
+                              const std::uint32_t (&addresses)[kGameValueCount]);
 
 #ifdef _WIN32
 // Finds the running game and the Zelkor.dat beside this program as a refresh does and checks the

@@ -4,9 +4,9 @@
 // decides afterwards which of the two is to blame.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
-#include <cstddef>
 #include <deque>
 #include <vector>
 

@@ -134,8 +134,8 @@ void JudgeBroodmares(const GameImage& g, Evidence& e) {
 bool HasHorses(Evidence& e) {
     for (int key : {kYoungHorses, kRacehorses, kStallions, kBroodmares}) {
         const Tally& slots = e.Own(key);
-        if (slots.checked > slots.byProblem[static_cast<std::size_t>(
-                                DataProblem::NeitherHorseNorEmpty)]) {
+        if (slots.checked >
+            slots.byProblem[static_cast<std::size_t>(DataProblem::NeitherHorseNorEmpty)]) {
             return true;
         }
     }
@@ -161,17 +161,20 @@ void JudgeNamePieces(const GameImage& g, Evidence& e) {
     Tally& pieces = e.Own(kNamePieces);
     for (std::uint32_t i = 0; dictionary.readable && i < dictionary.records; ++i) {
         const std::uint8_t* record = dictionary.Record(i);
-        const std::string_view kana = FieldText(record + kNamePieceKanaOffset, kNamePieceFormLength);
+        const std::string_view kana =
+            FieldText(record + kNamePieceKanaOffset, kNamePieceFormLength);
         const std::string_view alphabet =
             FieldText(record + kNamePieceAlphabetOffset, kNamePieceFormLength);
         if (kana.empty() && alphabet.empty()) continue;
-        pieces.Count(Unless(IsGameName(kana) && IsGameName(alphabet), DataProblem::UndecodableName));
+        pieces.Count(
+            Unless(IsGameName(kana) && IsGameName(alphabet), DataProblem::UndecodableName));
     }
     const TableImage& free = g.tables[kFreeNamePieces];
     Tally& freePieces = e.Own(kFreeNamePieces);
     for (std::uint32_t i = 0; free.readable && i < free.records; ++i) {
         const std::string_view piece = FieldText(free.Record(i), kFreeNamePieceSize);
-        if (!piece.empty()) freePieces.Count(Unless(IsGameName(piece), DataProblem::UndecodableName));
+        if (!piece.empty())
+            freePieces.Count(Unless(IsGameName(piece), DataProblem::UndecodableName));
     }
     // A count past 20000 would hand free piece numbers to the dictionary.
     if (g.valueRead[kNamePieceCount] && !g.countSensible) {

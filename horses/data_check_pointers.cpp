@@ -58,7 +58,8 @@ private:
 
     void Ability(int from, std::uint32_t index) {
         const TableImage& t = g_.tables[kAbilities];
-        if (t.Holds(index)) Count(from, kAbilities, DataProblem::BlankRecordPointedAt, !t.IsBlank(index));
+        if (t.Holds(index))
+            Count(from, kAbilities, DataProblem::BlankRecordPointedAt, !t.IsBlank(index));
     }
 
     // A pedigree that is a horse's: not blank, and naming a piece.
@@ -215,7 +216,8 @@ private:
     void FemaleFamily(std::uint32_t index) {
         const TableImage& families = g_.tables[kFemaleFamilies];
         if (!families.Holds(index)) return;
-        const std::int32_t line = FemaleLineOfFamily(families.Decode(index, DecodeFemaleFamilyRecord));
+        const std::int32_t line =
+            FemaleLineOfFamily(families.Decode(index, DecodeFemaleFamilyRecord));
         Count(kPedigrees, kFemaleFamilies, DataProblem::FamilyWithoutLine, line != kNoFemaleLine);
         const TableImage& lines = g_.tables[kFemaleLines];
         if (line == kNoFemaleLine || !Trusted(kFemaleFamilies)) return;

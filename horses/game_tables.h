@@ -79,8 +79,8 @@ inline constexpr GameTable kGameTables[] = {
      kRacehorseGrowthCapacity, 0, kRacehorseGrowthCapacity},
     {"young horse growth", game_value::kYoungHorseGrowth, kYoungHorseGrowthRecordSize,
      kYoungHorseGrowthCapacity, 0, kYoungHorseGrowthCapacity},
-    {"female families", game_value::kFemaleFamilies, kFemaleFamilyRecordSize,
-     kFemaleFamilyCapacity, 0, kFemaleFamilyCapacity},
+    {"female families", game_value::kFemaleFamilies, kFemaleFamilyRecordSize, kFemaleFamilyCapacity,
+     0, kFemaleFamilyCapacity},
     {"female lines", game_value::kFemaleLines, kFemaleLineRecordSize, kFemaleLineCapacity, 0,
      kFemaleLineCapacity},
 };
