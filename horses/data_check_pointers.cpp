@@ -48,12 +48,14 @@ private:
         if (g_.Readable(to)) e_.Pointer(from, to).Count(kept ? DataProblem::None : problem);
     }
 
-    // Whether slot `index` of a category table holds a horse (retired ones included).
+    // Whether slot `index` of a category table holds a horse (retired ones included): a slot
+    // that is neither empty nor blank.
     template <class Record, std::uint32_t Size>
     bool HoldsHorse(int key, std::uint32_t index,
                     Record (*decode)(const std::uint8_t (&)[Size])) const {
         const TableImage& t = g_.tables[key];
-        return t.Holds(index) && t.Decode(index, decode).abilityIndex != kEmptyAbilityIndex;
+        return t.Holds(index) && !t.IsBlank(index) &&
+               t.Decode(index, decode).abilityIndex != kEmptyAbilityIndex;
     }
 
     void Ability(int from, std::uint32_t index) {
