@@ -14,6 +14,7 @@ namespace {
 
 constexpr std::uint64_t kAddressSpace = std::uint64_t{1} << 32;
 
+// Reads each value on its own, then each table it locates whole, at its full size, in one read.
 GameImage ReadGame(GameMemory& memory, const std::uint32_t (&addresses)[kGameValueCount]) {
     GameImage g;
     for (int key = 1; key <= kGameValueCount; ++key) {
@@ -34,7 +35,11 @@ GameImage ReadGame(GameMemory& memory, const std::uint32_t (&addresses)[kGameVal
         if (!g.valueRead[key]) continue;
         t.address = g.values[key];
         // The dictionary is as long as its count says; without a sensible count it is not read.
-        t.records = table.countValue == 0 ? table.capacity : g.dictionaryCount * g.countSensible;
+        if (table.countValue == 0) {
+            t.records = table.capacity;
+        } else if (g.countSensible) {
+            t.records = g.dictionaryCount;
+        }
         const std::uint64_t size = std::uint64_t{t.records} * table.recordSize;
         if (size == 0) {
             t.readable = true;

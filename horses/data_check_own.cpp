@@ -61,11 +61,6 @@ bool IsGameName(std::string_view text) {
     return true;
 }
 
-// A name has a piece when either number lies in the dictionary's numbers or the free pieces.
-bool NamesAPiece(std::uint32_t piece1, std::uint32_t piece2) {
-    return piece1 <= kLastFreeNamePiece || piece2 <= kLastFreeNamePiece;
-}
-
 // What a slot of zeros is: the young horse, stallion and broodmare tables mark their empty
 // slots, so there it holds neither a horse nor the mark; the layout knows no mark for the
 // racehorse table, whose unused slots may well be zeros.

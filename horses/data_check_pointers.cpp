@@ -69,7 +69,7 @@ private:
         const TableImage& t = g_.tables[kPedigrees];
         if (!t.Holds(index) || t.IsBlank(index)) return false;
         const PedigreeRecord p = t.Decode(index, DecodePedigreeRecord);
-        return p.namePiece1 <= kLastFreeNamePiece || p.namePiece2 <= kLastFreeNamePiece;
+        return NamesAPiece(p.namePiece1, p.namePiece2);
     }
 
     // The own pedigree of a stallion or broodmare; good ones are followed further.
