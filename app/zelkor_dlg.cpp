@@ -7,6 +7,8 @@
 #include "app/window_placement.h"
 #include "framework/app.h"
 #include "framework/gdi.h"
+#include "horses/data_check.h"
+#include "presentation/data_check_text.h"
 #include "resources/resource.h"
 
 namespace {
@@ -29,6 +31,9 @@ HICON LoadProgramIcon() {
                                            MAKEINTRESOURCEW(IDR_MAINFRAME), IMAGE_ICON, 0, 0,
                                            LR_SHARED | LR_DEFAULTSIZE));
 }
+
+// Messages are formatted in a buffer of this many bytes.
+constexpr std::size_t kMessageSize = 256;
 
 }  // namespace
 
@@ -56,6 +61,7 @@ bool CZelkorDlg::OnInitDialog() {
     CDialog::OnInitDialog();
     SetIcon(icon, true);
     SetIcon(icon, false);
+    AppendSystemMenuCommand(IDM_CHECK_ADDRESS_FILE, "Zelkor.datの確認…");
     PrivateProfileFile settings(settingsPath_.c_str());
     const StartSettings start = ReadStartSettings(settings);
     RestorePlacement(start.placement);
@@ -93,6 +99,27 @@ void CZelkorDlg::RestorePlacement(const WindowPlacementSettings& placement) {
         const CWnd& target = main != nullptr && main->IsWindow() ? *main : *this;
         target.PostMessage(WM_SYSCOMMAND, SC_MAXIMIZE, 0);
     }
+}
+
+bool CZelkorDlg::OnMessage(UINT message, WPARAM wParam, LPARAM, LRESULT* result) {
+    if (message != WM_SYSCOMMAND || (wParam & 0xFFF0) != IDM_CHECK_ADDRESS_FILE) return false;
+    CheckAddressFile();
+    *result = 0;
+    return true;
+}
+
+void CZelkorDlg::CheckAddressFile() {
+    DataCheckReport report;
+    const ResultCode code = CheckRunningGame(report);
+    if (code != ResultCode::Success) {
+        // The message a refresh shows for the same failure.
+        char message[kMessageSize];
+        FormatResultMessage(code, message, sizeof message);
+        AfxMessageBox(message, MB_OK);
+        return;
+    }
+    AfxMessageBox(DataCheckText(report).c_str(),
+                  report.AllFine() ? MB_ICONINFORMATION : MB_ICONWARNING);
 }
 
 void CZelkorDlg::LayOutPages(RECT displayArea) {

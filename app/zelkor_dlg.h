@@ -44,9 +44,13 @@ protected:
     void OnSize(UINT type, int width, int height) override;
     bool OnNotify(NMHDR* header, LRESULT* result) override;
     void OnDestroy() override;
+    // The system menu's "Zelkor.datの確認…"; every other system command goes on to the system.
+    bool OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override;
 
 private:
     void RestorePlacement(const WindowPlacementSettings& placement);
+    // Checks Zelkor.dat against the running game and shows the report in a message box.
+    void CheckAddressFile();
     void LayOutPages(RECT displayArea);
     bool AllWindowsExist() const;
 

@@ -1,4 +1,5 @@
-// Cutting code page 932 texts to a byte limit without splitting a two-byte character.
+// Code page 932 texts: cutting them to a byte limit without splitting a two-byte character, and
+// telling whether a text is made of printable characters only.
 #include "base/text.h"
 
 #include <cstring>
@@ -15,6 +16,22 @@ std::size_t FitWholeCharacters(std::string_view text, long long limit) {
         used = next;
     }
     return used;
+}
+
+bool IsPrintableCp932(std::string_view text) {
+    const auto isTrail = [](unsigned char b) { return b >= 0x40 && b <= 0xFC && b != 0x7F; };
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const auto b = static_cast<unsigned char>(text[i]);
+        if (IsCp932LeadByte(b)) {
+            if (i + 1 >= text.size() || !isTrail(static_cast<unsigned char>(text[i + 1]))) {
+                return false;
+            }
+            ++i;
+        } else if (!((b >= 0x20 && b <= 0x7E) || (b >= 0xA1 && b <= 0xDF))) {
+            return false;
+        }
+    }
+    return true;
 }
 
 void CopyWholeCharacters(char* buffer, long long capacity, std::string_view text) {

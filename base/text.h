@@ -12,6 +12,11 @@ constexpr bool IsCp932LeadByte(unsigned char value) {
     return (value >= 0x81 && value <= 0x9F) || (value >= 0xE0 && value <= 0xFC);
 }
 
+// True when every byte of `text` belongs to a printable character of code page 932: ASCII from
+// the space to the tilde, a half-width katakana, or a lead byte followed by a trail byte. Control
+// bytes, a lead byte without its trail and bytes that no character starts with make it false.
+bool IsPrintableCp932(std::string_view text);
+
 // The length of a text that may fill its whole field without a terminator.
 inline std::size_t BoundedLength(const char* text, std::size_t fieldSize) {
     std::size_t length = 0;

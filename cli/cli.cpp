@@ -16,12 +16,14 @@
 #include "gamelink/game_link.h"
 #include "gamelink/snapshot.h"
 #include "gamelink/snapshot_capture.h"
+#include "horses/data_check.h"
 #include "pages/list_diff.h"
 #include "pages/list_export.h"
 #include "pages/page_filter.h"
 #include "pages/page_kind.h"
 #include "pages/page_refresh.h"
 #include "presentation/column_table.h"
+#include "presentation/data_check_text.h"
 #include "presentation/row_ordering.h"
 
 #ifdef _WIN32
@@ -553,6 +555,45 @@ int Status(const std::vector<std::string>& args, CliConsole& console) {
 #endif
 }
 
+// Checks the values of Zelkor.dat against the running game, or those of a snapshot.
+int Check(const std::vector<std::string>& args, CliConsole& console) {
+    std::optional<std::string> snapshot;
+    for (std::size_t i = 1; i < args.size(); ++i) {
+        if (!IsOption(args[i], "--snapshot")) {
+            console.Error("zelkor: unknown argument " + Quoted(args[i]) + " (see zelkor --help)");
+            return kExitUsage;
+        }
+        if (!TakeValue(args, i, "--snapshot", snapshot, console)) return kExitUsage;
+    }
+    if (snapshot && snapshot->empty()) {
+        console.Error("zelkor: --snapshot needs a file name");
+        return kExitUsage;
+    }
+    DataCheckReport report;
+    if (snapshot) {
+        ImageMemory memory;
+        std::uint32_t addresses[kGameValueCount] = {};
+        const SnapshotStatus status = LoadSnapshot(PathOf(*snapshot), memory, addresses);
+        if (status != SnapshotStatus::Ok) {
+            console.Error("zelkor: " + *snapshot + ": " + SnapshotStatusText(status));
+            return kExitFailure;
+        }
+        report = CheckGameData(memory, addresses);
+    } else {
+#ifdef _WIN32
+        const ResultCode code = CheckRunningGame(report);
+        if (code != ResultCode::Success) return Fail(console, code);
+#else
+        console.Error(
+            "zelkor: check reads the running game and needs Windows; give a snapshot with "
+            "--snapshot FILE");
+        return kExitFailure;
+#endif
+    }
+    console.Print(Cp932ToUtf8(DataCheckText(report)));
+    return report.AllFine() ? kExitSuccess : kExitFailure;
+}
+
 }  // namespace
 
 std::string CliUsage() {
@@ -570,6 +611,9 @@ std::string CliUsage() {
         u8"                                     (seed 8 by default, as WP8.EXE)\n"
         u8"  zelkor status                      find the running game and print the fifteen\n"
         u8"                                     values Zelkor.dat locates (Windows)\n"
+        u8"  zelkor check [--snapshot FILE]     check that the fifteen values of Zelkor.dat fit\n"
+        u8"                                     the running game (Windows) or a snapshot: where\n"
+        u8"                                     each leads and whether its tables look right\n"
         u8"  zelkor --help                      this text\n"
         u8"  zelkor --version                   the version\n"
         u8"\n"
@@ -608,7 +652,8 @@ std::string CliUsage() {
         u8"(変化 消滅, with their old cells). A horse is matched by its horse number and name.\n"
         u8"\n"
         u8"Exit status: 0 done, 1 the game, a snapshot or the output failed, 2 a wrong command "
-        u8"line.\n");
+        u8"line.\n"
+        u8"check exits with 0 only when all fifteen values are fine, 1 otherwise.\n");
 }
 
 std::string CliVersion() {
@@ -638,6 +683,7 @@ int RunCli(const std::vector<std::string>& args, CliConsole& console) {
     if (command == "snapshot") return Snapshot(args, console);
     if (command == "demo-snapshot") return DemoSnapshot(args, console);
     if (command == "status") return Status(args, console);
+    if (command == "check") return Check(args, console);
     console.Error("zelkor: unknown command " + Quoted(command) + " (see zelkor --help)");
     return kExitUsage;
 }

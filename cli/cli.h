@@ -6,6 +6,7 @@
 //   zelkor demo-snapshot FILE          the simulated game's world as a snapshot
 //   zelkor export CATEGORY [options]   a page's CSV
 //   zelkor diff OLD NEW CATEGORY       what changed on a page between two snapshots
+//   zelkor check [--snapshot FILE]     whether Zelkor.dat's values fit the game
 //   zelkor --version                   the version
 #pragma once
 

@@ -21,6 +21,14 @@ void CWnd::SetWindowText(const char* text) const {
     ::SetWindowTextW(hwnd_, WideFromCp932(text != nullptr ? text : "").c_str());
 }
 
+bool CWnd::AppendSystemMenuCommand(UINT id, const char* text) const {
+    if (hwnd_ == nullptr || (id & 0xFu) != 0 || id >= 0xF000u) return false;
+    HMENU menu = ::GetSystemMenu(hwnd_, FALSE);
+    return menu != nullptr && ::AppendMenuW(menu, MF_SEPARATOR, 0, nullptr) != FALSE &&
+           ::AppendMenuW(menu, MF_STRING, id, WideFromCp932(text != nullptr ? text : "").c_str()) !=
+               FALSE;
+}
+
 void CWnd::MoveWindow(int x, int y, int width, int height, bool repaint) const {
     if (hwnd_ != nullptr) ::MoveWindow(hwnd_, x, y, width, height, repaint ? TRUE : FALSE);
 }

@@ -2,13 +2,18 @@
 // a file, which must agree (and leave the memory alone on every fault); a snapshot that loads
 // writes back to the same bytes, then every page is refreshed from it as `zelkor export
 // --snapshot` does, and each page's CSV exported to a file must be the bytes written to memory.
+// Last, `zelkor check --snapshot` judges its values: one verdict with its reason per value.
+#include <algorithm>
 #include <cstring>
+#include <string>
 
 #include "fuzz/fuzz_support.h"
 #include "gamelink/game_link.h"
 #include "gamelink/snapshot.h"
+#include "horses/data_check.h"
 #include "horses/horse_row.h"
 #include "pages/page_kind.h"
+#include "presentation/data_check_text.h"
 
 namespace {
 
@@ -82,5 +87,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const bool grows = category == YoungHorseCategory || category == RacehorseCategory;
         RunPage(tab, grows ? kEveryHorseGrown : kEveryBreedingHorse, open, {}, {}, &csvFile);
     }
+
+    const DataCheckReport report = CheckGameData(parsed, parsedAddresses);
+    for (const DataKeyCheck& check : report.keys) {
+        const bool unreadable = check.problem == DataProblem::ValueUnreadable ||
+                                check.problem == DataProblem::TableUnreadable;
+        FuzzCheck(
+            (check.verdict == DataVerdict::Unreadable) == unreadable &&
+                (check.verdict == DataVerdict::Fine) == (check.problem == DataProblem::None) &&
+                check.failed <= check.checked,
+            "a value's verdict and its reason disagree");
+    }
+    const std::string text = DataCheckText(report);
+    FuzzCheck(std::count(text.begin(), text.end(), '\n') == kGameValueCount + 1,
+              "the check's report is not one line per value and a summary");
     return 0;
 }

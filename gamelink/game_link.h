@@ -63,4 +63,10 @@ bool ReadAddressFile(std::uint32_t (&addresses)[kGameValueCount]);
 // Finds the game, reads the address file beside this executable, opens the process for reading
 // and reads the fifteen game values.
 ResultCode OpenGame();
+
+// Opens the game as OpenGame does, but reads none of the fifteen values and leaves the link
+// closed: for a caller that reads each value itself. Fails as a refresh does when the game is not
+// running, and with MemoryReadFailed when there is no address file. On Success `*memory` reads
+// the game's memory until the caller closes it; `addresses` holds what the address file says.
+ResultCode OpenGameMemory(std::uint32_t (&addresses)[kGameValueCount], GameMemory** memory);
 #endif

@@ -87,17 +87,36 @@ ToolHelpProcesses toolHelpProcesses;
 // The process found by the last lookup, asked first next time.
 std::uint32_t lastGameProcessId = 0;
 
-}  // namespace
-
-bool ReadAddressFile(std::uint32_t (&addresses)[kGameValueCount]) {
-    // The path comes from this executable's own path. The wide forms are used so that a folder
-    // name outside the system code page still works; a path too long for the buffer fails
-    // instead of being cut.
+// The path of the Zelkor.dat beside this executable. The wide forms are used so that a folder
+// name outside the system code page still works; a path too long for the buffer fails instead of
+// being cut.
+bool AddressFilePath(wchar_t (&path)[MAX_PATH]) {
     wchar_t exePath[MAX_PATH];
     const DWORD length = GetModuleFileNameW(nullptr, exePath, MAX_PATH);
     if (length == 0 || length >= MAX_PATH) return false;
+    return BuildAddressFilePath(exePath, path, MAX_PATH);
+}
+
+// Finds the game, reads the address file and opens the game's process into processMemory.
+ResultCode OpenGameProcess(std::uint32_t (&addresses)[kGameValueCount]) {
+    gameLink = GameLink{};
+    const int found = FindGameProcess();
+    if (found < 0) return ResultCode::UnexpectedError;
+    if (found == 0) return ResultCode::ProcessNotFound;
+
+    if (!ReadAddressFile(addresses)) return ResultCode::UnexpectedError;
+
+    const HANDLE process = OpenProcess(PROCESS_VM_READ, FALSE, gameLink.gameProcessId);
+    if (process == nullptr) return ResultCode::UnexpectedError;
+    processMemory.Attach(process);
+    return ResultCode::Success;
+}
+
+}  // namespace
+
+bool ReadAddressFile(std::uint32_t (&addresses)[kGameValueCount]) {
     wchar_t path[MAX_PATH];
-    if (!BuildAddressFilePath(exePath, path, MAX_PATH)) return false;
+    if (!AddressFilePath(path)) return false;
     for (int number = 1; number <= kGameValueCount; ++number) {
         // The keys are ASCII ("DATA01"); copied up to and with their terminator.
         wchar_t key[8] = {};
@@ -128,16 +147,23 @@ int FindGameProcess(GameLookup lookup) {
 }
 
 ResultCode OpenGame() {
-    gameLink = GameLink{};
-    const int found = FindGameProcess();
-    if (found < 0) return ResultCode::UnexpectedError;
-    if (found == 0) return ResultCode::ProcessNotFound;
-
     std::uint32_t addresses[kGameValueCount];
-    if (!ReadAddressFile(addresses)) return ResultCode::UnexpectedError;
-
-    const HANDLE process = OpenProcess(PROCESS_VM_READ, FALSE, gameLink.gameProcessId);
-    if (process == nullptr) return ResultCode::UnexpectedError;
-    processMemory.Attach(process);
+    const ResultCode code = OpenGameProcess(addresses);
+    if (code != ResultCode::Success) return code;
     return OpenGameOn(processMemory, gameLink.gameProcessId, addresses);
+}
+
+ResultCode OpenGameMemory(std::uint32_t (&addresses)[kGameValueCount], GameMemory** memory) {
+    if (memory == nullptr) return ResultCode::UnexpectedError;
+    const ResultCode code = OpenGameProcess(addresses);
+    gameLink = GameLink{};
+    if (code != ResultCode::Success) return code;
+    // Without the file every address is 0 and a refresh fails reading the first value.
+    wchar_t path[MAX_PATH];
+    if (!AddressFilePath(path) || GetFileAttributesW(path) == INVALID_FILE_ATTRIBUTES) {
+        processMemory.Close();
+        return ResultCode::MemoryReadFailed;
+    }
+    *memory = &processMemory;
+    return ResultCode::Success;
 }

@@ -69,7 +69,23 @@ constexpr std::uint8_t kFirstCapital = 0x6B;  // 'A'
 constexpr std::uint8_t kLastCapital = 0x84;   // 'Z'
 constexpr std::uint8_t kSpace = 0x9F;
 constexpr std::uint8_t kFullStop = 0xA1;
+
+// Whether `byte` stands for a character: every byte but the terminator does, except 0xAC to
+// 0xB5, 0xC6 to 0xFC and 0xFF, which stand for none and are dropped when a name is shown.
+constexpr bool IsCharacter(std::uint8_t byte) {
+    return byte != kEnd && !(byte >= 0xAC && byte <= 0xB5) && !(byte >= 0xC6 && byte <= 0xFC) &&
+           byte != 0xFF;
+}
 }  // namespace game_name_code
+
+// Where a name piece number leads: below the dictionary's count (data09) a dictionary entry, from
+// 20000 to 46000 a free piece, anywhere else no piece at all (an empty piece).
+enum class NamePieceSource : std::uint8_t { Dictionary, Free, None };
+constexpr NamePieceSource SourceOfNamePiece(std::uint32_t piece, std::uint32_t dictionaryCount) {
+    if (piece < dictionaryCount) return NamePieceSource::Dictionary;
+    if (piece >= kFirstFreeNamePiece && piece <= kLastFreeNamePiece) return NamePieceSource::Free;
+    return NamePieceSource::None;
+}
 
 // Decoded records. Every field is unsigned and named as in the game's layout; the category and
 // ability records also keep the game address they were read from (set by the record readers).
@@ -122,6 +138,18 @@ struct PedigreeRecord {
 struct FemaleFamilyRecord {
     std::int32_t familyLineIndex, branchLineIndex;
 };
+
+// The female line of a family: its branch line when that is a line of the table, else its family
+// line. A negative index is no line of the table (it would lie before the table's start); -1
+// when neither index is a line.
+constexpr std::int32_t kNoFemaleLine = -1;
+constexpr std::int32_t FemaleLineOfFamily(const FemaleFamilyRecord& family) {
+    const auto isLine = [](std::int32_t line) {
+        return line >= 0 && line < static_cast<std::int32_t>(kFemaleLineCapacity);
+    };
+    if (isLine(family.branchLineIndex)) return family.branchLineIndex;
+    return isLine(family.familyLineIndex) ? family.familyLineIndex : kNoFemaleLine;
+}
 
 // One growth record of the game: the table index of the horse and its pending growth.
 struct GrowthEntry {

@@ -79,13 +79,14 @@ ResultCode ReadAbilityRecord(std::uint32_t index, AbilityRecord* record) {
 ResultCode ReadNamePiece(std::uint32_t piece, bool alphabet, char (&text)[kNamePieceSize]) {
     std::memset(text, 0, sizeof text);
     if (!IsGameOpen()) return ResultCode::UnexpectedError;
-    if (piece < gameLink.data09) {
+    const NamePieceSource source = SourceOfNamePiece(piece, gameLink.data09);
+    if (source == NamePieceSource::Dictionary) {
         const std::uint32_t address = RecordAddress(gameLink.data08, piece, kNamePieceRecordSize) +
                                       (alphabet ? kNamePieceAlphabetOffset : kNamePieceKanaOffset);
         std::uint8_t form[kNamePieceFormLength];
         if (!ReadBytes(address, form)) return ResultCode::MemoryReadFailed;
         CopyGameText(form, sizeof form, text, sizeof text);
-    } else if (piece >= kFirstFreeNamePiece && piece <= kLastFreeNamePiece) {
+    } else if (source == NamePieceSource::Free) {
         // Free pieces have one form only.
         const std::uint32_t address =
             RecordAddress(gameLink.data10, piece - kFirstFreeNamePiece, kFreeNamePieceSize);
@@ -153,15 +154,9 @@ ResultCode ReadFemaleLineName(std::uint32_t familyIndex, char (&name)[kFemaleLin
     if (!ReadBytes(RecordAddress(gameLink.data14, familyIndex, kFemaleFamilyRecordSize), bytes)) {
         return ResultCode::MemoryReadFailed;
     }
-    const FemaleFamilyRecord family = DecodeFemaleFamilyRecord(bytes);
-    // A negative index is no line of the table: it would read before the table's start. Such a
-    // branch counts as none, and a family whose own line lies outside the table has no line.
-    const auto isLine = [](std::int32_t line) {
-        return line >= 0 && line < static_cast<std::int32_t>(kFemaleLineCapacity);
-    };
-    std::int32_t line = family.familyLineIndex;
-    if (isLine(family.branchLineIndex)) line = family.branchLineIndex;
-    if (!isLine(line)) return ResultCode::Success;
+    // A family whose indices both lie outside the line table has no line: an empty name.
+    const std::int32_t line = FemaleLineOfFamily(DecodeFemaleFamilyRecord(bytes));
+    if (line == kNoFemaleLine) return ResultCode::Success;
 
     std::uint8_t text[kFemaleLineNameLength];
     const std::uint32_t address =

@@ -13,6 +13,13 @@ static_assert(std::all_of(std::begin(kGameTables), std::end(kGameTables), [](con
 
 }  // namespace
 
+const GameTable* TableOfGameValue(int number) {
+    for (const GameTable& table : kGameTables) {
+        if (table.addressValue == number) return &table;
+    }
+    return nullptr;
+}
+
 std::uint32_t TableAddress(const GameTable& table, const GameLink& link) {
     return GameValue(link, table.addressValue);
 }

@@ -12,6 +12,25 @@
 #include "gamelink/read_cache.h"
 #include "horses/game_layout.h"
 
+// The game values by what they hold: the numbers of their keys DATA01 to DATA15.
+namespace game_value {
+constexpr int kYoungHorses = 1;
+constexpr int kRacehorses = 2;
+constexpr int kStallions = 3;
+constexpr int kBroodmares = 4;
+constexpr int kAbilities = 5;
+constexpr int kPedigrees = 6;
+constexpr int kSireLines = 7;
+constexpr int kNamePieces = 8;
+constexpr int kNamePieceCount = 9;  // a count, not an address
+constexpr int kFreeNamePieces = 10;
+constexpr int kHistoricalHorses = 11;
+constexpr int kRacehorseGrowth = 12;
+constexpr int kYoungHorseGrowth = 13;
+constexpr int kFemaleFamilies = 14;
+constexpr int kFemaleLines = 15;
+}  // namespace game_value
+
 struct GameTable {
     const char* name;          // what the table holds, for messages
     int addressValue;          // the game value (1 to 15, key DATAnn) that holds its address
@@ -36,26 +55,40 @@ struct GameTable {
 //   before they are read (free pieces, historical horses, female families, female lines); the
 //   category and growth tables are walked to their capacity.
 inline constexpr GameTable kGameTables[] = {
-    {"young horses", 1, kYoungHorseRecordSize, kYoungHorseCapacity, 0, kYoungHorseCapacity},
-    {"racehorses", 2, kRacehorseRecordSize, kRacehorseCapacity, 0, kRacehorseCapacity},
-    {"stallions", 3, kStallionRecordSize, kStallionCapacity, 0, std::uint32_t{1} << 11},
-    {"broodmares", 4, kBroodmareRecordSize, kBroodmareCapacity, 0, std::uint32_t{1} << 14},
-    {"abilities", 5, kAbilityRecordSize, std::uint32_t{1} << 15, 0, std::uint32_t{1} << 15},
-    {"pedigrees", 6, kPedigreeRecordSize, std::uint32_t{1} << 16, 0, std::uint32_t{1} << 16},
-    {"sire lines", 7, kSireLineRecordSize, std::uint32_t{1} << 8, 0, std::uint32_t{1} << 8},
-    {"name pieces", 8, kNamePieceRecordSize, 0, 9, std::uint32_t{1} << 16},
-    {"free name pieces", 10, kFreeNamePieceSize, kLastFreeNamePiece - kFirstFreeNamePiece + 1, 0,
-     kLastFreeNamePiece - kFirstFreeNamePiece + 1},
-    {"historical horses", 11, kHistoricalEntrySize, kHistoricalCapacity, 0, kHistoricalCapacity},
-    {"racehorse growth", 12, kRacehorseGrowthRecordSize, kRacehorseGrowthCapacity, 0,
-     kRacehorseGrowthCapacity},
-    {"young horse growth", 13, kYoungHorseGrowthRecordSize, kYoungHorseGrowthCapacity, 0,
-     kYoungHorseGrowthCapacity},
-    {"female families", 14, kFemaleFamilyRecordSize, kFemaleFamilyCapacity, 0,
-     kFemaleFamilyCapacity},
-    {"female lines", 15, kFemaleLineRecordSize, kFemaleLineCapacity, 0, kFemaleLineCapacity},
+    {"young horses", game_value::kYoungHorses, kYoungHorseRecordSize, kYoungHorseCapacity, 0,
+     kYoungHorseCapacity},
+    {"racehorses", game_value::kRacehorses, kRacehorseRecordSize, kRacehorseCapacity, 0,
+     kRacehorseCapacity},
+    {"stallions", game_value::kStallions, kStallionRecordSize, kStallionCapacity, 0,
+     std::uint32_t{1} << 11},
+    {"broodmares", game_value::kBroodmares, kBroodmareRecordSize, kBroodmareCapacity, 0,
+     std::uint32_t{1} << 14},
+    {"abilities", game_value::kAbilities, kAbilityRecordSize, std::uint32_t{1} << 15, 0,
+     std::uint32_t{1} << 15},
+    {"pedigrees", game_value::kPedigrees, kPedigreeRecordSize, std::uint32_t{1} << 16, 0,
+     std::uint32_t{1} << 16},
+    {"sire lines", game_value::kSireLines, kSireLineRecordSize, std::uint32_t{1} << 8, 0,
+     std::uint32_t{1} << 8},
+    {"name pieces", game_value::kNamePieces, kNamePieceRecordSize, 0, game_value::kNamePieceCount,
+     std::uint32_t{1} << 16},
+    {"free name pieces", game_value::kFreeNamePieces, kFreeNamePieceSize,
+     kLastFreeNamePiece - kFirstFreeNamePiece + 1, 0, kLastFreeNamePiece - kFirstFreeNamePiece + 1},
+    {"historical horses", game_value::kHistoricalHorses, kHistoricalEntrySize, kHistoricalCapacity,
+     0, kHistoricalCapacity},
+    {"racehorse growth", game_value::kRacehorseGrowth, kRacehorseGrowthRecordSize,
+     kRacehorseGrowthCapacity, 0, kRacehorseGrowthCapacity},
+    {"young horse growth", game_value::kYoungHorseGrowth, kYoungHorseGrowthRecordSize,
+     kYoungHorseGrowthCapacity, 0, kYoungHorseGrowthCapacity},
+    {"female families", game_value::kFemaleFamilies, kFemaleFamilyRecordSize, kFemaleFamilyCapacity,
+     0, kFemaleFamilyCapacity},
+    {"female lines", game_value::kFemaleLines, kFemaleLineRecordSize, kFemaleLineCapacity, 0,
+     kFemaleLineCapacity},
 };
 inline constexpr std::size_t kGameTableCount = std::size(kGameTables);
+
+// The table that game value `number` (1 to 15) locates; null for the count (DATA09) and for a
+// number outside 1 to 15.
+const GameTable* TableOfGameValue(int number);
 
 // The address of `table` in the game that `link` is open on.
 std::uint32_t TableAddress(const GameTable& table, const GameLink& link);

@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "base/text.h"
+#include "horses/game_layout.h"
 #include "presentation/cell_texts.h"
 
 namespace {
@@ -54,6 +55,16 @@ constexpr GameCharacterTable MakeGameCharacterTable() {
 }
 
 constexpr GameCharacterTable kGameCharacters = MakeGameCharacterTable();
+
+// The table and the layout agree on which bytes stand for a character.
+constexpr bool CharactersFollowTheLayout() {
+    for (int b = 0; b < 256; ++b) {
+        const bool hasCharacter = kGameCharacters.of[b].length != 0;
+        if (hasCharacter != game_name_code::IsCharacter(static_cast<std::uint8_t>(b))) return false;
+    }
+    return true;
+}
+static_assert(CharactersFollowTheLayout());
 
 // Decodes at most `maxLength` bytes of `text` (up to its terminator) into `buffer`, keeping whole
 // characters only and always terminating. Writes nothing when capacity is 0 or less. Returns the

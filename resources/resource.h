@@ -26,6 +26,8 @@
 #define IDC_CHK9 1011
 
 #define ID_EXPORT_TO_FILE 32771
+// The main window's system menu command "Zelkor.datの確認…": below 0xF000, low four bits zero.
+#define IDM_CHECK_ADDRESS_FILE 0x0100
 
 #ifndef IDC_STATIC
 #define IDC_STATIC (-1)

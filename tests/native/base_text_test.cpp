@@ -1,6 +1,6 @@
-// Code page 932 texts: which bytes start two-byte characters, cuts that never split one, and
-// the conversions to UTF-8 and back. The fixtures are bytes, so they do not lean on the code
-// under test.
+// Code page 932 texts: which bytes start two-byte characters, which texts are printable, cuts
+// that never split one, and the conversions to UTF-8 and back. The fixtures are bytes, so they
+// do not lean on the code under test.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -24,6 +24,29 @@ TEST(Cp932Text, LeadBytesAreTheTwoRangesOfTwoByteCharacters) {
         {0xFC, true},  {0xFD, false}, {0xFF, false},
     };
     for (const auto& c : cases) EXPECT_EQ(IsCp932LeadByte(c.value), c.lead) << int{c.value};
+}
+
+TEST(Cp932Text, PrintableTextsAreWholeCharactersWithoutControls) {
+    const struct {
+        std::string bytes;
+        bool printable;
+    } cases[] = {
+        {"", true},
+        {"Star 1", true},
+        {"\x83\x89\x83\x67", true},  // ラト
+        {"\xB1\xDD", true},          // half-width katakana
+        {"\x90\xAF\x8A\xF8", true},  // 星旗
+        {"\x83", false},             // a lead byte without its trail
+        {"\x83\x7F", false},         // a trail byte no character has
+        {"\x83\x20", false},
+        {"A\x05", false},  // a control byte
+        {"\x7F", false},
+        {"\xA0", false},
+        {"\xFD\x40", false},  // no character starts with 0xFD
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(IsPrintableCp932(c.bytes), c.printable) << ::testing::PrintToString(c.bytes);
+    }
 }
 
 TEST(Cp932Text, CutsKeepWholeCharactersWithinTheLimit) {

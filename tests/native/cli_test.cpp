@@ -288,6 +288,9 @@ TEST(CliUsage, WrongCommandLinesNameTheBadArgument) {
         {{"demo-snapshot", "x.zsnap", "--seed", "eight"}, "'eight'"},
         {{"demo-snapshot", "x.zsnap", "--fast"}, "'--fast'"},
         {{"status", "now"}, "'now'"},
+        {{"check", "now"}, "'now'"},
+        {{"check", "--snapshot"}, "--snapshot needs a value"},
+        {{"check", "--snapshot="}, "--snapshot needs a file name"},
     };
     for (const auto& c : cases) {
         const CliRun run = Zelkor(c.args);
@@ -302,11 +305,11 @@ TEST(CliUsage, HelpListsEveryOption) {
     const CliRun run = Zelkor({"export", "young", "--help"});
     EXPECT_EQ(run.status, kExitSuccess);
     for (const char* option :
-         {"export",    "snapshot",  "demo-snapshot", "status",   "--snapshot", "--jp",
-          "--us",      "--eu",      "--own",         "--age0",   "--age1",     "--age2",
-          "--age3",    "--older",   "--se",          "--growth", "--kana",     "--sort",
-          "-o FILE",   "--output",  "--encoding",    "--seed",   "young",      "racehorses",
-          "stallions", "broodmares"}) {
+         {"export",     "snapshot",  "demo-snapshot", "status",     "--snapshot", "--jp",
+          "check",      "--us",      "--eu",          "--own",      "--age0",     "--age1",
+          "--age2",     "--age3",    "--older",       "--se",       "--growth",   "--kana",
+          "--sort",     "-o FILE",   "--output",      "--encoding", "--seed",     "young",
+          "racehorses", "stallions", "broodmares"}) {
         EXPECT_NE(run.console.printed.find(option), std::string::npos) << option;
     }
     EXPECT_EQ(Zelkor({"-h"}).console.printed, run.console.printed);
@@ -396,10 +399,35 @@ TEST_F(CliTest, ASnapshotLackingATableFailsAsAFailedReadOfTheGame) {
     EXPECT_TRUE(run.console.out.bytes.empty());
 }
 
+TEST_F(CliTest, CheckPassesTheDemoSnapshotAndNamesAValueThatLeadsAstray) {
+    const CliRun good = Zelkor({"check", "--snapshot", Snapshot()});
+    EXPECT_EQ(good.status, kExitSuccess) << good.console.printed;
+    EXPECT_NE(good.console.printed.find(U8(u8"DATA09 馬名辞書の件数 147：正常\n")),
+              std::string::npos)
+        << good.console.printed;
+    EXPECT_NE(good.console.printed.find(U8(u8"15 件中 15 件が正常です。\n")), std::string::npos);
+
+    // The same snapshot with the stallions read where the broodmare table's address is kept.
+    ImageMemory memory;
+    std::uint32_t addresses[kGameValueCount];
+    ASSERT_EQ(LoadSnapshot(Demo().file, memory, addresses), SnapshotStatus::Ok);
+    addresses[2] = addresses[3];
+    const fs::path file = Demo().folder / "astray.zsnap";
+    ASSERT_EQ(SaveSnapshot(file, memory, addresses), SnapshotStatus::Ok);
+    const CliRun bad = Zelkor({"check", "--snapshot=" + file.string()});
+    EXPECT_EQ(bad.status, kExitFailure);
+    EXPECT_NE(bad.console.printed.find(U8(u8"DATA03 種牡馬")), std::string::npos);
+    EXPECT_NE(bad.console.printed.find(U8(u8"：不自然：DATA04 繁殖牝馬の表と重なっています\n")),
+              std::string::npos)
+        << bad.console.printed;
+    EXPECT_NE(bad.console.printed.find(U8(u8"15 件中 14 件が正常です。\n")), std::string::npos);
+    EXPECT_EQ(bad.console.errors, "");
+}
+
 TEST(CliLiveGame, NeedsWindowsOrASnapshot) {
 #ifndef _WIN32
     for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
-             {"export", "young"}, {"snapshot", "x.zsnap"}, {"status"}}) {
+             {"export", "young"}, {"snapshot", "x.zsnap"}, {"status"}, {"check"}}) {
         const CliRun run = Zelkor(args);
         EXPECT_EQ(run.status, kExitFailure) << args[0];
         EXPECT_NE(run.console.errors.find("Windows"), std::string::npos) << args[0];

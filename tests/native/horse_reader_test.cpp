@@ -8,6 +8,7 @@
 
 #include "demo/world_builder.h"
 #include "gamelink/game_link.h"
+#include "horses/data_check.h"
 #include "horses/horse_row.h"
 #include "horses/reader_support.h"
 
@@ -421,6 +422,15 @@ TEST_F(ReaderWorld, BroodmareMatings) {
     EXPECT_EQ(std::string(got.rows[9].matingHistoricalName), GameName("Arrow Star"))
         << "the cut stallion name leaves the historical name intact";
     EXPECT_EQ(std::string(got.rows[8].matingHistoricalName), "");
+}
+
+TEST_F(ReaderWorld, TheDataCheckFindsTheWorldSound) {
+    ASSERT_TRUE(b.Build(kBase, world));
+    const DataCheckReport report = CheckGameData(world.memory, world.addresses);
+    for (int key = 1; key <= kGameValueCount; ++key) {
+        EXPECT_EQ(report.Key(key).verdict, DataVerdict::Fine)
+            << "DATA" << key << " problem " << static_cast<int>(report.Key(key).problem);
+    }
 }
 
 TEST_F(ReaderWorld, AClosedLinkLeavesTheOutParametersUntouched) {

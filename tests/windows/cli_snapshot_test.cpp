@@ -1,5 +1,5 @@
 // The command-line tool against the simulated game: a snapshot captured from the running game
-// replays to exactly the CSV that reading the game directly gives.
+// replays to exactly the CSV, and the same check of Zelkor.dat, that reading the game gives.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -43,8 +43,23 @@ TEST(CliWindows, ASnapshotOfTheRunningGameReplaysToTheSameCsv) {
             << ::testing::PrintToString(options);
     }
 
-    // Without the game the live export fails with the game link's message.
+    // The check of the Zelkor.dat the game wrote beside this program, live and replayed.
+    const CliRun check = Zelkor({"check"});
+    EXPECT_EQ(check.status, kExitSuccess) << check.console.printed << check.console.errors;
+    EXPECT_NE(
+        check.console.printed.find(reinterpret_cast<const char*>(u8"15 件中 15 件が正常です。")),
+        std::string::npos);
+    EXPECT_EQ(Zelkor({"check", "--snapshot", file.string()}).console.printed,
+              check.console.printed);
+
+    // Without the game the live export and check fail with the game link's message.
     game.Stop();
+    const CliRun noGame = Zelkor({"check"});
+    EXPECT_EQ(noGame.status, kExitFailure);
+    EXPECT_NE(noGame.console.errors.find(
+                  reinterpret_cast<const char*>(u8"WinningPost8のプロセスが見つかりません。")),
+              std::string::npos)
+        << noGame.console.errors;
     const CliRun gone = Zelkor({"export", "young"});
     EXPECT_EQ(gone.status, kExitFailure);
     EXPECT_NE(gone.console.errors.find(

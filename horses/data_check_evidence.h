@@ -1,0 +1,125 @@
+// The inside of the data check: the game's tables as read for it, and the tallies its rules keep.
+// A rule about a table's own records counts against that table; a rule about a record that an
+// index of one table leads to counts on the pointer from that table to the other, and the check
+// decides afterwards which of the two is to blame.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <deque>
+#include <vector>
+
+#include "horses/data_check.h"
+#include "horses/game_layout.h"
+
+namespace data_check {
+
+// Keys run from 1 to 15; arrays indexed by key have one unused place at 0.
+constexpr int kKeySlots = kGameValueCount + 1;
+
+// One table as read for the check: every record at once, or nothing when it cannot be read.
+struct TableImage {
+    const GameTable* table = nullptr;
+    std::uint32_t address = 0;
+    std::uint32_t records = 0;
+    bool readable = false;
+    std::vector<std::uint8_t> bytes;
+
+    bool Holds(std::uint32_t index) const { return readable && index < records; }
+    const std::uint8_t* Record(std::uint32_t index) const {
+        return bytes.data() + std::size_t{index} * table->recordSize;
+    }
+    // Decodes record `index` (which the table must hold) with a decoder of the layout.
+    template <std::uint32_t Size, class Decoded>
+    Decoded Decode(std::uint32_t index, Decoded (*decode)(const std::uint8_t (&)[Size])) const {
+        std::uint8_t record[Size];
+        std::memcpy(record, Record(index), Size);
+        return decode(record);
+    }
+    // True when every byte of record `index` is zero.
+    bool IsBlank(std::uint32_t index) const;
+};
+
+// The game as the check sees it.
+struct GameImage {
+    bool valueRead[kKeySlots] = {};
+    std::uint32_t values[kKeySlots] = {};
+    TableImage tables[kKeySlots];  // by the key of their address; none at DATA09
+    // The dictionary's count, and whether it is one the layout allows.
+    std::uint32_t dictionaryCount = 0;
+    bool countSensible = false;
+
+    bool Readable(int key) const { return tables[key].readable; }
+};
+
+constexpr std::size_t kProblemCount = static_cast<std::size_t>(DataProblem::EmptyTextPointedAt) + 1;
+
+// How many records the rules were applied to, how many broke one, and which rules they broke.
+struct Tally {
+    std::uint32_t checked = 0;
+    std::uint32_t failed = 0;
+    std::uint32_t byProblem[kProblemCount] = {};
+
+    // One record: None when it kept every rule, else the rule it broke.
+    void Count(DataProblem broken) { Add(broken, 1); }
+    void Add(DataProblem broken, std::uint32_t records) {
+        checked += records;
+        if (broken == DataProblem::None) return;
+        failed += records;
+        byProblem[static_cast<std::size_t>(broken)] += records;
+    }
+    // The rule broken most often.
+    DataProblem Problem() const;
+};
+
+// More than one record in ten breaking the rules makes a table implausible. A game keeps a few
+// records that its other tables have moved on from (a horse whose dam has left the broodmare
+// table), but memory that is not the table breaks a rule far more often than that.
+constexpr std::uint32_t kTolerance = 10;
+inline bool TooMany(const Tally& t) {
+    return t.failed * std::uint64_t{kTolerance} > t.checked;
+}
+
+// Where the check has to weigh one table against another, only pointers of which at most one in
+// a hundred fail count as sound: a pointer that fails less often than the tolerance but more
+// often than that proves nothing either way.
+constexpr std::uint32_t kSoundShare = 100;
+inline bool Sound(const Tally& t) {
+    return t.checked > 0 && t.failed * std::uint64_t{kSoundShare} <= t.checked;
+}
+
+// The rules on a table's own records.
+struct OwnTally : Tally {
+    int key = 0;
+};
+
+// The rules on the records that the indices of table `from` lead to in table `to`.
+struct PointerTally : Tally {
+    int from = 0;
+    int to = 0;
+};
+
+// The tallies; a tally stays where it is while others are added.
+struct Evidence {
+    std::deque<OwnTally> own;
+    std::deque<PointerTally> pointers;
+
+    Tally& Own(int key);
+    Tally& Pointer(int from, int to);
+};
+
+// A name has a piece when either number lies in the dictionary's numbers or the free pieces.
+inline bool NamesAPiece(std::uint32_t piece1, std::uint32_t piece2) {
+    return piece1 <= kLastFreeNamePiece || piece2 <= kLastFreeNamePiece;
+}
+
+// Applies every rule on the tables' own records.
+void CollectOwnEvidence(const GameImage& game, Evidence& evidence);
+
+// Follows the indices of the tables that are not `implausible` by their own records into the
+// tables they point into, and applies the rules on the records they lead to.
+void CollectPointerEvidence(const GameImage& game, const bool (&implausible)[kKeySlots],
+                            Evidence& evidence);
+
+}  // namespace data_check

@@ -1,0 +1,212 @@
+// The data check's rules on each table's own records: slots that hold a horse or the empty mark,
+// index fields inside the tables they point into, names that decode, families that name a line,
+// and a dictionary count that leaves the free piece numbers free.
+#include <string_view>
+
+#include "base/text.h"
+#include "horses/data_check_evidence.h"
+
+namespace data_check {
+
+using namespace game_value;
+
+bool TableImage::IsBlank(std::uint32_t index) const {
+    const std::uint8_t* record = Record(index);
+    for (std::uint32_t k = 0; k < table->recordSize; ++k) {
+        if (record[k] != 0) return false;
+    }
+    return true;
+}
+
+DataProblem Tally::Problem() const {
+    std::size_t worst = 0;
+    for (std::size_t p = 1; p < kProblemCount; ++p) {
+        if (byProblem[p] > byProblem[worst]) worst = p;
+    }
+    return static_cast<DataProblem>(worst);
+}
+
+Tally& Evidence::Own(int key) {
+    for (OwnTally& t : own) {
+        if (t.key == key) return t;
+    }
+    OwnTally& t = own.emplace_back();
+    t.key = key;
+    return t;
+}
+
+Tally& Evidence::Pointer(int from, int to) {
+    for (PointerTally& t : pointers) {
+        if (t.from == from && t.to == to) return t;
+    }
+    PointerTally& t = pointers.emplace_back();
+    t.from = from;
+    t.to = to;
+    return t;
+}
+
+namespace {
+
+// The text of a field of `length` bytes: up to its terminator, all of it when it has none.
+std::string_view FieldText(const std::uint8_t* field, std::size_t length) {
+    std::size_t n = 0;
+    while (n < length && field[n] != 0) ++n;
+    return {reinterpret_cast<const char*>(field), n};
+}
+
+bool IsGameName(std::string_view text) {
+    for (char c : text) {
+        if (!game_name_code::IsCharacter(static_cast<std::uint8_t>(c))) return false;
+    }
+    return true;
+}
+
+// What a slot of zeros is: the young horse, stallion and broodmare tables mark their empty
+// slots, so there it holds neither a horse nor the mark; the layout knows no mark for the
+// racehorse table, whose unused slots may well be zeros.
+enum class BlankSlot : bool { Broken, Empty };
+
+// Counts the slots of a category table: `judge(index, broken)` applies the table's own rules to
+// a slot that is not blank, sets the rule the slot broke, and returns false for an empty slot.
+template <class Judge>
+void JudgeSlots(const TableImage& t, int key, BlankSlot blankSlot, Evidence& evidence,
+                Judge&& judge) {
+    if (!t.readable) return;
+    Tally& slots = evidence.Own(key);
+    for (std::uint32_t i = 0; i < t.records; ++i) {
+        DataProblem broken = DataProblem::None;
+        if (t.IsBlank(i)) {
+            if (blankSlot == BlankSlot::Broken) slots.Count(DataProblem::NeitherHorseNorEmpty);
+        } else if (judge(i, broken)) {
+            slots.Count(broken);
+        }
+    }
+}
+
+constexpr DataProblem Unless(bool kept, DataProblem problem) {
+    return kept ? DataProblem::None : problem;
+}
+
+void JudgeYoungHorses(const GameImage& g, Evidence& e) {
+    const TableImage& t = g.tables[kYoungHorses];
+    JudgeSlots(t, kYoungHorses, BlankSlot::Broken, e, [&](std::uint32_t i, DataProblem& broken) {
+        const YoungHorseRecord r = t.Decode(i, DecodeYoungHorseRecord);
+        if (r.abilityIndex == kEmptyAbilityIndex) return false;
+        broken = Unless(r.damIndex < kBroodmareCapacity && r.sireIndex < kStallionCapacity,
+                        DataProblem::IndexPastTable);
+        return true;
+    });
+}
+
+void JudgeRacehorses(const GameImage& g, Evidence& e) {
+    const TableImage& t = g.tables[kRacehorses];
+    JudgeSlots(t, kRacehorses, BlankSlot::Empty, e, [&](std::uint32_t i, DataProblem& broken) {
+        const RacehorseRecord r = t.Decode(i, DecodeRacehorseRecord);
+        if (r.abilityIndex == kEmptyAbilityIndex) return false;
+        broken = r.damIndex < kBroodmareCapacity && r.sireIndex < kStallionCapacity
+                     ? Unless(NamesAPiece(r.namePiece1, r.namePiece2), DataProblem::NoNamePiece)
+                     : DataProblem::IndexPastTable;
+        return true;
+    });
+}
+
+// Retired stallions and broodmares stay in their tables but count as empty slots, as the readers
+// skip them.
+void JudgeStallions(const GameImage& g, Evidence& e) {
+    const TableImage& t = g.tables[kStallions];
+    JudgeSlots(t, kStallions, BlankSlot::Broken, e, [&](std::uint32_t i, DataProblem&) {
+        const StallionRecord r = t.Decode(i, DecodeStallionRecord);
+        return r.abilityIndex != kEmptyAbilityIndex && r.inactive == 0;
+    });
+}
+
+void JudgeBroodmares(const GameImage& g, Evidence& e) {
+    const TableImage& t = g.tables[kBroodmares];
+    JudgeSlots(t, kBroodmares, BlankSlot::Broken, e, [&](std::uint32_t i, DataProblem& broken) {
+        const BroodmareRecord r = t.Decode(i, DecodeBroodmareRecord);
+        if (r.abilityIndex == kEmptyAbilityIndex || r.inactive != 0) return false;
+        broken = Unless(r.matedStallionIndex < kStallionCapacity, DataProblem::IndexPastTable);
+        return true;
+    });
+}
+
+// Whether a category table holds a horse: a slot that is neither blank nor empty.
+bool HasHorses(Evidence& e) {
+    for (int key : {kYoungHorses, kRacehorses, kStallions, kBroodmares}) {
+        const Tally& slots = e.Own(key);
+        if (slots.checked >
+            slots.byProblem[static_cast<std::size_t>(DataProblem::NeitherHorseNorEmpty)]) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// The names of a line table: every name there decodes; and as every horse belongs to lines,
+// a game with horses has named lines.
+template <class Decodes>
+void JudgeLineNames(const TableImage& t, int key, std::uint32_t offset, std::uint32_t length,
+                    bool horsesExist, Evidence& e, Decodes&& decodes) {
+    if (!t.readable) return;
+    Tally& names = e.Own(key);
+    for (std::uint32_t i = 0; i < t.records; ++i) {
+        const std::string_view name = FieldText(t.Record(i) + offset, length);
+        if (!name.empty()) names.Count(Unless(decodes(name), DataProblem::UndecodableName));
+    }
+    if (names.checked == 0 && horsesExist) names.Add(DataProblem::NoNamedLine, t.records);
+}
+
+void JudgeNamePieces(const GameImage& g, Evidence& e) {
+    const TableImage& dictionary = g.tables[kNamePieces];
+    Tally& pieces = e.Own(kNamePieces);
+    for (std::uint32_t i = 0; dictionary.readable && i < dictionary.records; ++i) {
+        const std::uint8_t* record = dictionary.Record(i);
+        const std::string_view kana =
+            FieldText(record + kNamePieceKanaOffset, kNamePieceFormLength);
+        const std::string_view alphabet =
+            FieldText(record + kNamePieceAlphabetOffset, kNamePieceFormLength);
+        if (kana.empty() && alphabet.empty()) continue;
+        pieces.Count(
+            Unless(IsGameName(kana) && IsGameName(alphabet), DataProblem::UndecodableName));
+    }
+    const TableImage& free = g.tables[kFreeNamePieces];
+    Tally& freePieces = e.Own(kFreeNamePieces);
+    for (std::uint32_t i = 0; free.readable && i < free.records; ++i) {
+        const std::string_view piece = FieldText(free.Record(i), kFreeNamePieceSize);
+        if (!piece.empty())
+            freePieces.Count(Unless(IsGameName(piece), DataProblem::UndecodableName));
+    }
+    // A count past 20000 would hand free piece numbers to the dictionary.
+    if (g.valueRead[kNamePieceCount] && !g.countSensible) {
+        e.Own(kNamePieceCount).Count(DataProblem::CountTooLarge);
+    }
+}
+
+void JudgeFemaleFamilies(const GameImage& g, Evidence& e) {
+    const TableImage& t = g.tables[kFemaleFamilies];
+    Tally& families = e.Own(kFemaleFamilies);
+    for (std::uint32_t i = 0; t.readable && i < t.records; ++i) {
+        if (t.IsBlank(i)) continue;
+        const FemaleFamilyRecord family = t.Decode(i, DecodeFemaleFamilyRecord);
+        families.Count(
+            Unless(FemaleLineOfFamily(family) != kNoFemaleLine, DataProblem::FamilyWithoutLine));
+    }
+}
+
+}  // namespace
+
+void CollectOwnEvidence(const GameImage& game, Evidence& evidence) {
+    JudgeYoungHorses(game, evidence);
+    JudgeRacehorses(game, evidence);
+    JudgeStallions(game, evidence);
+    JudgeBroodmares(game, evidence);
+    const bool horses = HasHorses(evidence);
+    JudgeLineNames(game.tables[kSireLines], kSireLines, kSireLineNameOffset, kSireLineNameLength,
+                   horses, evidence, IsGameName);
+    JudgeLineNames(game.tables[kFemaleLines], kFemaleLines, kFemaleLineNameOffset,
+                   kFemaleLineNameLength, horses, evidence, IsPrintableCp932);
+    JudgeNamePieces(game, evidence);
+    JudgeFemaleFamilies(game, evidence);
+}
+
+}  // namespace data_check

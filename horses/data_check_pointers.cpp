@@ -1,0 +1,264 @@
+// The data check's rules on what the indices of one table lead to in another: a horse's sire and
+// dam are horses of their tables, its ability and pedigree records are not blank, its name pieces
+// and lines have texts, its family names a line, and growth records belong to horses.
+#include <vector>
+
+#include "horses/data_check_evidence.h"
+
+namespace data_check {
+
+using namespace game_value;
+
+namespace {
+
+bool HasText(const std::uint8_t* field, std::size_t length) {
+    return length > 0 && field[0] != 0;
+}
+
+class PointerRules {
+public:
+    PointerRules(const GameImage& game, const bool (&implausible)[kKeySlots], Evidence& evidence)
+        : g_(game), implausible_(implausible), e_(evidence) {}
+
+    void Run() {
+        if (Trusted(kYoungHorses)) YoungHorses();
+        if (Trusted(kRacehorses)) Racehorses();
+        if (Trusted(kStallions)) Stallions();
+        if (Trusted(kBroodmares)) Broodmares();
+        if (Trusted(kHistoricalHorses)) HistoricalHorses();
+        if (Trusted(kPedigrees)) Pedigrees();
+        if (Trusted(kRacehorseGrowth)) {
+            Growth(kRacehorseGrowth, kRacehorses, [this](std::uint32_t i) {
+                return g_.tables[kRacehorseGrowth].Decode(i, DecodeRacehorseGrowthRecord);
+            });
+        }
+        if (Trusted(kYoungHorseGrowth)) {
+            Growth(kYoungHorseGrowth, kYoungHorses, [this](std::uint32_t i) {
+                return g_.tables[kYoungHorseGrowth].Decode(i, DecodeYoungHorseGrowthRecord);
+            });
+        }
+    }
+
+private:
+    // A table whose own records passed: its indices are worth following.
+    bool Trusted(int key) const { return g_.Readable(key) && !implausible_[key]; }
+
+    // Counts one pointer rule when the table pointed into can be read.
+    void Count(int from, int to, DataProblem problem, bool kept) {
+        if (g_.Readable(to)) e_.Pointer(from, to).Count(kept ? DataProblem::None : problem);
+    }
+
+    // Whether slot `index` of a category table holds a horse (retired ones included): a slot
+    // that is neither empty nor blank.
+    template <class Record, std::uint32_t Size>
+    bool HoldsHorse(int key, std::uint32_t index,
+                    Record (*decode)(const std::uint8_t (&)[Size])) const {
+        const TableImage& t = g_.tables[key];
+        return t.Holds(index) && !t.IsBlank(index) &&
+               t.Decode(index, decode).abilityIndex != kEmptyAbilityIndex;
+    }
+
+    void Ability(int from, std::uint32_t index) {
+        const TableImage& t = g_.tables[kAbilities];
+        if (t.Holds(index))
+            Count(from, kAbilities, DataProblem::BlankRecordPointedAt, !t.IsBlank(index));
+    }
+
+    // A pedigree that is a horse's: not blank, and naming a piece.
+    bool IsPedigree(std::uint32_t index) const {
+        const TableImage& t = g_.tables[kPedigrees];
+        if (!t.Holds(index) || t.IsBlank(index)) return false;
+        const PedigreeRecord p = t.Decode(index, DecodePedigreeRecord);
+        return NamesAPiece(p.namePiece1, p.namePiece2);
+    }
+
+    // The own pedigree of a stallion or broodmare; good ones are followed further.
+    void OwnPedigree(int from, std::uint32_t index) {
+        if (!g_.tables[kPedigrees].Holds(index)) return;
+        const bool good = IsPedigree(index);
+        Count(from, kPedigrees, DataProblem::BlankRecordPointedAt, good);
+        if (good) pedigrees_.push_back(index);
+    }
+
+    void Historical(std::uint32_t index) {
+        if (index < kHistoricalCapacity) historical_.push_back(index);
+    }
+
+    void Sire(int from, std::uint32_t index) {
+        if (index < kStallionCapacity) {
+            Count(from, kStallions, DataProblem::EmptySlotPointedAt,
+                  HoldsHorse(kStallions, index, DecodeStallionRecord));
+        }
+    }
+
+    void Dam(int from, std::uint32_t index) {
+        if (index < kBroodmareCapacity) {
+            Count(from, kBroodmares, DataProblem::EmptySlotPointedAt,
+                  HoldsHorse(kBroodmares, index, DecodeBroodmareRecord));
+        }
+    }
+
+    // The two pieces of a name: each one that leads to a dictionary entry or a free piece finds
+    // a text there (both forms of an entry for an alphabet name), and a first piece numbered in
+    // the dictionary's numbers lies below its count.
+    void NamePieces(int from, std::uint32_t piece1, std::uint32_t piece2, bool alphabet) {
+        if (!g_.valueRead[kNamePieceCount]) return;
+        const std::uint32_t count = g_.dictionaryCount;
+        if (g_.countSensible && piece1 < kFirstFreeNamePiece) {
+            e_.Pointer(from, kNamePieceCount)
+                .Count(piece1 < count ? DataProblem::None : DataProblem::PieceBeyondCount);
+        }
+        for (std::uint32_t piece : {piece1, piece2}) {
+            const NamePieceSource source = SourceOfNamePiece(piece, count);
+            if (source == NamePieceSource::Dictionary && g_.countSensible) {
+                const TableImage& t = g_.tables[kNamePieces];
+                if (!t.Holds(piece)) continue;
+                const std::uint8_t* entry = t.Record(piece);
+                const bool kana = HasText(entry + kNamePieceKanaOffset, kNamePieceFormLength);
+                const bool latin = HasText(entry + kNamePieceAlphabetOffset, kNamePieceFormLength);
+                Count(from, kNamePieces, DataProblem::EmptyTextPointedAt,
+                      kana && (latin || !alphabet));
+            } else if (source == NamePieceSource::Free) {
+                const TableImage& t = g_.tables[kFreeNamePieces];
+                const std::uint32_t at = piece - kFirstFreeNamePiece;
+                if (t.Holds(at)) {
+                    Count(from, kFreeNamePieces, DataProblem::EmptyTextPointedAt,
+                          HasText(t.Record(at), kFreeNamePieceSize));
+                }
+            }
+        }
+    }
+
+    template <class Record, std::uint32_t Size>
+    void EachHorse(int key, Record (*decode)(const std::uint8_t (&)[Size]),
+                   void (PointerRules::*follow)(const Record&)) {
+        const TableImage& t = g_.tables[key];
+        for (std::uint32_t i = 0; i < t.records; ++i) {
+            if (t.IsBlank(i)) continue;
+            const Record r = t.Decode(i, decode);
+            if (r.abilityIndex != kEmptyAbilityIndex) (this->*follow)(r);
+        }
+    }
+
+    void YoungHorses() {
+        EachHorse(kYoungHorses, DecodeYoungHorseRecord, &PointerRules::YoungHorse);
+    }
+    void YoungHorse(const YoungHorseRecord& r) {
+        Sire(kYoungHorses, r.sireIndex);
+        Dam(kYoungHorses, r.damIndex);
+        Ability(kYoungHorses, r.abilityIndex);
+        Historical(r.historicalIndex);
+    }
+
+    void Racehorses() { EachHorse(kRacehorses, DecodeRacehorseRecord, &PointerRules::Racehorse); }
+    void Racehorse(const RacehorseRecord& r) {
+        Sire(kRacehorses, r.sireIndex);
+        Dam(kRacehorses, r.damIndex);
+        Ability(kRacehorses, r.abilityIndex);
+        NamePieces(kRacehorses, r.namePiece1, r.namePiece2, false);
+        Historical(r.historicalIndex);
+    }
+
+    void Stallions() { EachHorse(kStallions, DecodeStallionRecord, &PointerRules::Stallion); }
+    void Stallion(const StallionRecord& r) {
+        if (r.inactive != 0) return;
+        Ability(kStallions, r.abilityIndex);
+        OwnPedigree(kStallions, r.pedigreeIndex);
+        Historical(r.historicalIndex);
+    }
+
+    void Broodmares() { EachHorse(kBroodmares, DecodeBroodmareRecord, &PointerRules::Broodmare); }
+    void Broodmare(const BroodmareRecord& r) {
+        if (r.inactive != 0) return;
+        Ability(kBroodmares, r.abilityIndex);
+        OwnPedigree(kBroodmares, r.pedigreeIndex);
+        // An empty mare may keep the index of her last stallion, or none.
+        if (r.conceptionState != 0) Sire(kBroodmares, r.matedStallionIndex);
+        Historical(r.historicalIndex);
+        Historical(r.matingHistoricalIndex);
+    }
+
+    // The historical horses of the horses followed: each entry names a pedigree.
+    void HistoricalHorses() {
+        const TableImage& t = g_.tables[kHistoricalHorses];
+        for (std::uint32_t index : historical_) {
+            if (!t.Holds(index)) continue;
+            const std::uint8_t* entry = t.Record(index);
+            const std::uint32_t pedigree = std::uint32_t{entry[0]} | std::uint32_t{entry[1]} << 8;
+            if (g_.tables[kPedigrees].Holds(pedigree)) {
+                Count(kHistoricalHorses, kPedigrees, DataProblem::BlankRecordPointedAt,
+                      IsPedigree(pedigree));
+            }
+        }
+    }
+
+    // The pedigrees of the stallions and broodmares: their parents' pedigrees, their sire line,
+    // name pieces and female family.
+    void Pedigrees() {
+        const TableImage& t = g_.tables[kPedigrees];
+        for (std::uint32_t index : pedigrees_) {
+            const PedigreeRecord p = t.Decode(index, DecodePedigreeRecord);
+            for (std::uint32_t parent : {p.sirePedigreeIndex, p.damPedigreeIndex}) {
+                if (t.Holds(parent)) {
+                    Count(kPedigrees, kPedigrees, DataProblem::BlankRecordPointedAt,
+                          IsPedigree(parent));
+                }
+            }
+            const TableImage& lines = g_.tables[kSireLines];
+            if (lines.Holds(p.sireLineIndex)) {
+                Count(kPedigrees, kSireLines, DataProblem::EmptyTextPointedAt,
+                      HasText(lines.Record(p.sireLineIndex) + kSireLineNameOffset,
+                              kSireLineNameLength));
+            }
+            NamePieces(kPedigrees, p.namePiece1, p.namePiece2, p.alphabetName != 0);
+            if (p.femaleFamilyIndex < kNoFemaleFamily) FemaleFamily(p.femaleFamilyIndex);
+        }
+    }
+
+    void FemaleFamily(std::uint32_t index) {
+        const TableImage& families = g_.tables[kFemaleFamilies];
+        if (!families.Holds(index)) return;
+        const std::int32_t line =
+            FemaleLineOfFamily(families.Decode(index, DecodeFemaleFamilyRecord));
+        Count(kPedigrees, kFemaleFamilies, DataProblem::FamilyWithoutLine, line != kNoFemaleLine);
+        const TableImage& lines = g_.tables[kFemaleLines];
+        if (line == kNoFemaleLine || !Trusted(kFemaleFamilies)) return;
+        const auto at = static_cast<std::uint32_t>(line);
+        if (lines.Holds(at)) {
+            Count(kFemaleFamilies, kFemaleLines, DataProblem::EmptyTextPointedAt,
+                  HasText(lines.Record(at) + kFemaleLineNameOffset, kFemaleLineNameLength));
+        }
+    }
+
+    // A growth record that names a slot of its category table names a horse there; one that
+    // names a slot past the table belongs to none.
+    template <class DecodeAt>
+    void Growth(int key, int category, DecodeAt&& decodeAt) {
+        const TableImage& t = g_.tables[key];
+        const TableImage& horses = g_.tables[category];
+        for (std::uint32_t i = 0; i < t.records; ++i) {
+            if (t.IsBlank(i)) continue;
+            const std::uint32_t slot = decodeAt(i).tableIndex;
+            if (!horses.Holds(slot)) continue;
+            const bool horse = category == kYoungHorses
+                                   ? HoldsHorse(kYoungHorses, slot, DecodeYoungHorseRecord)
+                                   : HoldsHorse(kRacehorses, slot, DecodeRacehorseRecord);
+            Count(key, category, DataProblem::EmptySlotPointedAt, horse);
+        }
+    }
+
+    const GameImage& g_;
+    const bool (&implausible_)[kKeySlots];
+    Evidence& e_;
+    std::vector<std::uint32_t> pedigrees_;   // of the stallions and broodmares followed
+    std::vector<std::uint32_t> historical_;  // historical indices of the horses followed
+};
+
+}  // namespace
+
+void CollectPointerEvidence(const GameImage& game, const bool (&implausible)[kKeySlots],
+                            Evidence& evidence) {
+    PointerRules(game, implausible, evidence).Run();
+}
+
+}  // namespace data_check
