@@ -44,6 +44,10 @@ constexpr int kFloorListId = 1;
 constexpr HorseFilter kBroodmareFilter{kNoAgeBoxes, kNoRegionTest, kNoOwnerTest, kGrowthOff,
                                        kKanaOff};
 constexpr wchar_t kFloorClass[] = L"ZelkorBenchFloor";
+// The list view asks for a cell's text with a buffer of this many UTF-16 units.
+constexpr int kListTextSize = 260;
+// Cells are served directly for the first this many rows, to time one cell.
+constexpr int kServedRows = 100;
 // Header texts are copied through a buffer of this many UTF-16 units.
 constexpr int kHeaderTextSize = 256;
 
@@ -76,12 +80,15 @@ struct FloorTexts {
     int columns = 0;
 };
 FloorTexts floorTexts;
+// How many cells the floor list has asked for.
+long long floorRequests = 0;
 
 // The holder of the floor list: serves each cell by copying its precomputed text, nothing else.
 LRESULT CALLBACK FloorProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_NOTIFY) {
         auto* header = reinterpret_cast<NMHDR*>(lParam);
         if (header->code == LVN_GETDISPINFOW) {
+            ++floorRequests;
             LVITEMW& item = reinterpret_cast<NMLVDISPINFOW*>(header)->item;
             if ((item.mask & LVIF_TEXT) != 0 && item.pszText != nullptr && item.cchTextMax > 0) {
                 const std::size_t cell = static_cast<std::size_t>(item.iItem) *
@@ -188,6 +195,28 @@ struct Steps {
     std::vector<double> floorItemCount, floorPaint;
 };
 
+// The mean time of `owner` serving one cell's text to a list, asked directly as the list asks
+// while it paints, over the cells of the first `rows` rows.
+double TimeCellServing(HWND owner, HWND list, int id, int rows, int columns) {
+    wchar_t text[kListTextSize] = {};
+    NMLVDISPINFOW info{};
+    const double start = BenchSeconds();
+    for (int row = 0; row < rows; ++row) {
+        for (int column = 0; column < columns; ++column) {
+            info.hdr = {list, static_cast<UINT_PTR>(id), LVN_GETDISPINFOW};
+            info.item.mask = LVIF_TEXT;
+            info.item.iItem = row;
+            info.item.iSubItem = column;
+            info.item.pszText = text;
+            info.item.cchTextMax = kListTextSize;
+            SendMessageW(owner, WM_NOTIFY, static_cast<WPARAM>(id),
+                         reinterpret_cast<LPARAM>(&info));
+        }
+    }
+    const int cells = rows * columns;
+    return cells > 0 ? (BenchSeconds() - start) / cells : 0;
+}
+
 void PrintStep(const char* name, double seconds, double press) {
     std::printf("  %-34s %8.2f ms  %5.1f%%\n", name, seconds * 1000,
                 press > 0 ? seconds / press * 100 : 0.0);
@@ -231,6 +260,8 @@ int main(int argc, char** argv) {
     ResetSortHistory(history);
 
     Steps steps;
+    std::vector<double> pageCell, floorCell;
+    long long requestsPerPaint = 0;
     std::int32_t shownRows = 0;
     std::int32_t readRows = 0;
     for (int round = 0; round < kRounds; ++round) {
@@ -276,7 +307,13 @@ int main(int argc, char** argv) {
         // The floor, shown over the page's list while it is measured.
         SetWindowPos(holder, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_SHOWWINDOW);
         Pump();
+        const long long requestsBefore = floorRequests;
         TimeListSteps(floor, shownRows, steps.floorItemCount, steps.floorPaint);
+        requestsPerPaint = floorRequests - requestsBefore;
+        pageCell.push_back(TimeCellServing(page.GetSafeHwnd(), list, IDC_HORSE_LIST, kServedRows,
+                                           floorTexts.columns));
+        floorCell.push_back(
+            TimeCellServing(holder, floor, kFloorListId, kServedRows, floorTexts.columns));
         ShowWindow(holder, SW_HIDE);
         Pump();
     }
@@ -307,6 +344,8 @@ int main(int argc, char** argv) {
     std::printf("the floor: the same list from precomputed UTF-16 texts\n");
     PrintStep("item count", Median(steps.floorItemCount), press);
     PrintStep("paint", floorPaint, press);
+    std::printf("one paint asks for %lld cells; serving one cell: page %.2f us, floor %.2f us\n",
+                requestsPerPaint, Median(pageCell) * 1e6, Median(floorCell) * 1e6);
 
     const bool pressFast = reader > 0 && press <= kPressPerReader * reader;
     const bool paintFast = floorPaint > 0 && paint <= kPaintPerFloor * floorPaint;
