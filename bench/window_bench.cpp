@@ -355,6 +355,12 @@ int main(int argc, char** argv) {
         "%s: the page's list paints in at most %.1f times the floor list (%.2fms against "
         "%.2fms)\n",
         paintFast ? "PASS" : "FAIL", kPaintPerFloor, paint * 1000, floorPaint * 1000);
+    const double floorList = Median(steps.floorItemCount) + floorPaint;
+    std::printf(
+        "INFO: the press less the reader takes %.2fms; the floor list takes %.2fms to learn the "
+        "same rows and paint them (%.2fx)\n",
+        (press - reader) * 1000, floorList * 1000,
+        floorList > 0 ? (press - reader) / floorList : 0.0);
     std::fflush(stdout);
 
     for (const double end = BenchSeconds() + holdSeconds; BenchSeconds() < end;) {
