@@ -4,8 +4,13 @@
 
 namespace {
 
-// The window property that links a dialog window to its object.
-const wchar_t kObjectProperty[] = L"Zelkor.CDialog";
+// A dialog window of ours holds its object in its DWLP_USER slot. The slot is read from the
+// window itself, with no lookup by name: every message of the dialog, each cell a list asks it
+// for among them, starts by finding the object, and a window property lookup costs a round trip
+// to the window server under Wine.
+void LinkObject(HWND hwnd, CDialog* dialog) {
+    ::SetWindowLongPtrW(hwnd, DWLP_USER, reinterpret_cast<LONG_PTR>(dialog));
+}
 
 HINSTANCE ProgramInstance() {
     return ::GetModuleHandleW(nullptr);
@@ -33,11 +38,15 @@ CDialog::~CDialog() {
 
 CDialog* CDialog::FromHandle(HWND hwnd) {
     if (hwnd == nullptr) return nullptr;
-    return static_cast<CDialog*>(::GetPropW(hwnd, kObjectProperty));
+    // Any window may be asked about; only a dialog that runs our dialog procedure has our object
+    // in its slot (another dialog may keep something else there).
+    const auto procedure = reinterpret_cast<DLGPROC>(::GetWindowLongPtrW(hwnd, DWLP_DLGPROC));
+    if (procedure != &CDialog::DialogProc) return nullptr;
+    return reinterpret_cast<CDialog*>(::GetWindowLongPtrW(hwnd, DWLP_USER));
 }
 
 void CDialog::Detach() {
-    if (hwnd_ != nullptr) ::RemovePropW(hwnd_, kObjectProperty);
+    if (hwnd_ != nullptr) LinkObject(hwnd_, nullptr);
     hwnd_ = nullptr;
 }
 
@@ -164,7 +173,7 @@ INT_PTR CALLBACK CDialog::DialogProc(HWND hwnd, UINT message, WPARAM wParam, LPA
             dialog = reinterpret_cast<CDialog*>(lParam);
             if (dialog == nullptr) return TRUE;
             dialog->hwnd_ = hwnd;
-            ::SetPropW(hwnd, kObjectProperty, dialog);
+            LinkObject(hwnd, dialog);
             return dialog->InitDialog();
         }
         dialog = FromHandle(hwnd);

@@ -195,6 +195,34 @@ TEST(FrameworkDialog, AControlMissingFromTheTemplateLeavesAnEmptyView) {
     EXPECT_EQ(page.missing.GetItemText(0, 0), "");
 }
 
+// A dialog of someone else's keeps its own value in its user slot; it must never be taken for
+// one of our objects (every message our loop sees asks whose dialog its window is).
+INT_PTR CALLBACK ForeignDialogProc(HWND hwnd, UINT message, WPARAM, LPARAM) {
+    if (message == WM_INITDIALOG) ::SetWindowLongPtrW(hwnd, DWLP_USER, 0x1234);
+    return FALSE;
+}
+
+TEST(FrameworkDialog, OnlyOurOwnDialogsAreFoundAsDialogObjects) {
+    InitCommonControlClasses();
+    CDialog host(IDD_ZELKOR_DIALOG);
+    ASSERT_TRUE(host.Create(nullptr));
+    HWND foreign =
+        ::CreateDialogParamW(::GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDD_TAB_PAGE03),
+                             host.GetSafeHwnd(), &ForeignDialogProc, 0);
+    ASSERT_NE(foreign, nullptr);
+    ASSERT_EQ(::GetWindowLongPtrW(foreign, DWLP_USER), 0x1234);
+    HWND control = ::GetDlgItem(foreign, IDC_HORSE_LIST);
+
+    EXPECT_EQ(CDialog::FromHandle(host.GetSafeHwnd()), &host);
+    EXPECT_EQ(CDialog::FromHandle(foreign), nullptr);
+    EXPECT_EQ(CDialog::FromHandle(control), nullptr);  // not a dialog at all
+    EXPECT_EQ(CDialog::FromHandle(nullptr), nullptr);
+    // A key for the foreign dialog's list goes past it to our host without harm.
+    MSG key{control, WM_KEYDOWN, VK_DOWN, 0, 0, {}};
+    PreTranslateDialogMessage(key);
+    ::DestroyWindow(foreign);
+}
+
 // The demonstration main window run modally, with one page inside. Keys are queued from
 // OnInitDialog and reach the windows through the modal loop, as typed keys would.
 class DemoMain : public CDialog {
