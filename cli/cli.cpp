@@ -573,11 +573,7 @@ int Check(const std::vector<std::string>& args, CliConsole& console) {
     if (snapshot) {
         ImageMemory memory;
         std::uint32_t addresses[kGameValueCount] = {};
-        const SnapshotStatus status = LoadSnapshot(PathOf(*snapshot), memory, addresses);
-        if (status != SnapshotStatus::Ok) {
-            console.Error("zelkor: " + *snapshot + ": " + SnapshotStatusText(status));
-            return kExitFailure;
-        }
+        if (!LoadSnapshotFile(*snapshot, memory, addresses, console)) return kExitFailure;
         report = CheckGameData(memory, addresses);
     } else {
 #ifdef _WIN32
