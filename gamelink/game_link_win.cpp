@@ -18,11 +18,14 @@ public:
     void Attach(HANDLE process) { process_ = process; }
 
     bool Read(std::uint32_t address, void* buffer, std::size_t size) override {
-        // The byte count the call reports back is not inspected: success is the call's answer.
+        // A read counts only when every byte came: a short copy would leave the rest of the
+        // buffer as it was, and that must not pass for the game's data.
+        SIZE_T copied = 0;
         return process_ != nullptr &&
                ReadProcessMemory(process_,
                                  reinterpret_cast<LPCVOID>(static_cast<std::uintptr_t>(address)),
-                                 buffer, size, nullptr) != FALSE;
+                                 buffer, size, &copied) != FALSE &&
+               copied == size;
     }
 
     void Close() override {

@@ -37,15 +37,6 @@ void SaveSeason(const std::vector<Racehorse>& horses, const fs::path& file) {
     ASSERT_EQ(SaveSnapshot(file, world.memory, world.addresses), SnapshotStatus::Ok);
 }
 
-std::vector<std::string> Lines(const std::string& bytes) {
-    std::vector<std::string> lines;
-    for (std::size_t at = 0, end; (end = bytes.find("\r\n", at)) != std::string::npos;
-         at = end + 2) {
-        lines.push_back(bytes.substr(at, end - at));
-    }
-    return lines;
-}
-
 std::string LastField(const std::string& line) {
     return line.substr(line.rfind(',') + 1);
 }
@@ -74,7 +65,7 @@ protected:
 TEST_F(CliDiff, ListsTheHorsesThatGrewThenTheNewThenTheGoneWithWhatChanged) {
     const CliRun run = Zelkor({"diff", Old(), New(), "racehorses", "--sort", "SP"});
     ASSERT_EQ(run.status, 0) << run.console.errors;
-    const std::vector<std::string> lines = Lines(run.console.out.bytes);
+    const std::vector<std::string> lines = CrLfLines(run.console.out.bytes);
     ASSERT_EQ(lines.size(), 5u) << run.console.out.bytes;
     EXPECT_EQ(LastField(lines[0]), "変化");
     // The changed horses in the new state's order, fastest first.
@@ -91,7 +82,7 @@ TEST_F(CliDiff, ListsTheHorsesThatGrewThenTheNewThenTheGoneWithWhatChanged) {
 TEST_F(CliDiff, TheSameSnapshotTwiceGivesTheHeaderOnly) {
     const CliRun run = Zelkor({"diff", New(), New(), "racehorses", "--encoding", "utf-8"});
     EXPECT_EQ(run.status, 0) << run.console.errors;
-    EXPECT_EQ(Lines(run.console.out.bytes).size(), 1u);
+    EXPECT_EQ(CrLfLines(run.console.out.bytes).size(), 1u);
     EXPECT_TRUE(run.console.out.bytes.ends_with(",\xE5\xA4\x89\xE5\x8C\x96\r\n"));  // 変化 in UTF-8
 }
 

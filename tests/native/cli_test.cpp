@@ -117,18 +117,6 @@ std::vector<std::string> Fields(const std::string& line) {
     }
 }
 
-std::vector<std::string> Lines(const std::string& bytes) {
-    std::vector<std::string> lines;
-    std::size_t at = 0;
-    while (at < bytes.size()) {
-        const std::size_t end = bytes.find("\r\n", at);
-        lines.push_back(bytes.substr(at, end - at));
-        if (end == std::string::npos) break;
-        at = end + 2;
-    }
-    return lines;
-}
-
 TEST_F(CliTest, ExportsTheSameBytesAsThePageForEveryCategoryAndFilter) {
     const struct {
         const char* category;
@@ -165,7 +153,7 @@ TEST_F(CliTest, ExportsTheSameBytesAsThePageForEveryCategoryAndFilter) {
         const CliRun run = Zelkor(args);
         ASSERT_EQ(run.status, kExitSuccess) << c.category << "\n" << run.console.errors;
         const std::string expected = PageCsv(c.value, c.filter, c.clicks);
-        EXPECT_GT(Lines(expected).size(), 1u) << c.category << ": the case lists no horse";
+        EXPECT_GT(CrLfLines(expected).size(), 1u) << c.category << ": the case lists no horse";
         EXPECT_TRUE(run.console.out.bytes == expected)
             << c.category << " " << ::testing::PrintToString(c.boxes);
         EXPECT_EQ(run.console.errors, "");
@@ -180,14 +168,14 @@ TEST_F(CliTest, ClickingAHeaderTwiceReversesIt) {
         Zelkor({"export", "stallions", "--snapshot", Snapshot(), "--sort", U8(u8"馬番号,馬番号")});
     ASSERT_EQ(once.status, kExitSuccess) << once.console.errors;
     ASSERT_EQ(twice.status, kExitSuccess) << twice.console.errors;
-    const std::vector<std::string> header = Fields(Lines(once.console.out.bytes)[0]);
+    const std::vector<std::string> header = Fields(CrLfLines(once.console.out.bytes)[0]);
     std::size_t numberField = 0;
     while (numberField < header.size() && header[numberField] != "馬番号") ++numberField;
     ASSERT_LT(numberField, header.size());
 
     const auto numbers = [&](const std::string& bytes) {
         std::vector<long> values;
-        const std::vector<std::string> lines = Lines(bytes);
+        const std::vector<std::string> lines = CrLfLines(bytes);
         for (std::size_t i = 1; i < lines.size(); ++i) {
             values.push_back(std::stol(Fields(lines[i]).at(numberField)));
         }

@@ -104,11 +104,7 @@ TEST(ListDiff, TheCsvIsThePagesColumnsAndTheChangeColumnWithAGoneHorsesOldCells)
 
     MemoryFile out;
     ASSERT_EQ(WriteCsv(list, out), ResultCode::Success);
-    std::vector<std::string> lines;
-    for (std::size_t at = 0, end; (end = out.bytes.find("\r\n", at)) != std::string::npos;
-         at = end + 2) {
-        lines.push_back(out.bytes.substr(at, end - at));
-    }
+    const std::vector<std::string> lines = CrLfLines(out.bytes);
     ASSERT_EQ(lines.size(), 6u);
     EXPECT_EQ(lines[0].rfind(std::string("馬名,"), 0), 0u) << lines[0];
     EXPECT_TRUE(lines[0].ends_with(std::string(",") + kChangeHeader)) << lines[0];

@@ -36,21 +36,6 @@ public:
     std::vector<std::int32_t> order;
 };
 
-std::vector<std::string> SplitLines(const std::string& bytes) {
-    std::vector<std::string> lines;
-    std::size_t at = 0;
-    while (at < bytes.size()) {
-        const std::size_t end = bytes.find("\r\n", at);
-        if (end == std::string::npos) {
-            lines.push_back(bytes.substr(at) + "<no CR LF>");
-            break;
-        }
-        lines.push_back(bytes.substr(at, end - at));
-        at = end + 2;
-    }
-    return lines;
-}
-
 std::string Join(const std::vector<std::string>& texts) {
     std::string line;
     for (std::size_t i = 0; i < texts.size(); ++i) line += (i > 0 ? "," : "") + texts[i];
@@ -122,7 +107,7 @@ protected:
 };
 
 TEST_F(StallionList, HeaderAndCellsInCatalogueOrderWhateverTheDisplayOrder) {
-    const std::vector<std::string> lines = SplitLines(Csv());
+    const std::vector<std::string> lines = CrLfLines(Csv());
     ASSERT_EQ(lines.size(), 4u);
     EXPECT_EQ(lines[0], Join(view.headers));
     EXPECT_EQ(lines[0].rfind("馬名,齢,性,SP,", 0), 0u) << lines[0];
@@ -136,9 +121,9 @@ TEST_F(StallionList, RowsFollowTheirCurrentOrderAfterHeaderClicks) {
     ResetSortHistory(history);
     const std::int32_t speedColumn = ListColumnOf(table, CatalogueColumn::Speed);
     SortByHeaderClick(history, speedColumn, table, StallionCategory, rows.data(), 3);
-    const std::vector<std::string> once = SplitLines(Csv());
+    const std::vector<std::string> once = CrLfLines(Csv());
     SortByHeaderClick(history, speedColumn, table, StallionCategory, rows.data(), 3);
-    const std::vector<std::string> twice = SplitLines(Csv());
+    const std::vector<std::string> twice = CrLfLines(Csv());
     ASSERT_EQ(once.size(), 4u);
     ASSERT_EQ(twice.size(), 4u);
     for (std::size_t r = 0; r < rows.size(); ++r) {

@@ -53,7 +53,10 @@ public:
 template <class Value>
 std::string List(int count, Value value) {
     std::string text;
-    for (int i = 0; i < count; ++i) text += (i ? "," : "") + std::to_string(value(i));
+    for (int i = 0; i < count; ++i) {
+        if (i > 0) text += ',';
+        text += std::to_string(value(i));
+    }
     return text;
 }
 
