@@ -1,3 +1,5 @@
+// The settings file's portable reader and writer: every key with its default, each page's section
+// and check boxes, and the comma-separated column width and order lists, taken whole or not at all.
 #include "app/settings_file.h"
 
 #include <algorithm>

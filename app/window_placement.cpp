@@ -1,3 +1,4 @@
+// The stored window rectangle, taken only when its size is sound and some monitor shows part of it.
 #include "app/window_placement.h"
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+// The program's run: the main window, with the settings file beside the executable, shown modally;
+// when it closes the program ends.
 #include "app/zelkor_app.h"
 
 #include "app/settings_file.h"

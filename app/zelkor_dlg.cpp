@@ -1,3 +1,6 @@
+// The main window's handlers: the settings read at start, the tabs and pages built and laid
+// out, the page in front switched, the address-file check from the system menu, and every setting
+// saved when the window goes.
 #include "app/zelkor_dlg.h"
 
 #include <utility>

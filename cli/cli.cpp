@@ -1,3 +1,5 @@
+// The command-line tool's commands (export, diff, snapshot, demo-snapshot, status, check): their
+// options, a page's refresh and export without a window, and the usage text.
 #include "cli/cli.h"
 
 #include <charconv>

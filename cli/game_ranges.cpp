@@ -1,3 +1,5 @@
+// The ranges a snapshot takes: the word of each of the fifteen values, and of each table the
+// records a refresh can reach.
 #include "cli/game_ranges.h"
 
 #include "horses/game_tables.h"

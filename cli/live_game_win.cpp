@@ -1,3 +1,5 @@
+// Opening the running game for the commands (Windows only): the game link as a refresh opens it,
+// with the addresses Zelkor.dat gave kept for a snapshot.
 #include <windows.h>
 
 #include "cli/live_game.h"

@@ -1,3 +1,5 @@
+// The world builder's work: each record packed bit by bit from its fields, names put into the
+// game's one-byte code, and the tables laid out page by page behind a page of the game's values.
 #include "demo/world_builder.h"
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+// CWinApp's start and message loop, the common-control classes it registers, and the message box,
+// which a test can take through a sink instead of showing it.
 #include "framework/app.h"
 
 #include <commctrl.h>

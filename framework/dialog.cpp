@@ -1,3 +1,6 @@
+// CDialog's creation, its modal loop and the one dialog procedure that finds the object and
+// dispatches each message; also centring a window and the dialogs' keyboard navigation in the
+// message loops.
 #include "framework/dialog.h"
 
 #include <windowsx.h>

@@ -1,3 +1,5 @@
+// CFileDialog over the system's wide file dialogs: texts converted from code page 932 and the
+// chosen path back, up to the system's long-path limit.
 #include "framework/file_dialog.h"
 
 #include <commdlg.h>

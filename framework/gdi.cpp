@@ -1,3 +1,5 @@
+// The small owners' calls: a font made from a point size and face name, a menu loaded from the
+// resources and shown as a popup, and a paint context's begin and end.
 #include "framework/gdi.h"
 
 #include <cwchar>

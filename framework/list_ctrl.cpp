@@ -1,3 +1,6 @@
+// CListCtrl's calls on the list view: columns, their widths and order, the item count and the
+// selection; the type-ahead search; and each cell request served in code page 932 and its text
+// handed back in UTF-16.
 #include "framework/list_ctrl.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// CTabCtrl's calls: one tab-control message each, tab texts converted from code page 932.
 #include "framework/tab_ctrl.h"
 
 #include <commctrl.h>

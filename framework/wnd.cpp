@@ -1,3 +1,5 @@
+// CWnd's calls: each one Windows call on the handle, or nothing without one; texts converted from
+// code page 932.
 #include "framework/wnd.h"
 
 #include "base/text.h"

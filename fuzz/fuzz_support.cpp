@@ -1,3 +1,5 @@
+// The fuzz targets' shared machinery: the check that aborts, the scratch folder made once and
+// removed at exit, and a page refresh whose reader is checked against its promises.
 #include "fuzz/fuzz_support.h"
 
 #include <cstdio>

@@ -1,3 +1,5 @@
+// The pattern memory: regions filled from their repeating pattern as they are read, with patches
+// over them, and the input encoding of regions both ways (read from an input, written for seeds).
 #include "fuzz/pattern_memory.h"
 
 #include <algorithm>

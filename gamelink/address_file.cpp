@@ -1,3 +1,5 @@
+// The address file's portable part: its key names and the conversion of a value, hexadecimal as a
+// 32-bit strtol reads it, with a value that overflows giving 0.
 #include "gamelink/address_file.h"
 
 namespace {

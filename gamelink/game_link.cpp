@@ -1,3 +1,5 @@
+// The game link's state and calls: opening reads the fifteen values in their read order, reads go
+// to the open memory, and closing leaves the link as it started.
 #include "gamelink/game_link.h"
 
 GameLink gameLink;

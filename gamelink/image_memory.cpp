@@ -1,3 +1,5 @@
+// The in-memory image: mapping a region that overlaps no other, and reads served across regions
+// that touch.
 #include "gamelink/image_memory.h"
 
 #include <algorithm>

@@ -1,3 +1,6 @@
+// The read cache's work: fetching table pieces in large reads, keeping the spans in address order,
+// and, where a fetch fails, halving it down to the failing page, so that only records touching
+// that page fall back to the exact read.
 #include "gamelink/read_cache.h"
 
 #include <algorithm>

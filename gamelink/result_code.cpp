@@ -1,3 +1,4 @@
+// The message of each result code, and its formatting into a caller's buffer, always terminated.
 #include "gamelink/result_code.h"
 
 #include <cstdio>

@@ -1,3 +1,5 @@
+// The snapshot file's parser and writer: the header and each region checked against the bytes
+// really there before any memory is taken, from a buffer or straight from the file.
 #include "gamelink/snapshot.h"
 
 #include <cstdio>

@@ -1,3 +1,5 @@
+// Capturing ranges of a game memory: joined into intervals, read in large blocks, page by page
+// where a block fails, each run of readable bytes kept as one region.
 #include "gamelink/snapshot_capture.h"
 
 #include <algorithm>

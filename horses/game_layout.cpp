@@ -1,3 +1,5 @@
+// The record decoders: each record's bit positions in one table beside the field names, and one
+// function per record that picks its fields out of the bytes.
 #include "horses/game_layout.h"
 
 #include <cstring>

@@ -1,3 +1,5 @@
+// The shared game reads: records read through the game link and decoded, names joined from their
+// two pieces, the names of lines and historical horses, and the age and region tests.
 #include "horses/game_reads.h"
 
 #include <algorithm>

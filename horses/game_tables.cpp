@@ -1,3 +1,5 @@
+// Lookups in the list of the game's tables: the table a game value locates, its address, records
+// and reach, and the read cache's extents for a refresh.
 #include "horses/game_tables.h"
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+// Pending growth: the two growth tables read whole, and an entry's speed gain and grade steps
+// applied to a row.
 #include "horses/growth.h"
 
 #include <cstdlib>

@@ -1,3 +1,4 @@
+// The release of the row blocks the readers hand out.
 #include "horses/horse_row.h"
 
 #include <cstdlib>

@@ -1,3 +1,5 @@
+// The readers' shared pieces: heap blocks, a row's ability and pedigree fields, the owner and
+// breeding-farm tests, and pending growth read when the filter asks for it.
 #include "horses/reader_support.h"
 
 #include "horses/game_reads.h"

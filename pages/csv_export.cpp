@@ -1,3 +1,5 @@
+// The CSV writer: fields quoted only where they need it, lines handed on in large pieces, and the
+// export to a path through the output writer.
 #include "pages/csv_export.h"
 
 #include <cstring>

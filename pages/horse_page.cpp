@@ -1,3 +1,6 @@
+// The horse list pages' handlers: start state and filter boxes, the refresh button, the
+// list's cells, header clicks, type-ahead and copy, the popup menu's export, and the settings left
+// at close.
 #include "pages/horse_page.h"
 
 #include <commctrl.h>

@@ -1,3 +1,5 @@
+// A page's rows as the CSV writer's source: the shown columns' headers and each cell as the list
+// formats it; written to an output or exported to a file.
 #include "pages/list_export.h"
 
 #include <optional>

@@ -1,3 +1,5 @@
+// The table of each page's filter boxes with their settings keys, and the HorseFilter built from
+// the boxes' states.
 #include "pages/page_filter.h"
 
 namespace {

@@ -1,3 +1,4 @@
+// The four page kinds in tab order, and the caption with the row count and the program's name.
 #include "pages/page_kind.h"
 
 #include <cstdio>

@@ -1,3 +1,5 @@
+// A page's refresh step by step: open the game, read the rows under the filter, total the
+// sub-parameters, restore the sort order or show the failure, close the game, set the caption.
 #include "pages/page_refresh.h"
 
 #include "gamelink/game_link.h"

@@ -1,3 +1,5 @@
+// Female-line names compared as Japanese text: the system collation on Windows, a portable
+// stand-in with the same order elsewhere; names that collate equal are told apart by their bytes.
 #include "presentation/female_line_order.h"
 
 #include <cstddef>

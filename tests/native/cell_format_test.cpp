@@ -1,3 +1,5 @@
+// Tests of cell formatting: the word tables and value rules of every column, game names decoded
+// and cut without splitting a character, and no cell written past a buffer of any size.
 #include "presentation/cell_format.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,5 @@
+// Tests of the column catalogue: the columns each page inserts and their numbering, the defaults,
+// saved widths and order reaching the list view, and list columns mapped to catalogue columns.
 #include <gtest/gtest.h>
 
 #include <numeric>

@@ -1,3 +1,5 @@
+// Tests of the CSV writer: the exact bytes and quoting, headers cut without splitting a character,
+// and failed, refused or locked writes that keep the old file and leave nothing behind.
 #include "pages/csv_export.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,5 @@
+// Tests of the game link's portable parts: result messages and their cutting, address values, the
+// address file's path, image reads, and opening and closing the link, a failed read included.
 #include <gtest/gtest.h>
 
 #include <cstring>

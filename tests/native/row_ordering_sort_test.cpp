@@ -1,3 +1,5 @@
+// Tests of row ordering: every column's own order and its special cases, female-line names in
+// Japanese order, and the header-click history that a refresh restores.
 #include <gtest/gtest.h>
 
 #include <algorithm>

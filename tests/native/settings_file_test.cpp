@@ -1,3 +1,5 @@
+// Tests of the settings file against an in-memory profile: defaults, each page's own section, lists
+// taken or ignored whole, values converted like the C library, every key written and read back.
 #include "app/settings_file.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,5 @@
+// Tests of the snapshot file: its exact byte layout, a saved world that reads back like the game,
+// and damaged, missing or unwritable files that fail cleanly and take nothing.
 #include "gamelink/snapshot.h"
 
 #include <gtest/gtest.h>

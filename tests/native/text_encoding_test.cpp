@@ -1,3 +1,4 @@
+// Tests of the build's text encoding: a build that leaves narrow literals in UTF-8 fails here.
 #include <gtest/gtest.h>
 
 #include <string>
