@@ -1,9 +1,10 @@
 // Measures the game lookup on a quiet and on a busy desktop: the simulated game alone, then with
 // 100 idle processes started before it. Each is timed as a refresh does it (the game found
 // before), as the first lookup does it (the likely processes first), and as a walk over every
-// process, with the process list alone beside them. Prints the times, the ratio of busy to quiet
-// for each, and PASS/FAIL lines for the target: a lookup grows by at most 1.5 times. Windows
-// only.
+// process, with the process list alone beside them; the first lookup's own work is also shown
+// apart from the time its call spends listing the processes. Prints the times, the ratio of busy
+// to quiet for each, and PASS/FAIL lines for the target: a lookup grows by at most 1.5 times.
+// Windows only.
 //
 // The idle processes are this program run with "--idle"; they end with it (a job that is killed
 // when the benchmark's handle to it closes).
@@ -82,14 +83,31 @@ double Median(std::vector<double> values) {
     return values[values.size() / 2];
 }
 
-// The ways of looking that are measured, in the order printed.
-enum Way { ProcessListAlone, RefreshLookup, FirstLookup, FullWalk, kWayCount };
+// The ways of looking that are measured, in the order printed. FirstLookupOwnWork is the first
+// lookup less the time its own call spends listing the processes, timed in the same call.
+enum Way { ProcessListAlone, RefreshLookup, FirstLookup, FirstLookupOwnWork, FullWalk, kWayCount };
 
 constexpr const char* kWayNames[kWayCount] = {
     "the process list alone",
     "a refresh's lookup (found before)",
     "the first lookup (likely first)",
+    "  of it, besides listing processes",
     "every process in order (full walk)",
+};
+
+// The system's processes with the time spent listing them counted apart.
+class TimedProcesses : public ProcessSource {
+public:
+    bool ListProcesses(std::vector<ProcessEntry>& processes) override {
+        const double start = BenchSeconds();
+        const bool listed = SystemProcesses().ListProcesses(processes);
+        listSeconds += BenchSeconds() - start;
+        return listed;
+    }
+    bool HasGameModule(std::uint32_t processId) override {
+        return SystemProcesses().HasGameModule(processId);
+    }
+    double listSeconds = 0;
 };
 
 struct Desktop {
@@ -114,6 +132,8 @@ Desktop Measure() {
     std::vector<double> times[kWayCount];
     for (int round = 0; round < kRounds; ++round) {
         for (int way = 0; way < kWayCount; ++way) {
+            if (way == FirstLookupOwnWork) continue;  // timed with FirstLookup
+            TimedProcesses timed;
             const double start = BenchSeconds();
             GameLookupResult result{1, game.ProcessId()};
             if (way == ProcessListAlone) {
@@ -121,10 +141,13 @@ Desktop Measure() {
                 SystemProcesses().ListProcesses(processes);
             } else {
                 result =
-                    FindGame(SystemProcesses(), way == RefreshLookup ? game.ProcessId() : 0,
+                    FindGame(timed, way == RefreshLookup ? game.ProcessId() : 0,
                              way == FullWalk ? GameLookup::EveryProcess : GameLookup::LikelyFirst);
             }
-            times[way].push_back(BenchSeconds() - start);
+            const double seconds = BenchSeconds() - start;
+            times[way].push_back(seconds);
+            if (way == FirstLookup)
+                times[FirstLookupOwnWork].push_back(seconds - timed.listSeconds);
             desktop.found = desktop.found && result.status == 1 && result.id == game.ProcessId();
         }
     }
@@ -181,5 +204,9 @@ int main(int argc, char** argv) {
             pass ? "PASS" : "FAIL", kBusyProcesses, kWayNames[way], kGrowthTarget, growth[way],
             growth[FullWalk]);
     }
+    std::printf(
+        "INFO: the first lookup's own work besides listing the processes grows %.2fx, the "
+        "system's process list alone %.2fx\n",
+        growth[FirstLookupOwnWork], growth[ProcessListAlone]);
     return passed ? 0 : 1;
 }
