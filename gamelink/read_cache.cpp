@@ -156,7 +156,13 @@ std::ptrdiff_t ReadCache::Fetch(std::uint32_t address) {
             }
         }
         // [lo, good) is readable; [good, bad) lies within one page and is not. A record that
-        // touches the latter is read exactly as asked from now on.
+        // touches the latter is read exactly as asked from now on. The block is cut down to what
+        // it holds, so that the bytes counted against the limit are the bytes kept.
+        if (good > lo) {
+            auto* kept = static_cast<std::uint8_t*>(
+                std::realloc(bytes, static_cast<std::size_t>(good - lo)));
+            if (kept != nullptr) bytes = kept;
+        }
         if (good > lo && Insert({at, static_cast<std::uint32_t>(good - lo), bytes})) {
             bytesHeld_ += good - lo;
             stats_.bytesFetched += good - lo;
