@@ -1,6 +1,7 @@
 // Writing an output file without changing what its target is: a regular file is replaced whole
 // once the new contents are complete (keeping its permissions), a symbolic link stays a link and
-// the file it names is the one replaced, and a device or a pipe is written where it is.
+// the file it names is the one replaced, a device or a pipe is written where it is, and a name
+// of an open descriptor (/dev/stdout, /dev/fd/N) is written through that descriptor.
 #pragma once
 
 #include <cstddef>
@@ -26,8 +27,17 @@ public:
 enum class OutputTargetKind {
     Missing,      // nothing there yet: a new file is made under `path`
     RegularFile,  // a file that a new one replaces under `path`
-    Direct,       // a device, a pipe or the like: written through `direct`, never replaced
+    Direct,       // a device, a pipe, an open descriptor: written through `direct`, never replaced
     Refused,      // cannot be written: read-only, locked, a folder, a pipe nobody reads
+};
+
+// How a replace of a target by its finished temporary file ended. Whatever fails, one of the
+// two copies, the old file or the new output, is kept.
+enum class ReplaceOutcome {
+    Replaced,       // the new output stands under the target's name
+    NotReplaced,    // the target is as it was; the temporary file may go
+    KeptTemporary,  // the target's name is empty and the old file could not be put back there:
+                    // the old file and the new output both stay under their own names
 };
 
 struct OutputTarget {
@@ -53,7 +63,7 @@ public:
                                                   const PathChar* replacing) = 0;
     // Moves `from` into the place of `to` in one step, replacing `to` if it exists and keeping
     // the attributes that the system keeps for a file it replaces.
-    virtual bool Replace(const PathChar* from, const PathChar* to) = 0;
+    virtual ReplaceOutcome Replace(const PathChar* from, const PathChar* to) = 0;
     virtual void Remove(const PathChar* path) = 0;
 };
 
@@ -71,7 +81,15 @@ using OutputContent = std::function<bool(OutputFile& out)>;
 
 // Writes what `content` produces to `path`. A regular file (or a missing one) gets a new
 // temporary file beside it, which takes its place only once everything was written and
-// flushed, so that a failed write leaves the old file as it was and nothing behind. Anything
-// else (a device, a pipe) is written directly: it has nothing that could be kept.
+// flushed, so that a failed write (or an exception out of `content`) leaves the old file as it
+// was and nothing behind. Anything else (a device, a pipe, an open descriptor) is written
+// directly: it has nothing that could be kept.
 OutputStatus WriteOutputFile(const PathChar* path, const OutputContent& content,
                              OutputFileSystem& files = SystemFileSystem());
+
+// A name beside `target` for a file of the writer's own: the target's name, a random part and
+// `extension` ("tmp", "bak"). Random, so that files left by a crash never block a later output.
+PathString SiblingName(const PathString& target, const char* extension);
+
+// The name of standard output on the command line ("-o -"), as in most command-line tools.
+inline constexpr char kStandardOutputName[] = "-";

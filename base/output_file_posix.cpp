@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <climits>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "base/output_file.h"
@@ -24,6 +25,19 @@ constexpr mode_t kNewFileMode = 0666;
 
 // Until it has the replaced file's owner and mode, a temporary file is the caller's alone.
 constexpr mode_t kPrivateMode = 0600;
+
+// The write permission bits of owner, group and others: a file with none of them is read-only,
+// also for a privileged process that the system would let write it.
+constexpr mode_t kAnyWriteBits = 0222;
+
+// The folders whose entries name the process's own open descriptors, as their numbers.
+constexpr const char* kDescriptorFolders[] = {"/dev/fd", "/proc/self/fd", "/proc/thread-self/fd"};
+
+// The names of the three standard descriptors, where the system does not make them links.
+constexpr struct {
+    const char* name;
+    int descriptor;
+} kStandardStreams[] = {{"/dev/stdin", 0}, {"/dev/stdout", 1}, {"/dev/stderr", 2}};
 
 class PosixOutputFile : public OutputFile {
 public:
@@ -60,12 +74,68 @@ private:
     bool sync_;
 };
 
+// The folder part of `name` (up to its last slash) and the rest.
+void SplitName(const std::string& name, std::string& folder, std::string& entry) {
+    const std::string::size_type slash = name.rfind('/');
+    folder = slash == std::string::npos ? "." : name.substr(0, slash == 0 ? 1 : slash);
+    entry = slash == std::string::npos ? name : name.substr(slash + 1);
+}
+
+// A whole decimal number, as a descriptor's name is.
+bool DescriptorNumber(const std::string& text, int& number) {
+    if (text.empty() || text.size() > 9) return false;
+    number = 0;
+    for (const char c : text) {
+        if (c < '0' || c > '9') return false;
+        number = number * 10 + (c - '0');
+    }
+    return true;
+}
+
+// The real path of one of the descriptor folders of this process (/proc/self/fd is
+// /proc/<pid>/fd, /dev/fd a link to it), so that any spelling of it is recognised.
+bool IsDescriptorFolder(const std::string& folder) {
+    char* real = ::realpath(folder.c_str(), nullptr);
+    if (real == nullptr) return false;
+    const std::string resolved = real;
+    std::free(real);
+    for (const char* known : kDescriptorFolders) {
+        char* knownReal = ::realpath(known, nullptr);
+        if (knownReal == nullptr) continue;
+        const bool same = resolved == knownReal;
+        std::free(knownReal);
+        if (same) return true;
+    }
+    return false;
+}
+
+// The descriptor that `name` stands for: /dev/stdout, /dev/fd/N, /proc/self/fd/N and the like.
+// Such a name is no file to replace: it is a way to reach a descriptor that the caller (the
+// shell's ">>", say) opened, with its own position and its own appending.
+bool NamedDescriptor(const std::string& name, int& descriptor) {
+    for (const auto& stream : kStandardStreams) {
+        if (name == stream.name) {
+            descriptor = stream.descriptor;
+            return true;
+        }
+    }
+    std::string folder, entry;
+    SplitName(name, folder, entry);
+    int number = 0;
+    if (!DescriptorNumber(entry, number) || !IsDescriptorFolder(folder)) return false;
+    descriptor = number;
+    return true;
+}
+
 // The name that `path` finally stands for: each symbolic link in turn replaced by what it
-// names (relative to the link's own folder), up to a name that is not a link or names nothing.
-// False for a loop or a chain that cannot be read.
-bool FinalName(const char* path, std::string& name) {
+// names (relative to the link's own folder), up to a name that is not a link or names nothing,
+// or up to the name of an open descriptor (then `descriptor` is set, -1 otherwise). False for a
+// loop or a chain that cannot be read.
+bool FinalName(const char* path, std::string& name, int& descriptor) {
     name = path;
+    descriptor = -1;
     for (int hop = 0; hop <= kMaxLinkHops; ++hop) {
+        if (NamedDescriptor(name, descriptor)) return true;
         struct stat entry;
         if (::lstat(name.c_str(), &entry) != 0) return errno == ENOENT;
         if (!S_ISLNK(entry.st_mode)) return true;
@@ -86,18 +156,36 @@ bool FinalName(const char* path, std::string& name) {
     return false;
 }
 
+// The target for an open descriptor of this process: a copy of it, written where it stands and
+// as it appends, never opened anew (which would start at the beginning of its file) nor replaced.
+OutputTarget DescriptorTarget(int descriptor) {
+    OutputTarget target;
+    const int flags = ::fcntl(descriptor, F_GETFL);
+    if (flags < 0 || (flags & O_ACCMODE) == O_RDONLY) return target;
+    const int copy = ::fcntl(descriptor, F_DUPFD_CLOEXEC, 0);
+    if (copy < 0) return target;
+    target.kind = OutputTargetKind::Direct;
+    target.direct = std::make_unique<PosixOutputFile>(copy, false);
+    return target;
+}
+
 class PosixFileSystem : public OutputFileSystem {
 public:
     OutputTarget OpenTarget(const char* path) override {
         OutputTarget target;
+        std::string name;
+        int descriptor = -1;
+        if (!FinalName(path, name, descriptor)) return target;
+        if (descriptor >= 0) return DescriptorTarget(descriptor);
         // Non-blocking, so that a pipe without a reader fails instead of waiting for one; no
         // terminal becomes the process's controlling terminal by being written to.
         const int fd = ::open(path, O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
         if (fd < 0) {
             // Nothing there (or a link that names nothing): the file to make is the one the
             // links name.
-            if (errno == ENOENT && FinalName(path, target.path)) {
+            if (errno == ENOENT) {
                 target.kind = OutputTargetKind::Missing;
+                target.path = name;
             }
             return target;
         }
@@ -118,14 +206,17 @@ public:
             return target;
         }
         ::close(fd);
+        // A file that nobody may write is refused, also where privilege would let this process.
+        if ((opened.st_mode & kAnyWriteBits) == 0) return target;
         // The name to replace must be the file that was opened: a link into /proc that names
-        // an open file rather than a path (/dev/stdout of a deleted file) has no such name.
+        // an open file of another process rather than a path has no such name.
         struct stat named;
-        if (!FinalName(path, target.path) || ::stat(target.path.c_str(), &named) != 0 ||
-            named.st_dev != opened.st_dev || named.st_ino != opened.st_ino) {
+        if (::stat(name.c_str(), &named) != 0 || named.st_dev != opened.st_dev ||
+            named.st_ino != opened.st_ino) {
             return target;
         }
         target.kind = OutputTargetKind::RegularFile;
+        target.path = name;
         return target;
     }
 
@@ -138,17 +229,26 @@ public:
         if (keep) {
             // The owner first: changing it clears the set-id bits that the mode then restores.
             // Only a privileged process may give a file away; otherwise the file stays the
-            // caller's, and then it must not become set-id for the caller. Both are kept where
-            // the file system can: one without owners and modes (FAT) refuses them, and the
-            // output is written all the same.
+            // caller's, and then it must not become set-user-id for the caller. The group is
+            // kept on its own where the caller belongs to it, and so is set-group-id with it.
+            // Both are kept where the file system can: one without owners and modes (FAT)
+            // refuses them, and the output is written all the same.
             mode_t mode = old.st_mode & kKeptModeBits;
-            if (::fchown(fd, old.st_uid, old.st_gid) != 0) mode &= ~mode_t{S_ISUID | S_ISGID};
+            if (::fchown(fd, old.st_uid, old.st_gid) != 0) {
+                mode &= ~mode_t{S_ISUID};
+                if (::fchown(fd, static_cast<uid_t>(-1), old.st_gid) != 0) {
+                    mode &= ~mode_t{S_ISGID};
+                }
+            }
             (void)::fchmod(fd, mode);
         }
         return std::make_unique<PosixOutputFile>(fd, true);
     }
 
-    bool Replace(const char* from, const char* to) override { return std::rename(from, to) == 0; }
+    // rename() replaces in one step: it either happened or changed nothing.
+    ReplaceOutcome Replace(const char* from, const char* to) override {
+        return std::rename(from, to) == 0 ? ReplaceOutcome::Replaced : ReplaceOutcome::NotReplaced;
+    }
 
     void Remove(const char* path) override { ::unlink(path); }
 };

@@ -1,9 +1,14 @@
 // The output writer's file operations on Windows, through the wide (UTF-16) file functions.
 #include <windows.h>
+#include <winioctl.h>
 
+#include <cstdint>
+#include <cstring>
 #include <string>
+#include <vector>
 
 #include "base/output_file.h"
+#include "base/safe_replace.h"
 
 namespace {
 
@@ -14,6 +19,27 @@ constexpr DWORD kKeptAttributes =
 
 // The largest piece handed to one WriteFile call.
 constexpr std::size_t kMaxWritePiece = 0x10000000;
+
+// More links in one chain than this is taken for a loop.
+constexpr int kMaxLinkHops = 40;
+
+// A symbolic link's reparse data, as the system documents it: tag, sizes, then the two names
+// (substitute and print) as offsets and lengths in bytes into the path buffer after the flags.
+constexpr std::uint32_t kSymbolicLinkTag = 0xA000000C;
+constexpr std::size_t kTagOffset = 0;
+constexpr std::size_t kSubstituteOffsetAt = 8;
+constexpr std::size_t kSubstituteLengthAt = 10;
+constexpr std::size_t kFlagsAt = 16;
+constexpr std::size_t kPathBufferAt = 20;
+constexpr std::uint32_t kRelativeLinkFlag = 1;
+constexpr std::size_t kReparseBufferSize = 16 * 1024;
+
+// Prefixes of the path forms that reach past MAX_PATH, and the object-manager form that a
+// link's substitute name has.
+constexpr wchar_t kLongPrefix[] = L"\\\\?\\";
+constexpr wchar_t kLongUncPrefix[] = L"\\\\?\\UNC\\";
+constexpr wchar_t kDevicePrefix[] = L"\\\\.\\";
+constexpr wchar_t kObjectPrefix[] = L"\\??\\";
 
 class WindowsOutputFile : public OutputFile {
 public:
@@ -50,8 +76,12 @@ private:
     bool flush_;
 };
 
-// The path of the file that `file` finally is, every symbolic link followed; empty when the
-// system cannot say.
+bool StartsWith(const std::wstring& text, const wchar_t* prefix) {
+    return text.compare(0, std::wcslen(prefix), prefix) == 0;
+}
+
+// The path of the file that `file` finally is, every symbolic link followed, in the long form;
+// empty when the system cannot say.
 PathString FinalPath(HANDLE file) {
     std::wstring path(MAX_PATH, L'\0');
     for (int attempt = 0; attempt < 2; ++attempt) {
@@ -68,18 +98,149 @@ PathString FinalPath(HANDLE file) {
     return {};
 }
 
+// `path` made absolute in the long form (\\?\C:\... or \\?\UNC\server\...), which reaches past
+// MAX_PATH; empty when it cannot be made. Only ever tried after the path as given failed: in the
+// long form a device name such as NUL is a plain file name.
+PathString LongPath(const wchar_t* path) {
+    std::wstring full(MAX_PATH, L'\0');
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        const DWORD length =
+            GetFullPathNameW(path, static_cast<DWORD>(full.size()), full.data(), nullptr);
+        if (length == 0) return {};
+        if (length < full.size()) {
+            full.resize(length);
+            break;
+        }
+        full.resize(length);
+    }
+    if (StartsWith(full, kLongPrefix) || StartsWith(full, kDevicePrefix)) return full;
+    if (StartsWith(full, L"\\\\")) return kLongUncPrefix + full.substr(2);
+    return kLongPrefix + full;
+}
+
+std::uint16_t Word16(const std::vector<unsigned char>& bytes, std::size_t at) {
+    return static_cast<std::uint16_t>(bytes[at] | bytes[at + 1] << 8);
+}
+
+std::uint32_t Word32(const std::vector<unsigned char>& bytes, std::size_t at) {
+    return static_cast<std::uint32_t>(Word16(bytes, at)) |
+           static_cast<std::uint32_t>(Word16(bytes, at + 2)) << 16;
+}
+
+// What the symbolic link `link` names, as a path (a relative one made relative to the link's
+// folder). False for anything but a readable symbolic link.
+bool ReadLink(const std::wstring& link, std::wstring& named) {
+    HANDLE handle = CreateFileW(
+        link.c_str(), FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+        nullptr, OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT | FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) return false;
+    std::vector<unsigned char> data(kReparseBufferSize);
+    DWORD size = 0;
+    const bool read = DeviceIoControl(handle, FSCTL_GET_REPARSE_POINT, nullptr, 0, data.data(),
+                                      static_cast<DWORD>(data.size()), &size, nullptr) != FALSE;
+    CloseHandle(handle);
+    if (!read || size < kPathBufferAt || Word32(data, kTagOffset) != kSymbolicLinkTag) {
+        return false;
+    }
+    const std::size_t offset = kPathBufferAt + Word16(data, kSubstituteOffsetAt);
+    const std::size_t length = Word16(data, kSubstituteLengthAt);
+    if (length == 0 || length % 2 != 0 || offset + length > size) return false;
+    std::wstring text(length / 2, L'\0');
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        text[i] = static_cast<wchar_t>(Word16(data, offset + 2 * i));
+    }
+    if ((Word32(data, kFlagsAt) & kRelativeLinkFlag) != 0) {
+        const std::wstring::size_type slash = link.find_last_of(L"\\/");
+        named = slash == std::wstring::npos ? text : link.substr(0, slash + 1) + text;
+    } else if (StartsWith(text, kObjectPrefix)) {
+        named = kLongPrefix + text.substr(std::wcslen(kObjectPrefix));
+    } else {
+        named = text;
+    }
+    return true;
+}
+
+// The name a path that opens nothing finally stands for: each symbolic link in turn replaced
+// by what it names, up to a name where nothing is. False for a loop, a link that cannot be read,
+// or a name where something is after all.
+bool MissingFinalName(const std::wstring& path, std::wstring& name) {
+    name = path;
+    for (int hop = 0; hop <= kMaxLinkHops; ++hop) {
+        const DWORD attributes = GetFileAttributesW(name.c_str());
+        if (attributes == INVALID_FILE_ATTRIBUTES) {
+            const DWORD error = GetLastError();
+            return error == ERROR_FILE_NOT_FOUND;
+        }
+        if ((attributes & FILE_ATTRIBUTE_REPARSE_POINT) == 0) return false;
+        std::wstring named;
+        if (!ReadLink(name, named)) return false;
+        name = named;
+    }
+    return false;
+}
+
+// A failed open that may only mean the path is too long for its short form.
+bool MayBeTooLong(DWORD error) {
+    return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND ||
+           error == ERROR_FILENAME_EXCED_RANGE || error == ERROR_INVALID_NAME;
+}
+
+HANDLE OpenExisting(const wchar_t* path) {
+    // The sharing of the C library's own "w" open: a file that another program holds without
+    // sharing its writes (or a folder) is refused.
+    return CreateFileW(path, GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                       OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+}
+
+// The system's file calls behind a replace.
+class WindowsReplaceSteps : public ReplaceSteps {
+public:
+    SwapResult Swap(const wchar_t* target, const wchar_t* replacement,
+                    const wchar_t* backup) override {
+        if (ReplaceFileW(target, replacement, backup, REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr,
+                         nullptr) != FALSE) {
+            return SwapResult::Done;
+        }
+        switch (GetLastError()) {
+            case ERROR_NOT_SUPPORTED:
+            case ERROR_INVALID_FUNCTION:
+            case ERROR_CALL_NOT_IMPLEMENTED:
+                return SwapResult::Unsupported;
+            default:
+                return SwapResult::Failed;
+        }
+    }
+    bool Move(const wchar_t* from, const wchar_t* to, bool overwrite) override {
+        const DWORD flags = MOVEFILE_WRITE_THROUGH | (overwrite ? MOVEFILE_REPLACE_EXISTING : 0);
+        return MoveFileExW(from, to, flags) != FALSE;
+    }
+    bool Exists(const wchar_t* path) override {
+        if (GetFileAttributesW(path) != INVALID_FILE_ATTRIBUTES) return true;
+        // Anything but a plain "not there" (no access, say) counts as there: it is not taken.
+        const DWORD error = GetLastError();
+        return error != ERROR_FILE_NOT_FOUND && error != ERROR_PATH_NOT_FOUND;
+    }
+    void Remove(const wchar_t* path) override { DeleteFileW(path); }
+};
+
 class WindowsFileSystem : public OutputFileSystem {
 public:
     OutputTarget OpenTarget(const wchar_t* path) override {
         OutputTarget target;
-        // The sharing of the C library's own "w" open: a file that another program holds
-        // without sharing its writes (or a folder) is refused.
-        HANDLE file = CreateFileW(path, GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                                  OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+        std::wstring name = path;
+        HANDLE file = OpenExisting(name.c_str());
+        if (file == INVALID_HANDLE_VALUE && MayBeTooLong(GetLastError())) {
+            const std::wstring longName = LongPath(path);
+            if (!longName.empty() && longName != name) {
+                name = longName;
+                file = OpenExisting(name.c_str());
+            }
+        }
         if (file == INVALID_HANDLE_VALUE) {
-            if (GetLastError() == ERROR_FILE_NOT_FOUND) {
+            // Nothing there, or a link that names nothing: the file to make is the one the
+            // links name, so that the links stay links.
+            if (GetLastError() == ERROR_FILE_NOT_FOUND && MissingFinalName(name, target.path)) {
                 target.kind = OutputTargetKind::Missing;
-                target.path = path;
             }
             return target;
         }
@@ -99,7 +260,7 @@ public:
                 0;
         if (regular) {
             target.path = FinalPath(file);
-            if (target.path.empty()) target.path = path;
+            if (target.path.empty()) target.path = name;
             target.kind = OutputTargetKind::RegularFile;
         }
         CloseHandle(file);
@@ -119,25 +280,17 @@ public:
         return std::make_unique<WindowsOutputFile>(file, true);
     }
 
-    bool Replace(const wchar_t* from, const wchar_t* to) override {
+    ReplaceOutcome Replace(const wchar_t* from, const wchar_t* to) override {
         const DWORD old = GetFileAttributesW(to);
-        if (old != INVALID_FILE_ATTRIBUTES) {
-            // ReplaceFileW keeps the old file's security, creation time and streams on Windows;
-            // Wine's keeps none of its attributes, so those are handed on here first.
-            const DWORD fresh = GetFileAttributesW(from);
-            if (fresh != INVALID_FILE_ATTRIBUTES && (old & kKeptAttributes) != 0) {
-                SetFileAttributesW(from, fresh | (old & kKeptAttributes));
-            }
-            if (ReplaceFileW(to, from, nullptr, REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr,
-                             nullptr) != FALSE) {
-                return true;
-            }
-            // The old file is held open: it stays, and so does the failure.
-            if (GetLastError() == ERROR_UNABLE_TO_REMOVE_REPLACED) return false;
+        const DWORD fresh = GetFileAttributesW(from);
+        // ReplaceFileW keeps the old file's security, creation time and streams on Windows;
+        // Wine's keeps none of its attributes, so those are handed on here first.
+        if (old != INVALID_FILE_ATTRIBUTES && fresh != INVALID_FILE_ATTRIBUTES &&
+            (old & kKeptAttributes) != 0) {
+            SetFileAttributesW(from, fresh | (old & kKeptAttributes));
         }
-        // A new file, or a replace the file system does not offer (Wine's refuses relative
-        // paths): a plain move over the old name.
-        return MoveFileExW(from, to, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != FALSE;
+        WindowsReplaceSteps steps;
+        return ReplaceKeepingACopy(from, to, steps);
     }
 
     void Remove(const wchar_t* path) override { DeleteFileW(path); }

@@ -36,6 +36,11 @@ void CopyWholeCharacters(char* buffer, long long capacity, std::string_view text
 // damaged name in the game still shows where it is instead of failing the whole text.
 std::string Cp932ToUtf8(std::string_view cp932);
 
+// Whether this system can convert code page 932 at all. Windows always can; elsewhere it takes
+// the C library's converter, which a trimmed system may lack. Without it, Cp932ToUtf8 and
+// Utf8ToCp932 give empty texts.
+bool CanConvertCp932();
+
 // UTF-8 to code page 932. False, with `cp932` empty, when the text is not valid UTF-8 or holds a
 // character that code page 932 has no code for.
 bool Utf8ToCp932(std::string_view utf8, std::string& cp932);
@@ -101,6 +106,11 @@ inline std::string Cp932FromWide(std::wstring_view text, bool* lossless = nullpt
 inline std::string Utf8FromWide(std::wstring_view text) {
     return FromUtf16(NarrowEncoding::Utf8, text, LookAlikes::Refuse);
 }
+
+// UTF-8 text for a console's output that is redirected to a file or a pipe: in the console's
+// code page (code page 932 on a Japanese system; a character it lacks becomes "?"), with CR LF
+// line ends, as the system's own tools write there.
+std::string ConsoleTextFromUtf8(std::string_view utf8);
 
 // Copies `text` (code page 932, zero-terminated; null copies as empty) into a UTF-16 buffer of
 // `capacity` units, cut to capacity - 1 units and always terminated. Nothing is written when

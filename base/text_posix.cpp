@@ -58,6 +58,11 @@ std::string Cp932ToUtf8(std::string_view cp932) {
     return out;
 }
 
+bool CanConvertCp932() {
+    static const bool can = Converter("UTF-8", "CP932").ok() && Converter("CP932", "UTF-8").ok();
+    return can;
+}
+
 bool Utf8ToCp932(std::string_view utf8, std::string& cp932) {
     Converter converter("CP932", "UTF-8");
     if (!converter.Run(utf8, cp932, nullptr)) {

@@ -148,6 +148,10 @@ std::string Cp932ToUtf8(std::string_view cp932) {
     return Utf8FromWide(wide);
 }
 
+bool CanConvertCp932() {
+    return true;  // the system's own code page tables
+}
+
 bool Utf8ToCp932(std::string_view utf8, std::string& cp932) {
     cp932.clear();
     std::wstring wide;
@@ -157,4 +161,24 @@ bool Utf8ToCp932(std::string_view utf8, std::string& cp932) {
     if (!lossless) return false;
     cp932 = std::move(out);
     return true;
+}
+
+std::string ConsoleTextFromUtf8(std::string_view utf8) {
+    std::wstring wide;
+    for (const wchar_t c : WideFromUtf8(utf8)) {
+        if (c == L'\n' && (wide.empty() || wide.back() != L'\r')) wide += L'\r';
+        wide += c;
+    }
+    UINT codePage = GetConsoleOutputCP();
+    if (codePage == 0) codePage = GetACP();  // no console at all: the system's own code page
+    if (codePage == CP_UTF8) return Utf8FromWide(wide);
+    const int length = ClampLength(wide.size());
+    const int needed =
+        WideCharToMultiByte(codePage, 0, wide.data(), length, nullptr, 0, nullptr, nullptr);
+    if (needed <= 0) return Utf8FromWide(wide);
+    std::string narrow(static_cast<std::size_t>(needed), '\0');
+    const int written = WideCharToMultiByte(codePage, 0, wide.data(), length, narrow.data(), needed,
+                                            nullptr, nullptr);
+    narrow.resize(written > 0 ? static_cast<std::size_t>(written) : 0);
+    return narrow;
 }

@@ -62,6 +62,10 @@ constexpr BoxOption kBoxOptions[] = {
 constexpr std::uint32_t kDemoBase = 0x10000000;
 constexpr std::uint32_t kDemoSeed = 8;
 
+// Why a text of the game's cannot be shown: the C library lacks the code page 932 converter.
+constexpr char kNoConverterText[] =
+    "this system's C library has no converter for code page 932 (iconv CP932)";
+
 // Built by appending: GCC 12 at -O3 (a Release build) takes "'" + std::string(...) for an
 // overlapping copy and warns (-Wrestrict), a false alarm that -Werror would make fatal.
 std::string Quoted(std::string_view text) {
@@ -84,9 +88,31 @@ std::filesystem::path PathOf(std::string_view utf8) {
 
 // The message of a result code, as UTF-8.
 std::string ResultText(ResultCode code) {
+    if (!CanConvertCp932()) {
+        // The message itself is code page 932: name the code, and why there is no text.
+        return "error " + std::to_string(static_cast<int>(code)) + " (" + kNoConverterText + ")";
+    }
     char message[256];
     FormatResultMessage(code, message, sizeof message);
     return Cp932ToUtf8(message);
+}
+
+// Prints a report; one that could not be written (a full disk, a pipe whose reader has gone)
+// fails the command, so that nobody takes a lost report for a good one.
+int PrintReport(CliConsole& console, std::string_view utf8, int status) {
+    if (console.Print(utf8)) return status;
+    console.Error("zelkor: the output could not be written");
+    return kExitFailure;
+}
+
+// A code page 932 report for the console; without the system's converter, an error instead of
+// an empty report.
+int PrintCp932Report(CliConsole& console, std::string_view cp932, int status) {
+    if (!CanConvertCp932()) {
+        console.Error(std::string("zelkor: ") + kNoConverterText);
+        return kExitFailure;
+    }
+    return PrintReport(console, Cp932ToUtf8(cp932), status);
 }
 
 // Takes a whole CSV and hands it on as UTF-8 with a byte-order mark when it is finished.
@@ -102,6 +128,8 @@ public:
     }
 
     bool Finish() override {
+        // Without the system's converter there is nothing to write but the byte-order mark.
+        if (!CanConvertCp932()) return false;
         const std::string text = "\xEF\xBB\xBF" + Cp932ToUtf8(pending_);
         pending_.clear();
         return target_.Write(text.data(), text.size()) && target_.Finish();
@@ -131,7 +159,7 @@ public:
         if (file == nullptr) return nullptr;
         return std::make_unique<Utf8OutputFile>(std::move(file));
     }
-    bool Replace(const PathChar* from, const PathChar* to) override {
+    ReplaceOutcome Replace(const PathChar* from, const PathChar* to) override {
         return files_.Replace(from, to);
     }
     void Remove(const PathChar* path) override { files_.Remove(path); }
@@ -185,6 +213,19 @@ struct ExportOptions {
     std::optional<std::string> encoding;
     std::optional<std::string> snapshot;
 };
+
+// Checks --encoding's value, and tells the console when it asks for UTF-8. False, with the
+// error printed, for anything but cp932 or utf-8.
+bool TextEncodingOk(const std::optional<std::string>& encoding, CliConsole& console) {
+    if (!encoding) return true;
+    if (*encoding == "utf-8") {
+        console.TextAsUtf8();
+        return true;
+    }
+    if (*encoding == "cp932") return true;
+    console.Error("zelkor: --encoding " + Quoted(*encoding) + ": use cp932 or utf-8");
+    return false;
+}
 
 // Reads the value of option `name`: "--name VALUE" or "--name=VALUE". False, with the error
 // printed, when it is missing or given twice.
@@ -267,14 +308,13 @@ bool ParsePageOptions(const std::vector<std::string>& args, std::size_t category
         }
         if (!ok) return false;
     }
-    if (options.encoding && *options.encoding != "cp932" && *options.encoding != "utf-8") {
-        console.Error("zelkor: --encoding " + Quoted(*options.encoding) + ": use cp932 or utf-8");
-        return false;
-    }
+    if (!TextEncodingOk(options.encoding, console)) return false;
     if (options.output && options.output->empty()) {
         console.Error("zelkor: -o needs a file name");
         return false;
     }
+    // "-o -" is standard output, as no -o at all.
+    if (options.output && *options.output == kStandardOutputName) options.output.reset();
     if (options.snapshot && options.snapshot->empty()) {
         console.Error("zelkor: --snapshot needs a file name");
         return false;
@@ -364,6 +404,10 @@ bool ReadPage(GameMemory* snapshot, const std::uint32_t (&addresses)[kGameValueC
 // written) or standard output, in code page 932 or UTF-8.
 int WriteList(CsvListSource& list, const ExportOptions& options, CliConsole& console) {
     const bool utf8 = options.encoding && *options.encoding == "utf-8";
+    if (utf8 && !CanConvertCp932()) {
+        console.Error(std::string("zelkor: --encoding utf-8: ") + kNoConverterText);
+        return kExitFailure;
+    }
     ResultCode code = ResultCode::Success;
     if (options.output) {
         const std::filesystem::path path = PathOf(*options.output);
@@ -465,9 +509,10 @@ int CaptureAndSave(GameMemory& memory, const std::uint32_t (&addresses)[kGameVal
     }
     std::uint64_t bytes = 0;
     for (const ImageMemory::Region& region : image.Regions()) bytes += region.bytes.size();
-    console.Print(file + ": " + std::to_string(image.Regions().size()) + " regions, " +
-                  std::to_string(bytes) + " bytes of game memory\n");
-    return kExitSuccess;
+    return PrintReport(console,
+                       file + ": " + std::to_string(image.Regions().size()) + " regions, " +
+                           std::to_string(bytes) + " bytes of game memory\n",
+                       kExitSuccess);
 }
 
 bool TakeFileArgument(const std::vector<std::string>& args, CliConsole& console) {
@@ -529,10 +574,15 @@ int Snapshot(const std::vector<std::string>& args, CliConsole& console) {
 }
 
 int Status(const std::vector<std::string>& args, CliConsole& console) {
-    if (args.size() > 1) {
-        console.Error("zelkor: unknown argument " + Quoted(args[1]) + " (see zelkor --help)");
-        return kExitUsage;
+    std::optional<std::string> encoding;
+    for (std::size_t i = 1; i < args.size(); ++i) {
+        if (!IsOption(args[i], "--encoding")) {
+            console.Error("zelkor: unknown argument " + Quoted(args[i]) + " (see zelkor --help)");
+            return kExitUsage;
+        }
+        if (!TakeValue(args, i, "--encoding", encoding, console)) return kExitUsage;
     }
+    if (!TextEncodingOk(encoding, console)) return kExitUsage;
 #ifdef _WIN32
     const ResultCode result = OpenGame();
     if (result != ResultCode::Success) {
@@ -549,8 +599,7 @@ int Status(const std::vector<std::string>& args, CliConsole& console) {
         text += line;
     }
     CloseGame();
-    console.Print(text);
-    return kExitSuccess;
+    return PrintReport(console, text, kExitSuccess);
 #else
     console.Error("zelkor: status reads the running game and needs Windows");
     return kExitFailure;
@@ -559,14 +608,18 @@ int Status(const std::vector<std::string>& args, CliConsole& console) {
 
 // Checks the values of Zelkor.dat against the running game, or those of a snapshot.
 int Check(const std::vector<std::string>& args, CliConsole& console) {
-    std::optional<std::string> snapshot;
+    std::optional<std::string> snapshot, encoding;
     for (std::size_t i = 1; i < args.size(); ++i) {
-        if (!IsOption(args[i], "--snapshot")) {
+        if (IsOption(args[i], "--snapshot")) {
+            if (!TakeValue(args, i, "--snapshot", snapshot, console)) return kExitUsage;
+        } else if (IsOption(args[i], "--encoding")) {
+            if (!TakeValue(args, i, "--encoding", encoding, console)) return kExitUsage;
+        } else {
             console.Error("zelkor: unknown argument " + Quoted(args[i]) + " (see zelkor --help)");
             return kExitUsage;
         }
-        if (!TakeValue(args, i, "--snapshot", snapshot, console)) return kExitUsage;
     }
+    if (!TextEncodingOk(encoding, console)) return kExitUsage;
     if (snapshot && snapshot->empty()) {
         console.Error("zelkor: --snapshot needs a file name");
         return kExitUsage;
@@ -588,8 +641,8 @@ int Check(const std::vector<std::string>& args, CliConsole& console) {
         return kExitFailure;
 #endif
     }
-    console.Print(Cp932ToUtf8(DataCheckText(report)));
-    return report.AllFine() ? kExitSuccess : kExitFailure;
+    return PrintCp932Report(console, DataCheckText(report),
+                            report.AllFine() ? kExitSuccess : kExitFailure);
 }
 
 }  // namespace
@@ -607,9 +660,10 @@ std::string CliUsage() {
         u8"  zelkor demo-snapshot FILE [--seed N]\n"
         u8"                                     write the simulated game's world as a snapshot\n"
         u8"                                     (seed 8 by default, as WP8.EXE)\n"
-        u8"  zelkor status                      find the running game and print the fifteen\n"
+        u8"  zelkor status [--encoding ENC]     find the running game and print the fifteen\n"
         u8"                                     values Zelkor.dat locates (Windows)\n"
-        u8"  zelkor check [--snapshot FILE]     check that the fifteen values of Zelkor.dat fit\n"
+        u8"  zelkor check [--snapshot FILE] [--encoding ENC]\n"
+        u8"                                     check that the fifteen values of Zelkor.dat fit\n"
         u8"                                     the running game (Windows) or a snapshot: where\n"
         u8"                                     each leads and whether its tables look right\n"
         u8"  zelkor --help                      this text\n"
@@ -639,9 +693,15 @@ std::string CliUsage() {
         u8"                      write to FILE instead of standard output: a file (or the\n"
         u8"                      file a link names) is replaced only once it is fully\n"
         u8"                      written and keeps its permissions; a device or a pipe is\n"
-        u8"                      written directly\n"
+        u8"                      written directly; a name of an open descriptor\n"
+        u8"                      (/dev/stdout, /dev/fd/N) is written through it, appending\n"
+        u8"                      where it appends; - is standard output\n"
         u8"  --encoding ENC      cp932 (default, the page's own bytes) or utf-8 (with a\n"
         u8"                      byte-order mark)\n"
+        u8"\n"
+        u8"Messages and reports go to a terminal as its text; on Windows, redirected to a\n"
+        u8"file or a pipe, they are written in the console's code page with CR LF, or as\n"
+        u8"UTF-8 with --encoding utf-8 (status and check take it too).\n"
         u8"\n"
         u8"diff OLD NEW CATEGORY takes the same boxes, --sort, -o and --encoding (no\n"
         u8"--snapshot). It writes the page's CSV of the horses in both snapshots that differ in\n"
@@ -661,14 +721,12 @@ std::string CliVersion() {
 int RunCli(const std::vector<std::string>& args, CliConsole& console) {
     for (const std::string& arg : args) {
         if (arg == "--help" || arg == "-h") {
-            console.Print(CliUsage());
-            return kExitSuccess;
+            return PrintReport(console, CliUsage(), kExitSuccess);
         }
     }
     for (const std::string& arg : args) {
         if (arg == "--version") {
-            console.Print(CliVersion());
-            return kExitSuccess;
+            return PrintReport(console, CliVersion(), kExitSuccess);
         }
     }
     if (args.empty()) {

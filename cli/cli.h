@@ -27,10 +27,14 @@ public:
     virtual ~CliConsole() = default;
     // Standard output taken as bytes (the CSV when no -o is given).
     virtual OutputFile& Output() = 0;
-    // Text for the user on standard output (help, status), UTF-8.
-    virtual void Print(std::string_view utf8) = 0;
+    // Text for the user on standard output (help, status), UTF-8. False when not all of it
+    // could be written (a full disk, a pipe whose reader has gone).
+    virtual bool Print(std::string_view utf8) = 0;
     // One line on standard error, UTF-8, without its line end.
     virtual void Error(std::string_view utf8) = 0;
+    // The user asked for UTF-8 (--encoding utf-8): text that goes to a file or a pipe rather than
+    // a terminal is then written as UTF-8 even where the console's code page is another.
+    virtual void TextAsUtf8() {}
 };
 
 // Runs one command line; `args` are the arguments after the program name, UTF-8. Returns the

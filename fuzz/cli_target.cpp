@@ -23,7 +23,10 @@ constexpr std::size_t kMaxArguments = 24;
 class FuzzConsole : public CliConsole {
 public:
     OutputFile& Output() override { return out; }
-    void Print(std::string_view utf8) override { printed += utf8; }
+    bool Print(std::string_view utf8) override {
+        printed += utf8;
+        return true;
+    }
     void Error(std::string_view utf8) override { errors += std::string(utf8) + "\n"; }
     MemoryFile out;
     std::string printed;

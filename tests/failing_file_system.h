@@ -24,8 +24,9 @@ public:
         return std::make_unique<File>(std::move(file), *this);
     }
 
-    bool Replace(const PathChar* from, const PathChar* to) override {
-        return step_ != ReplaceFails && real_.Replace(from, to);
+    ReplaceOutcome Replace(const PathChar* from, const PathChar* to) override {
+        if (step_ == ReplaceFails) return ReplaceOutcome::NotReplaced;
+        return real_.Replace(from, to);
     }
 
     void Remove(const PathChar* path) override { real_.Remove(path); }

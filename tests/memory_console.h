@@ -12,11 +12,18 @@
 class MemoryConsole : public CliConsole {
 public:
     OutputFile& Output() override { return out; }
-    void Print(std::string_view utf8) override { printed += utf8; }
+    bool Print(std::string_view utf8) override {
+        if (printFails) return false;
+        printed += utf8;
+        return true;
+    }
     void Error(std::string_view utf8) override { errors += std::string(utf8) + "\n"; }
+    void TextAsUtf8() override { textAsUtf8 = true; }
     MemoryFile out;
     std::string printed;
     std::string errors;
+    bool printFails = false;  // as standard output on a full disk
+    bool textAsUtf8 = false;
 };
 
 struct CliRun {

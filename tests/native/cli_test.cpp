@@ -412,6 +412,39 @@ TEST_F(CliTest, CheckPassesTheDemoSnapshotAndNamesAValueThatLeadsAstray) {
     EXPECT_EQ(bad.console.errors, "");
 }
 
+// A report that could not be written (a full disk, a closed pipe) is no success.
+TEST_F(CliTest, AReportThatCannotBeWrittenFailsTheCommand) {
+    const std::string file = (Demo().folder / "again.zsnap").string();
+    for (const std::vector<std::string>& args :
+         std::vector<std::vector<std::string>>{{"check", "--snapshot", Snapshot()},
+                                               {"demo-snapshot", file},
+                                               {"--help"},
+                                               {"--version"}}) {
+        CliRun run;
+        run.console.printFails = true;
+        run.status = RunCli(args, run.console);
+        EXPECT_EQ(run.status, kExitFailure) << args[0];
+        EXPECT_EQ(run.console.errors, "zelkor: the output could not be written\n") << args[0];
+    }
+}
+
+// --encoding utf-8 also sets the text of reports that go to a file or a pipe; "-o -" is
+// standard output.
+TEST_F(CliTest, TheAskedEncodingReachesReportsAndADashIsStandardOutput) {
+    const CliRun check = Zelkor({"check", "--snapshot", Snapshot(), "--encoding", "utf-8"});
+    EXPECT_EQ(check.status, kExitSuccess) << check.console.errors;
+    EXPECT_TRUE(check.console.textAsUtf8);
+    EXPECT_FALSE(Zelkor({"check", "--snapshot", Snapshot()}).console.textAsUtf8);
+    EXPECT_EQ(Zelkor({"check", "--encoding", "latin1"}).status, kExitUsage);
+
+    const CliRun dash = Zelkor({"export", "young", "--snapshot", Snapshot(), "-o", "-"});
+    const CliRun plain = Zelkor({"export", "young", "--snapshot", Snapshot()});
+    ASSERT_EQ(dash.status, kExitSuccess) << dash.console.errors;
+    EXPECT_FALSE(dash.console.out.bytes.empty());
+    EXPECT_TRUE(dash.console.out.bytes == plain.console.out.bytes);
+    EXPECT_FALSE(fs::exists("-"));
+}
+
 TEST(CliLiveGame, NeedsWindowsOrASnapshot) {
 #ifndef _WIN32
     for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{

@@ -5,24 +5,29 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "tests/memory_output.h"
+#include "tests/sibling_names.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
+// A path as the recording file system notes it, with the random part of the writer's own
+// file names ("final.csv.~1a2b3c4d.tmp") written as N, so that calls can be compared.
 std::string Name(const PathChar* path) {
-    return path == nullptr ? "nothing" : fs::path(path).generic_string();
+    if (path == nullptr) return "nothing";
+    return WithoutRandomPart(fs::path(path).generic_string());
 }
 
 // A file system that hands out one chosen target and records every call in order.
 class RecordingFileSystem : public OutputFileSystem {
 public:
-    RecordingFileSystem(OutputTargetKind kind, bool writesFail, bool replaceFails)
-        : kind_(kind), writesFail_(writesFail), replaceFails_(replaceFails) {}
+    RecordingFileSystem(OutputTargetKind kind, bool writesFail, ReplaceOutcome replace)
+        : kind_(kind), writesFail_(writesFail), replace_(replace) {}
 
     OutputTarget OpenTarget(const PathChar* path) override {
         calls.push_back("open " + Name(path));
@@ -37,9 +42,9 @@ public:
         calls.push_back("create " + Name(path) + " in place of " + Name(replacing));
         return std::make_unique<File>(*this);
     }
-    bool Replace(const PathChar* from, const PathChar* to) override {
+    ReplaceOutcome Replace(const PathChar* from, const PathChar* to) override {
         calls.push_back("replace " + Name(to) + " by " + Name(from));
-        return !replaceFails_;
+        return replace_;
     }
     void Remove(const PathChar* path) override { calls.push_back("remove " + Name(path)); }
 
@@ -64,60 +69,73 @@ private:
 
     OutputTargetKind kind_;
     bool writesFail_;
-    bool replaceFails_;
+    ReplaceOutcome replace_;
 };
 
 TEST(OutputWriter, AFileIsReplacedWholeOnlyOnceCompleteAndAnythingElseIsWrittenWhereItIs) {
     using K = OutputTargetKind;
+    using R = ReplaceOutcome;
     const std::string open = "open link.csv";
-    const std::string create = "create folder/final.csv.~0.tmp in place of folder/final.csv";
-    const std::string createNew = "create folder/final.csv.~0.tmp in place of nothing";
-    const std::string replace = "replace folder/final.csv by folder/final.csv.~0.tmp";
-    const std::string remove = "remove folder/final.csv.~0.tmp";
+    const std::string create = "create folder/final.csv.~N.tmp in place of folder/final.csv";
+    const std::string createNew = "create folder/final.csv.~N.tmp in place of nothing";
+    const std::string replace = "replace folder/final.csv by folder/final.csv.~N.tmp";
+    const std::string remove = "remove folder/final.csv.~N.tmp";
     const struct {
         const char* what;
         K kind;
         bool writesFail;
-        bool replaceFails;
+        R replace;
         OutputStatus status;
         std::vector<std::string> calls;
     } cases[] = {
         {"a file",
          K::RegularFile,
          false,
-         false,
+         R::Replaced,
          OutputStatus::Written,
          {open, create, "write text", "finish", replace}},
         {"no file yet",
          K::Missing,
          false,
-         false,
+         R::Replaced,
          OutputStatus::Written,
          {open, createNew, "write text", "finish", replace}},
         {"a file on a full disk",
          K::RegularFile,
          true,
-         false,
+         R::Replaced,
          OutputStatus::WriteFailed,
          {open, create, "write text", remove}},
         {"a file that cannot be replaced",
          K::RegularFile,
          false,
-         true,
+         R::NotReplaced,
          OutputStatus::WriteFailed,
          {open, create, "write text", "finish", replace, remove}},
+        // The old file could not be put back: the new output may be the only copy left.
+        {"a file whose replace failed half-way",
+         K::RegularFile,
+         false,
+         R::KeptTemporary,
+         OutputStatus::WriteFailed,
+         {open, create, "write text", "finish", replace}},
         // A device is never replaced, and never removed when a write to it fails.
         {"a device",
          K::Direct,
          false,
-         false,
+         R::Replaced,
          OutputStatus::Written,
          {open, "write text", "finish"}},
-        {"a full device", K::Direct, true, false, OutputStatus::WriteFailed, {open, "write text"}},
-        {"a refused target", K::Refused, false, false, OutputStatus::OpenFailed, {open}},
+        {"a full device",
+         K::Direct,
+         true,
+         R::Replaced,
+         OutputStatus::WriteFailed,
+         {open, "write text"}},
+        {"a refused target", K::Refused, false, R::Replaced, OutputStatus::OpenFailed, {open}},
     };
     for (const auto& c : cases) {
-        RecordingFileSystem files(c.kind, c.writesFail, c.replaceFails);
+        RecordingFileSystem files(c.kind, c.writesFail, c.replace);
         const OutputStatus status = WriteOutputFile(
             fs::path("link.csv").c_str(),
             [](OutputFile& out) { return out.Write("text", 4) && out.Finish(); }, files);
@@ -125,7 +143,7 @@ TEST(OutputWriter, AFileIsReplacedWholeOnlyOnceCompleteAndAnythingElseIsWrittenW
         EXPECT_EQ(files.calls, c.calls) << c.what;
     }
 
-    RecordingFileSystem files(K::RegularFile, false, false);
+    RecordingFileSystem files(K::RegularFile, false, R::Replaced);
     const PathChar empty[] = {0};
     const auto content = [](OutputFile& out) { return out.Finish(); };
     EXPECT_EQ(WriteOutputFile(nullptr, content, files), OutputStatus::OpenFailed);
@@ -133,15 +151,33 @@ TEST(OutputWriter, AFileIsReplacedWholeOnlyOnceCompleteAndAnythingElseIsWrittenW
     EXPECT_TRUE(files.calls.empty());
 }
 
+TEST(OutputWriter, AnExceptionWhileWritingRemovesTheTemporaryFileAndLeavesTheTarget) {
+    RecordingFileSystem files(OutputTargetKind::RegularFile, false, ReplaceOutcome::Replaced);
+    EXPECT_THROW(WriteOutputFile(
+                     fs::path("link.csv").c_str(),
+                     [](OutputFile& out) -> bool {
+                         out.Write("half", 4);
+                         throw std::runtime_error("out of memory");
+                     },
+                     files),
+                 std::runtime_error);
+    EXPECT_EQ(files.calls,
+              (std::vector<std::string>{
+                  "open link.csv", "create folder/final.csv.~N.tmp in place of folder/final.csv",
+                  "write half", "remove folder/final.csv.~N.tmp"}));
+}
+
 }  // namespace
 
 #ifndef _WIN32
 
 #include <fcntl.h>
+#include <grp.h>
 #include <linux/fs.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -347,6 +383,13 @@ TEST_F(OutputTargetTest, EachKindOfTargetIsWrittenWithoutChangingWhatItIs) {
     std::unique_ptr<PipeReader> reader;
     uid_t owner = 0;
     int folders = 0;
+    // A descriptor as a shell opens one for the command ("> file", ">> file"), and its name.
+    int descriptor = -1;
+    const auto openAs = [&descriptor](const fs::path& file, int flags, const std::string& first) {
+        descriptor = ::open(file.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | flags, 0644);
+        if (::write(descriptor, first.data(), first.size()) < 0) descriptor = -1;
+        return descriptor;
+    };
 
     const struct {
         const char* what;
@@ -354,6 +397,22 @@ TEST_F(OutputTargetTest, EachKindOfTargetIsWrittenWithoutChangingWhatItIs) {
         OutputStatus status;
         std::function<void(const fs::path& dir, const std::string& bytes)> check;
     } cases[] = {
+        // Files an earlier crash left beside the target, named as such files once were, do not
+        // stop an output and are not touched.
+        {"a file among leftovers of earlier outputs",
+         [](const fs::path& dir) {
+             for (int n = 0; n < 100; ++n) {
+                 Put(dir / ("old.csv.~" + std::to_string(n) + ".tmp"), "left", 0600);
+             }
+             Put(dir / "old.csv", "old", 0644);
+             return dir / "old.csv";
+         },
+         OutputStatus::Written,
+         [](const fs::path& dir, const std::string& bytes) {
+             EXPECT_EQ(Bytes(dir / "old.csv"), bytes);
+             EXPECT_EQ(Bytes(dir / "old.csv.~99.tmp"), "left");
+             EXPECT_EQ(Names(dir).size(), 101u);
+         }},
         {"a missing file", [](const fs::path& dir) { return dir / "new.csv"; },
          OutputStatus::Written,
          [](const fs::path& dir, const std::string& bytes) {
@@ -482,6 +541,58 @@ TEST_F(OutputTargetTest, EachKindOfTargetIsWrittenWithoutChangingWhatItIs) {
              EXPECT_EQ(Bytes(dir / "kept.csv"), "kept");
              EXPECT_EQ(Names(dir), std::vector<std::string>{"kept.csv"});
          }},
+        // Mode 0444 alone, which a privileged process could write: refused all the same.
+        {"a file of mode 0444, for any user",
+         [](const fs::path& dir) {
+             Put(dir / "kept.csv", "kept", 0444);
+             return dir / "kept.csv";
+         },
+         OutputStatus::OpenFailed,
+         [](const fs::path& dir, const std::string&) {
+             EXPECT_EQ(Bytes(dir / "kept.csv"), "kept");
+             EXPECT_EQ(Mode(dir / "kept.csv"), 0444u);
+             EXPECT_EQ(Names(dir), std::vector<std::string>{"kept.csv"});
+         }},
+        // "zelkor export ... -o /dev/stdout >> all.csv": the shell's descriptor appends.
+        {"the name of a descriptor that appends",
+         [&openAs](const fs::path& dir) {
+             const int fd = openAs(dir / "all.csv", O_APPEND, "precious\n");
+             return fs::path("/dev/fd") / std::to_string(fd);
+         },
+         OutputStatus::Written,
+         [](const fs::path& dir, const std::string& bytes) {
+             EXPECT_EQ(Bytes(dir / "all.csv"), "precious\n" + bytes);
+             EXPECT_EQ(Names(dir), std::vector<std::string>{"all.csv"});
+         }},
+        // "{ echo hdr; zelkor ... -o /dev/stdout; echo tail; } > f.csv": written where the
+        // descriptor stands, so that what comes after it follows.
+        {"the name of a descriptor part-way into its file, through a link",
+         [&openAs](const fs::path& dir) {
+             const int fd = openAs(dir / "f.csv", O_TRUNC, "hdr\n");
+             fs::create_symlink(fs::path("/proc/self/fd") / std::to_string(fd), dir / "out.csv");
+             return dir / "out.csv";
+         },
+         OutputStatus::Written,
+         [&descriptor](const fs::path& dir, const std::string& bytes) {
+             EXPECT_EQ(::write(descriptor, "tail\n", 5), 5);
+             EXPECT_EQ(Bytes(dir / "f.csv"), "hdr\n" + bytes + "tail\n");
+             EXPECT_EQ(LinkText(dir / "out.csv").rfind("/proc/self/fd/", 0), 0u);
+             EXPECT_EQ(Names(dir), (std::vector<std::string>{"f.csv", "out.csv"}));
+         }},
+        {"the name of a descriptor open only for reading",
+         [&descriptor](const fs::path& dir) {
+             Put(dir / "in.csv", "input", 0644);
+             descriptor = ::open((dir / "in.csv").c_str(), O_RDONLY | O_CLOEXEC);
+             return fs::path("/dev/fd") / std::to_string(descriptor);
+         },
+         OutputStatus::OpenFailed,
+         [](const fs::path& dir, const std::string&) {
+             EXPECT_EQ(Bytes(dir / "in.csv"), "input");
+             EXPECT_EQ(Names(dir), std::vector<std::string>{"in.csv"});
+         }},
+        {"the name of a descriptor that is not open",
+         [](const fs::path&) { return fs::path("/proc/self/fd/987654"); }, OutputStatus::OpenFailed,
+         [](const fs::path& dir, const std::string&) { EXPECT_TRUE(Names(dir).empty()); }},
     };
 
     for (const Writer& writer : {CsvExport(), SnapshotSave()}) {
@@ -502,8 +613,48 @@ TEST_F(OutputTargetTest, EachKindOfTargetIsWrittenWithoutChangingWhatItIs) {
                 c.check(dir, writer.bytes);
             }
             reader.reset();
+            if (descriptor >= 0) ::close(descriptor);
+            descriptor = -1;
         }
     }
+}
+
+}  // namespace
+
+namespace {
+
+// A user who may not give a file away keeps at least its group, where the user belongs to it,
+// and with it the set-group-id bit; the set-user-id bit goes, as the file is now the user's.
+TEST_F(OutputTargetTest, AnotherUsersFileKeepsItsGroupWhereOnlyItsOwnerCannotBeKept) {
+    if (::geteuid() != 0) GTEST_SKIP() << "needs privilege to act as another user";
+    constexpr uid_t kOwner = 1234, kWriter = 5678;
+    constexpr gid_t kFileGroup = 4321, kWriterGroup = 8765;
+    const fs::path file = dir_ / "shared.csv";
+    ::chmod(dir_.c_str(), 0777);
+    Put(file, "old", 0664);
+    ASSERT_EQ(::chown(file.c_str(), kOwner, kFileGroup), 0);
+    ASSERT_EQ(::chmod(file.c_str(), 06664), 0);
+
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        // The writer: its own group first, the file's group as a supplementary one.
+        const gid_t groups[] = {kWriterGroup, kFileGroup};
+        const bool becameWriter =
+            ::setgroups(2, groups) == 0 && ::setgid(kWriterGroup) == 0 && ::setuid(kWriter) == 0;
+        LongList list;
+        const bool written =
+            becameWriter && ExportListToCsv(list, file.c_str()) == ResultCode::Success;
+        ::_exit(written ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the export failed";
+    const struct stat entry = Stat(file);
+    EXPECT_EQ(entry.st_uid, kWriter);
+    EXPECT_EQ(entry.st_gid, kFileGroup);
+    EXPECT_EQ(entry.st_mode & 07777, 02664u);
+    EXPECT_NE(Bytes(file), "old");
 }
 
 }  // namespace

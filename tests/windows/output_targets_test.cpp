@@ -133,4 +133,50 @@ TEST_F(OutputTargetsTest, AFileIsReplacedKeepingItsAttributesAndAReadOnlyFileIsK
     }
 }
 
+// Paths past MAX_PATH, as the save dialog allows: a new file whose path is just short enough
+// for itself but not for a temporary name beside it, a new file far past the limit, and a file
+// there already.
+TEST_F(OutputTargetsTest, PathsLongerThanTheOldLimitAreWrittenAndReplaced) {
+    const auto longForm = [](const fs::path& path) {
+        return fs::path(L"\\\\?\\" + path.wstring());
+    };
+    std::wstring folder = dir_.wstring();
+    while (folder.size() < 300) folder += L"\\" + std::wstring(40, L'f');
+    const fs::path deep = folder;
+    std::error_code error;
+    fs::create_directories(longForm(deep), error);
+    ASSERT_FALSE(error) << error.message();
+
+    std::wstring nearLimit = dir_.wstring() + L"\\";
+    nearLimit += std::wstring(MAX_PATH - 3 - 4 - nearLimit.size(), L'n') + L".csv";
+    for (const Writer& writer : Writers()) {
+        SCOPED_TRACE(writer.what);
+        for (const fs::path& path : {fs::path(nearLimit), deep / L"new.csv"}) {
+            EXPECT_TRUE(writer.write(path)) << path.wstring().size() << " characters";
+            EXPECT_TRUE(Bytes(longForm(path)) == writer.bytes);
+        }
+        // Written a second time: a file that is replaced.
+        EXPECT_TRUE(writer.write(deep / L"new.csv"));
+    }
+    std::vector<std::wstring> inDeep;
+    for (const auto& entry : fs::directory_iterator(longForm(deep))) {
+        inDeep.push_back(entry.path().filename().wstring());
+    }
+    EXPECT_EQ(inDeep, std::vector<std::wstring>{L"new.csv"});
+    fs::remove_all(longForm(dir_), error);
+}
+
+// A symbolic link that names no file yet stays a link, and the file it names is made.
+TEST_F(OutputTargetsTest, ALinkThatNamesNoFileYetStaysALink) {
+    const fs::path link = dir_ / "link.csv";
+    if (!CreateSymbolicLinkW(link.c_str(), L"made.csv", 0)) {
+        GTEST_SKIP() << "no symbolic links here (error " << GetLastError() << ")";
+    }
+    const Writer writer = Writers().front();
+    EXPECT_TRUE(writer.write(link));
+    EXPECT_NE(GetFileAttributesW(link.c_str()) & FILE_ATTRIBUTE_REPARSE_POINT, 0u);
+    EXPECT_TRUE(Bytes(dir_ / "made.csv") == writer.bytes);
+    EXPECT_EQ(Names(dir_), (std::vector<std::wstring>{L"link.csv", L"made.csv"}));
+}
+
 }  // namespace
