@@ -40,26 +40,34 @@ bool InsideSomeRange(const std::vector<MemoryRange>& ranges, std::uint32_t addre
     return false;
 }
 
-// Every piece of the ranges that lies on a page the game maps is in the snapshot.
+// Every piece of the ranges that lies on a page the game maps is in the snapshot. The game maps
+// whole pages (its regions are widened to them), so the readable pieces are where the ranges meet
+// its regions: only those are compared, not every page of ranges that may span a gigabyte.
 void CheckEveryReadablePieceCaptured(PatternMemory& game, ImageMemory& image,
                                      const std::vector<MemoryRange>& ranges) {
-    std::vector<std::uint8_t> page(kCapturePage), fromGame(kCapturePage), fromImage(kCapturePage);
-    for (const MemoryRange& range : ranges) {
-        const std::uint64_t end = std::uint64_t{range.address} + range.length;
-        for (std::uint64_t at = range.address; at < end;) {
-            const std::uint64_t pieceEnd = std::min(end, (at / kCapturePage + 1) * kCapturePage);
-            const auto address = static_cast<std::uint32_t>(at % kAddressSpace);
-            const auto size = static_cast<std::size_t>(pieceEnd - at);
-            const std::uint32_t pageStart = address - address % kCapturePage;
-            if (game.Read(pageStart, page.data(), kCapturePage) &&
-                game.Read(address, fromGame.data(), size)) {
-                FuzzCheck(image.Read(address, fromImage.data(), size),
-                          "a readable page of the ranges is missing from the capture");
-                FuzzCheck(std::memcmp(fromGame.data(), fromImage.data(), size) == 0,
-                          "the capture holds other bytes than the game");
-            }
-            at = pieceEnd;
+    std::vector<std::uint8_t> fromGame, fromImage;
+    const auto compare = [&](std::uint64_t begin, std::uint64_t end) {
+        for (const PatternMemory::Region& region : game.Regions()) {
+            const std::uint64_t from = std::max<std::uint64_t>(begin, region.address);
+            const std::uint64_t to =
+                std::min<std::uint64_t>(end, std::uint64_t{region.address} + region.length);
+            if (from >= to) continue;
+            const auto address = static_cast<std::uint32_t>(from);
+            const auto size = static_cast<std::size_t>(to - from);
+            fromGame.resize(size);
+            fromImage.resize(size);
+            FuzzCheck(game.Read(address, fromGame.data(), size),
+                      "a region of the game is unreadable");
+            FuzzCheck(image.Read(address, fromImage.data(), size),
+                      "a readable page of the ranges is missing from the capture");
+            FuzzCheck(fromGame == fromImage, "the capture holds other bytes than the game");
         }
+    };
+    for (const MemoryRange& range : ranges) {
+        // Ranges that run past 2^32 go on at 0, as the capture takes them.
+        const std::uint64_t end = std::uint64_t{range.address} + range.length;
+        compare(range.address, std::min(end, kAddressSpace));
+        if (end > kAddressSpace) compare(0, end - kAddressSpace);
     }
 }
 
@@ -159,8 +167,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         // game does.
         const PageResult fromGame =
             RunPage(tab, filter, [&] { return OpenGameOn(game, 0, addresses); });
-        const PageResult fromSnapshot =
-            RunPage(tab, filter, [&] { return OpenGameOn(loaded, 0, loadedAddresses); });
+        const PageResult fromSnapshot = RunPage(
+            tab, filter, [&] { return OpenGameOn(loaded, 0, loadedAddresses); }, {}, {}, nullptr,
+            &fromGame);
         FuzzCheck(fromGame.code == fromSnapshot.code && fromGame.csv == fromSnapshot.csv,
                   "a refresh of the snapshot differs from a refresh of the game");
     }

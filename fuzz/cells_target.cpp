@@ -40,9 +40,12 @@ std::string Cell(const ColumnTable& table, const HorseRow& row, HorseCategory ca
     FuzzCheck(buffer[static_cast<std::size_t>(capacity)] == '\x7F', "a cell ran past its buffer");
     const std::size_t length = std::strlen(buffer.data());
     FuzzCheck(length < static_cast<std::size_t>(capacity), "a cell is not terminated");
-    for (std::size_t i = length; i < static_cast<std::size_t>(capacity); ++i) {
-        FuzzCheck(buffer[i] == '\0', "a cell left bytes behind its text");
-    }
+    // In one comparison rather than a loop over the bytes: the engine build counts every pass of
+    // a loop, and this check ran for most of a cell's cost.
+    static constexpr char kCleared[kWholeTextCapacity] = {};
+    FuzzCheck(std::memcmp(buffer.data() + length, kCleared,
+                          static_cast<std::size_t>(capacity) - length) == 0,
+              "a cell left bytes behind its text");
     return std::string(buffer.data(), length);
 }
 

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #include "gamelink/game_link.h"
 #include "horses/game_layout.h"
@@ -115,7 +116,7 @@ std::vector<std::uint8_t> ReadWholeFile(const std::filesystem::path& path) {
 PageResult RunPage(int tabIndex, HorseFilter filter, const std::function<ResultCode()>& openGame,
                    std::span<const std::int32_t> clicksBefore,
                    std::span<const std::int32_t> clicksAfter,
-                   const std::filesystem::path* exportFile) {
+                   const std::filesystem::path* exportFile, const PageResult* earlier) {
     PageKind kind = *PageKindOfTab(tabIndex);
     pageReader = kind.reader;
     pageCapacity = kCapacityOfTab[tabIndex];
@@ -133,17 +134,28 @@ PageResult RunPage(int tabIndex, HorseFilter filter, const std::function<ResultC
     }
     FuzzSurface surface(openGame, filter);
     PageResult result;
+    result.tabIndex = tabIndex;
     result.code = RefreshPage(kind, table, page, surface);
     FuzzCheck(!IsGameOpen(), "the refresh left the game open");
     for (std::int32_t column : clicksAfter) {
         SortByHeaderClick(page.history, column, table, kind.category, page.rows, page.rowCount);
     }
     result.rowCount = page.rowCount;
-    MemoryFile csv;
-    FuzzCheck(
-        WriteRowsCsv(page.rows, page.rowCount, kind.category, table, csv) == ResultCode::Success,
-        "the CSV of a page could not be written to memory");
-    result.csv = std::move(csv.bytes);
+    if (page.rowCount > 0) result.rows.assign(page.rows, page.rows + page.rowCount);
+    const bool sameRows =
+        earlier != nullptr && earlier->tabIndex == tabIndex &&
+        earlier->rows.size() == result.rows.size() &&
+        (result.rows.empty() || std::memcmp(earlier->rows.data(), result.rows.data(),
+                                            result.rows.size() * sizeof(HorseRow)) == 0);
+    if (sameRows) {
+        result.csv = earlier->csv;
+    } else {
+        MemoryFile csv;
+        FuzzCheck(WriteRowsCsv(page.rows, page.rowCount, kind.category, table, csv) ==
+                      ResultCode::Success,
+                  "the CSV of a page could not be written to memory");
+        result.csv = std::move(csv.bytes);
+    }
     if (exportFile != nullptr) {
         FuzzCheck(ExportRowsToCsv(page.rows, page.rowCount, kind.category, table,
                                   exportFile->c_str()) == ResultCode::Success,

@@ -31,8 +31,10 @@ std::vector<std::uint8_t> ReadWholeFile(const std::filesystem::path& path);
 
 // What one refresh of a page left: its result, its rows and their CSV as the page exports it.
 struct PageResult {
+    int tabIndex = 0;
     ResultCode code = ResultCode::UnexpectedError;
     std::int32_t rowCount = 0;
+    std::vector<HorseRow> rows;
     std::string csv;
 };
 
@@ -43,7 +45,12 @@ struct PageResult {
 // exactly the rows it counts, never more than the table holds. With `exportFile`, the page is
 // also exported to that file through the system's file operations, as the page's export command
 // does, and the file must hold the very bytes of the CSV.
+// With `earlier`, a refresh of the same tab whose rows are byte for byte the rows of `earlier`
+// takes the CSV from it instead of writing it again: the writer would take the very same paths
+// to the very same text. Targets that compare two refreshes of thousands of rows spent most of
+// their time writing the second CSV.
 PageResult RunPage(int tabIndex, HorseFilter filter, const std::function<ResultCode()>& openGame,
                    std::span<const std::int32_t> clicksBefore = {},
                    std::span<const std::int32_t> clicksAfter = {},
-                   const std::filesystem::path* exportFile = nullptr);
+                   const std::filesystem::path* exportFile = nullptr,
+                   const PageResult* earlier = nullptr);

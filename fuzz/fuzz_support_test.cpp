@@ -1,6 +1,9 @@
 // The fuzz targets' own machinery, whose faults would not crash anything but quietly fuzz
-// something else: the pattern memory reads exactly the bytes its regions describe, and a world
-// written in the image target's format reads back byte for byte as the world.
+// something else: the pattern memory reads exactly the bytes its regions describe, a world
+// written in the image target's format reads back byte for byte as the world, and a page refresh
+// takes an earlier refresh's CSV only for the very same rows.
+#include "fuzz/fuzz_support.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -10,6 +13,7 @@
 #include "fuzz/fuzz_input.h"
 #include "fuzz/pattern_memory.h"
 #include "fuzz/small_world.h"
+#include "gamelink/game_link.h"
 
 namespace {
 
@@ -80,6 +84,44 @@ TEST(PatternMemory, TheSmallWorldInTheImageFormatReadsAsTheWorld) {
         ASSERT_TRUE(world.memory.Read(world.values[number - 1], expected.data(), length));
         ASSERT_TRUE(memory.Read(world.values[number - 1], actual.data(), length)) << number;
         EXPECT_EQ(actual, expected) << "table " << number;
+    }
+}
+
+TEST(RunPage, TakesAnEarlierCsvOnlyForTheSameRowsOfTheSameTab) {
+    DemoWorld world;
+    ASSERT_TRUE(BuildSmallWorld(world));
+    const HorseFilter everyHorse = {kEveryAge, kNoRegionTest, kNoOwnerTest, kGrowthOff, 0};
+    const auto open = [&world] { return OpenGameOn(world.memory, 0, world.addresses); };
+    const int racehorses = 1;
+    const PageResult first = RunPage(racehorses, everyHorse, open);
+    ASSERT_EQ(first.code, ResultCode::Success);
+    ASSERT_GT(first.rowCount, 1);
+
+    // A CSV no writer would give, so that whether it was taken or written shows.
+    const auto earlierWith = [&first](int tab, void (*change)(std::vector<HorseRow>&)) {
+        PageResult earlier = first;
+        earlier.tabIndex = tab;
+        change(earlier.rows);
+        earlier.csv = "taken";
+        return earlier;
+    };
+    struct Case {
+        const char* what;
+        PageResult earlier;
+        bool taken;
+    };
+    const Case cases[] = {
+        {"the same rows", earlierWith(racehorses, [](std::vector<HorseRow>&) {}), true},
+        {"a byte of a row differs",
+         earlierWith(racehorses, [](std::vector<HorseRow>& rows) { rows.back().speed ^= 1; }),
+         false},
+        {"a row fewer",
+         earlierWith(racehorses, [](std::vector<HorseRow>& rows) { rows.pop_back(); }), false},
+        {"the same rows on another tab", earlierWith(0, [](std::vector<HorseRow>&) {}), false},
+    };
+    for (const Case& c : cases) {
+        const PageResult again = RunPage(racehorses, everyHorse, open, {}, {}, nullptr, &c.earlier);
+        EXPECT_EQ(again.csv, c.taken ? std::string("taken") : first.csv) << c.what;
     }
 }
 

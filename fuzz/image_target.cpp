@@ -58,7 +58,7 @@ void ReadCase(FuzzInput& input, ImageCase& c) {
     ReadPatternRegions(input, c.values, kMaxRegionLength, 1, c.memory);
 }
 
-PageResult Refresh(ImageCase& c, int tab, bool cached) {
+PageResult Refresh(ImageCase& c, int tab, bool cached, const PageResult* earlier = nullptr) {
     readCacheEnabled = cached;
     horseAllocationsBeforeFailure = c.failingAllocation - 1;
     // What OpenGame leaves after reading the fifteen values out of the game.
@@ -68,7 +68,8 @@ PageResult Refresh(ImageCase& c, int tab, bool cached) {
         gameLink.gameProcess = &c.memory;
         return ResultCode::Success;
     };
-    PageResult result = RunPage(tab, c.filter, open, c.clicksBefore, c.clicksAfter);
+    PageResult result =
+        RunPage(tab, c.filter, open, c.clicksBefore, c.clicksAfter, nullptr, earlier);
     horseAllocationsBeforeFailure = -1;
     readCacheEnabled = true;
     return result;
@@ -87,7 +88,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             continue;
         }
         const PageResult cached = Refresh(c, tab, true);
-        const PageResult perRecord = Refresh(c, tab, false);
+        const PageResult perRecord = Refresh(c, tab, false, &cached);
         FuzzCheck(cached.code == perRecord.code, "the read cache changed the result");
         FuzzCheck(cached.rowCount == perRecord.rowCount, "the read cache changed the row count");
         FuzzCheck(cached.csv == perRecord.csv, "the read cache changed the rows");
