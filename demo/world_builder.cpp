@@ -399,6 +399,12 @@ void WorldBuilder::OverrideGameValue(int number, std::uint32_t value) {
     overrides_[number - 1] = value;
 }
 
+void WorldBuilder::MapRecords(int number, std::uint32_t records) {
+    if (number < 1 || number > kGameValueCount || number == 8 || number == 9 || records == 0)
+        return;
+    mappedRecords_[number - 1] = records;
+}
+
 namespace {
 
 // The tables in the order they are laid out, with the value that locates each.
@@ -460,60 +466,64 @@ bool WorldBuilder::Build(std::uint32_t base, DemoWorld& world) const {
     std::uint8_t* globals = world.memory.Map(base, kDemoPage);
     if (globals == nullptr) return false;
     std::uint8_t* table[kGameValueCount + 1] = {};
+    std::uint32_t mapped[kGameValueCount + 1] = {};  // records that fit in the mapped pages
     std::uint32_t at = base + kDemoPage * 2;
     for (const TablePlan& t : plan) {
-        const std::uint32_t length = RoundToPage(std::uint64_t{t.recordSize} * t.records);
+        const std::uint32_t asked = mappedRecords_[t.value - 1];
+        const std::uint32_t records = asked != 0 ? std::min(asked, t.records) : t.records;
+        const std::uint32_t length = RoundToPage(std::uint64_t{t.recordSize} * records);
         table[t.value] = world.memory.Map(at, length);
         if (table[t.value] == nullptr) return false;
+        mapped[t.value] = std::min(t.records, length / t.recordSize);
         world.values[t.value - 1] = at;
         at += length + kDemoPage;
     }
     world.values[8] = dictionaryCount_;  // data09 is a count, not an address
 
-    for (std::uint32_t i = 0; i < young_.size(); ++i) {
+    for (std::uint32_t i = 0; i < young_.size() && i < mapped[1]; ++i) {
         EncodeYoungHorse(young_[i], table[1] + i * kYoungHorseRecordSize);
     }
-    for (std::uint32_t i = 0; i < racehorses_.size(); ++i) {
+    for (std::uint32_t i = 0; i < racehorses_.size() && i < mapped[2]; ++i) {
         EncodeRacehorse(racehorses_[i], table[2] + i * kRacehorseRecordSize);
     }
-    for (std::uint32_t i = 0; i < stallions_.size(); ++i) {
+    for (std::uint32_t i = 0; i < stallions_.size() && i < mapped[3]; ++i) {
         EncodeStallion(stallions_[i], table[3] + i * kStallionRecordSize);
     }
-    for (std::uint32_t i = 0; i < broodmares_.size(); ++i) {
+    for (std::uint32_t i = 0; i < broodmares_.size() && i < mapped[4]; ++i) {
         EncodeBroodmare(broodmares_[i], table[4] + i * kBroodmareRecordSize);
     }
-    for (std::uint32_t i = 0; i < abilities_.size() && i < kAbilityRecords; ++i) {
+    for (std::uint32_t i = 0; i < abilities_.size() && i < mapped[5]; ++i) {
         EncodeAbility(abilities_[i], table[5] + i * kAbilityRecordSize);
     }
-    for (std::uint32_t i = 0; i < pedigrees_.size() && i < kPedigreeRecords; ++i) {
+    for (std::uint32_t i = 0; i < pedigrees_.size() && i < mapped[6]; ++i) {
         EncodePedigree(pedigrees_[i], table[6] + i * kPedigreeRecordSize);
     }
-    for (std::uint32_t i = 0; i < sireLines_.size() && i < kSireLineRecords; ++i) {
+    for (std::uint32_t i = 0; i < sireLines_.size() && i < mapped[7]; ++i) {
         EncodeSireLine(sireLines_[i], table[7] + i * kSireLineRecordSize);
     }
-    for (std::uint32_t i = 0; i < pieces_.size(); ++i) {
+    for (std::uint32_t i = 0; i < pieces_.size() && i < mapped[8]; ++i) {
         EncodeNamePiece(pieces_[i].kana, pieces_[i].alphabet, table[8] + i * kNamePieceRecordSize);
     }
-    for (std::uint32_t i = 0; i < freePieces_.size() && i < kFreePieceRecords; ++i) {
+    for (std::uint32_t i = 0; i < freePieces_.size() && i < mapped[10]; ++i) {
         EncodeFreePiece(freePieces_[i], table[10] + i * kFreePieceRecordSize);
     }
-    for (std::uint32_t i = 0; i < historical_.size() && i < kHistoricalHorses; ++i) {
+    for (std::uint32_t i = 0; i < historical_.size() && i < mapped[11]; ++i) {
         table[11][i * 2] = static_cast<std::uint8_t>(historical_[i]);
         table[11][i * 2 + 1] = static_cast<std::uint8_t>(historical_[i] >> 8);
     }
-    for (std::uint32_t i = 0; i < raceGrowth_.size(); ++i) {
+    for (std::uint32_t i = 0; i < raceGrowth_.size() && i < mapped[12]; ++i) {
         EncodeRacehorseGrowth(raceGrowth_[i].tableIndex, raceGrowth_[i].growth,
                               table[12] + i * kRacehorseGrowthRecordSize);
     }
-    for (std::uint32_t i = 0; i < youngGrowth_.size(); ++i) {
+    for (std::uint32_t i = 0; i < youngGrowth_.size() && i < mapped[13]; ++i) {
         EncodeYoungHorseGrowth(youngGrowth_[i].tableIndex, youngGrowth_[i].growth,
                                table[13] + i * kYoungHorseGrowthRecordSize);
     }
-    for (std::uint32_t i = 0; i < families_.size() && i < kFemaleFamilyRecords; ++i) {
+    for (std::uint32_t i = 0; i < families_.size() && i < mapped[14]; ++i) {
         EncodeFemaleFamily(families_[i].familyLineIndex, families_[i].branchLineIndex,
                            table[14] + i * kFemaleFamilyRecordSize);
     }
-    for (std::uint32_t i = 0; i < femaleLines_.size() && i < kFemaleLineRecords; ++i) {
+    for (std::uint32_t i = 0; i < femaleLines_.size() && i < mapped[15]; ++i) {
         EncodeFemaleLine(femaleLines_[i], table[15] + i * kFemaleLineRecordSize);
     }
 

@@ -20,7 +20,8 @@
 // Every young horse, racehorse, stallion and broodmare slot that nobody puts a horse into is
 // empty: its ability index is 27140. Every unused growth record belongs to no slot. The other
 // tables are zero where nothing was added, and every table is mapped at its full capacity, so a
-// reader walking the capacities never meets unmapped memory unless a test asks for it.
+// reader walking the capacities never meets unmapped memory unless a test asks for it
+// (MapRecords).
 #pragma once
 
 #include <cstdint>
@@ -212,11 +213,17 @@ public:
     // worlds whose values point where they should not (a table in unmapped memory).
     void OverrideGameValue(int number, std::uint32_t value);
 
+    // Maps only the first `records` records of the table that game value `number` locates, up to
+    // the end of their last page, with nothing mapped behind them: a game that keeps fewer records
+    // than the capacity. Records added behind them are left out. The dictionary (8) is as long as
+    // its count; a number without a table, and 0 records, are ignored.
+    void MapRecords(int number, std::uint32_t records);
+
     // Moves the fifteen values within their page of globals by `bytes` (a multiple of 4, at
     // most 0xB00), as another build of the game keeps them elsewhere.
     void SetGlobalsShift(std::uint32_t bytes);
 
-    // Bytes from the base that Build uses; the base plus this must stay below 2 GiB.
+    // Bytes from the base that Build uses at most; the base plus this must stay below 2 GiB.
     std::uint32_t Span() const;
     // The same for a world whose dictionary holds `dictionaryRecords` entries.
     static std::uint32_t SpanFor(std::uint32_t dictionaryRecords);
@@ -265,6 +272,7 @@ private:
     std::vector<GrowthRecord> raceGrowth_;
     std::uint32_t globalsShift_ = 0;
     bool overridden_[kGameValueCount] = {};
+    std::uint32_t mappedRecords_[kGameValueCount] = {};  // 0: the full capacity
     std::uint32_t overrides_[kGameValueCount] = {};
 };
 

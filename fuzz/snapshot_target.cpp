@@ -90,10 +90,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     const DataCheckReport report = CheckGameData(parsed, parsedAddresses);
     for (const DataKeyCheck& check : report.keys) {
-        const bool unreadable = check.problem == DataProblem::ValueUnreadable ||
-                                check.problem == DataProblem::TableUnreadable;
+        // Only a value, a table or records led to (by the blamed table's own pointers) that
+        // cannot be read are unreadable; only the dictionary without a usable count is unjudged.
+        const bool unreadable =
+            check.problem == DataProblem::ValueUnreadable ||
+            check.problem == DataProblem::TableUnreadable ||
+            check.problem == DataProblem::FirstRecordUnreadable ||
+            (check.problem == DataProblem::UnreadableRecordPointedAt && !check.pointsIntoOther);
+        const bool unjudged = check.problem == DataProblem::CountUnusable;
         FuzzCheck(
             (check.verdict == DataVerdict::Unreadable) == unreadable &&
+                (check.verdict == DataVerdict::Unjudged) == unjudged &&
                 (check.verdict == DataVerdict::Fine) == (check.problem == DataProblem::None) &&
                 check.failed <= check.checked,
             "a value's verdict and its reason disagree");

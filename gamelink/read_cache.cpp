@@ -131,7 +131,10 @@ std::ptrdiff_t ReadCache::Fetch(std::uint32_t address) {
         const auto at = static_cast<std::uint32_t>(lo);
         ++stats_.fetchReads;
         if (fetchObserver != nullptr) fetchObserver(at, fetchObserverContext);
-        if (source_.Read(at, bytes, static_cast<std::size_t>(length))) {
+        const std::uint64_t good =
+            lo + ReadMappedPrefix(source_, at, bytes, static_cast<std::size_t>(length),
+                                  &stats_.probeReads);
+        if (good == hi) {
             if (!Insert({at, static_cast<std::uint32_t>(length), bytes})) {
                 std::free(bytes);
                 return -1;
@@ -140,21 +143,9 @@ std::ptrdiff_t ReadCache::Fetch(std::uint32_t address) {
             stats_.bytesFetched += length;
             return Find(address);
         }
-        // Memory is mapped by pages and a prefix of a readable stretch is readable: halve at page
-        // boundaries between the end known readable and the end known to fail.
-        std::uint64_t good = lo, bad = hi;
-        for (;;) {
-            std::uint64_t middle = (good + (bad - good) / 2) & ~std::uint64_t{kPageSize - 1};
-            if (middle <= good) middle = (good & ~std::uint64_t{kPageSize - 1}) + kPageSize;
-            if (middle >= bad) break;
-            ++stats_.probeReads;
-            if (source_.Read(static_cast<std::uint32_t>(good), bytes + (good - lo),
-                             static_cast<std::size_t>(middle - good))) {
-                good = middle;
-            } else {
-                bad = middle;
-            }
-        }
+        // The page behind the readable part could not be read.
+        const std::uint64_t bad =
+            std::min<std::uint64_t>(hi, (good & ~std::uint64_t{kPageSize - 1}) + kPageSize);
         // [lo, good) is readable; [good, bad) lies within one page and is not. A record that
         // touches the latter is read exactly as asked from now on. The block is cut down to what
         // it holds, so that the bytes counted against the limit are the bytes kept.

@@ -37,9 +37,9 @@ struct CacheExtent {
 
 class ReadCache final : public GameMemory {
 public:
-    static constexpr std::uint32_t kBlockSize = 0x10000;  // fetches where no extent is known
-    static constexpr std::uint32_t kPageSize = 0x1000;    // the unit in which memory is mapped
-    static constexpr std::uint32_t kMaxFetch = 0x400000;  // the largest single read of a table
+    static constexpr std::uint32_t kBlockSize = 0x10000;       // fetches where no extent is known
+    static constexpr std::uint32_t kPageSize = kGamePageSize;  // the unit in which memory is mapped
+    static constexpr std::uint32_t kMaxFetch = 0x400000;       // the largest single read of a table
     static constexpr std::size_t kMaxExtents = 32;
     // Bytes kept at most (64 MiB); beyond that reads go straight to the source.
     static constexpr std::uint64_t kDefaultMaxBytes = std::uint64_t{64} << 20;

@@ -12,47 +12,6 @@ using namespace game_value;
 
 namespace {
 
-constexpr std::uint64_t kAddressSpace = std::uint64_t{1} << 32;
-
-// Reads each value on its own, then each table it locates whole, at its full size, in one read.
-GameImage ReadGame(GameMemory& memory, const std::uint32_t (&addresses)[kGameValueCount]) {
-    GameImage g;
-    for (int key = 1; key <= kGameValueCount; ++key) {
-        std::uint8_t b[4];
-        if (!memory.Read(addresses[key - 1], b, sizeof b)) continue;
-        g.valueRead[key] = true;
-        g.values[key] = std::uint32_t{b[0]} | std::uint32_t{b[1]} << 8 | std::uint32_t{b[2]} << 16 |
-                        std::uint32_t{b[3]} << 24;
-    }
-    if (g.valueRead[kNamePieceCount]) {
-        g.dictionaryCount = g.values[kNamePieceCount];
-        g.countSensible = g.dictionaryCount <= kFirstFreeNamePiece;
-    }
-    for (const GameTable& table : kGameTables) {
-        const int key = table.addressValue;
-        TableImage& t = g.tables[key];
-        t.table = &table;
-        if (!g.valueRead[key]) continue;
-        t.address = g.values[key];
-        // The dictionary is as long as its count says; without a sensible count it is not read.
-        if (table.countValue == 0) {
-            t.records = table.capacity;
-        } else if (g.countSensible) {
-            t.records = g.dictionaryCount;
-        }
-        const std::uint64_t size = std::uint64_t{t.records} * table.recordSize;
-        if (size == 0) {
-            t.readable = true;
-            continue;
-        }
-        if (t.address + size > kAddressSpace) continue;
-        t.bytes.resize(static_cast<std::size_t>(size));
-        t.readable = memory.Read(t.address, t.bytes.data(), t.bytes.size());
-        if (!t.readable) t.bytes = {};
-    }
-    return g;
-}
-
 struct Finding {
     DataProblem problem = DataProblem::None;
     int otherKey = 0;
@@ -71,20 +30,33 @@ Finding FindingOf(const Tally& t, int otherKey, bool pointsIntoOther) {
             t.checked};
 }
 
+// A pointer as the weighing below sees it: without the records led to that cannot be read,
+// which say that the table pointed into ends too early, not whether the indices are right.
+PointerTally Weighed(const PointerTally& t) {
+    constexpr auto kUnreadable = static_cast<std::size_t>(DataProblem::UnreadableRecordPointedAt);
+    PointerTally w = t;
+    w.checked -= t.byProblem[kUnreadable];
+    w.failed -= t.byProblem[kUnreadable];
+    w.byProblem[kUnreadable] = 0;
+    return w;
+}
+
 // Decides for each failing pointer which end to blame. A table whose indices fail into several
 // tables, or into one that other tables point into soundly, holds the wrong records; a table
 // that several tables fail to point into, or that a table with sound pointers elsewhere fails to
 // point into, lies in the wrong place. When that does not settle it, the pointing table is
 // blamed: a table whose records pass their own rules is more likely in its place than the
-// indices into it are right.
+// indices into it are right. A table blamed for its indices into one table holds the wrong
+// records, which explains its indices failing elsewhere: those blame no other table.
 void BlameThroughPointers(const Evidence& evidence, bool (&implausible)[kKeySlots],
                           Finding (&findings)[kKeySlots]) {
-    std::vector<const PointerTally*> weighed;
+    std::vector<PointerTally> weighed;
     int failingIn[kKeySlots] = {}, soundIn[kKeySlots] = {};
     int failingOut[kKeySlots] = {}, soundOut[kKeySlots] = {};
-    for (const PointerTally& t : evidence.pointers) {
+    for (const PointerTally& tally : evidence.pointers) {
+        const PointerTally t = Weighed(tally);
         if (t.checked == 0 || implausible[t.from] || implausible[t.to]) continue;
-        weighed.push_back(&t);
+        weighed.push_back(t);
         if (TooMany(t)) {
             ++failingIn[t.to];
             ++failingOut[t.from];
@@ -93,16 +65,46 @@ void BlameThroughPointers(const Evidence& evidence, bool (&implausible)[kKeySlot
             ++soundOut[t.from];
         }
     }
+    // Whether the target of a failing pointer is to blame, else its source.
+    const auto blamesTarget = [&](const PointerTally& p) {
+        const int forTarget = failingIn[p.to] - 1 + soundOut[p.from];
+        const int forSource = failingOut[p.from] - 1 + soundIn[p.to];
+        return p.from == p.to || forTarget > forSource;
+    };
+    bool wrongRecords[kKeySlots] = {};
+    for (const PointerTally& p : weighed) {
+        if (TooMany(p) && !blamesTarget(p)) wrongRecords[p.from] = true;
+    }
     bool blamed[kKeySlots] = {};
-    for (const PointerTally* p : weighed) {
-        if (!TooMany(*p)) continue;
-        const int forTarget = failingIn[p->to] - 1 + soundOut[p->from];
-        const int forSource = failingOut[p->from] - 1 + soundIn[p->to];
-        const bool target = p->from == p->to || forTarget > forSource;
-        const int key = target ? p->to : p->from;
+    for (const PointerTally& p : weighed) {
+        if (!TooMany(p)) continue;
+        const bool target = blamesTarget(p);
+        if (target && wrongRecords[p.from] && p.from != p.to) continue;
+        const int key = target ? p.to : p.from;
         blamed[key] = true;
-        if (Worse(*p, findings[key]))
-            findings[key] = FindingOf(*p, target ? p->from : p->to, !target);
+        if (Worse(p, findings[key])) findings[key] = FindingOf(p, target ? p.from : p.to, !target);
+    }
+    for (int key = 1; key <= kGameValueCount; ++key) implausible[key] |= blamed[key];
+}
+
+// A record that an index leads to and that cannot be read fails every refresh that follows the
+// index, so one such record is enough. Unless the pointing table is blamed already (its indices
+// fail into several tables), the table pointed into is the one that cannot be read: its value
+// leads to memory that ends before the records in use.
+void BlameUnreadableRecords(const Evidence& evidence, bool (&implausible)[kKeySlots],
+                            Finding (&findings)[kKeySlots]) {
+    constexpr auto kUnreadable = static_cast<std::size_t>(DataProblem::UnreadableRecordPointedAt);
+    bool blamed[kKeySlots] = {};
+    for (const PointerTally& t : evidence.pointers) {
+        const std::uint32_t unread = t.byProblem[kUnreadable];
+        if (unread == 0 || implausible[t.from] || implausible[t.to]) continue;
+        Finding& f = findings[t.to];
+        // Several tables may lead to it: the one whose share fails most is named.
+        if (!blamed[t.to] ||
+            std::uint64_t{unread} * f.checked > std::uint64_t{f.failed} * t.checked) {
+            f = {DataProblem::UnreadableRecordPointedAt, t.from, false, unread, t.checked};
+        }
+        blamed[t.to] = true;
     }
     for (int key = 1; key <= kGameValueCount; ++key) implausible[key] |= blamed[key];
 }
@@ -114,7 +116,7 @@ void BlameOverlaps(const GameImage& game, bool (&implausible)[kKeySlots],
     const auto extent = [&game](int key, std::uint64_t& start, std::uint64_t& end) {
         const TableImage& t = game.tables[key];
         start = t.address;
-        end = start + std::uint64_t{t.records} * t.table->recordSize;
+        end = start + std::uint64_t{t.mapped} * t.table->recordSize;
         return t.readable && end > start;
     };
     bool named[kKeySlots] = {};
@@ -147,7 +149,7 @@ int DataCheckReport::FineCount() const {
 
 DataCheckReport CheckGameData(GameMemory& memory,
                               const std::uint32_t (&addresses)[kGameValueCount]) {
-    const GameImage game = ReadGame(memory, addresses);
+    const GameImage game = ReadGameImage(memory, addresses);
 
     Evidence evidence;
     CollectOwnEvidence(game, evidence);
@@ -166,6 +168,7 @@ DataCheckReport CheckGameData(GameMemory& memory,
     }
     CollectPointerEvidence(game, implausible, evidence);
     BlameThroughPointers(evidence, implausible, findings);
+    BlameUnreadableRecords(evidence, implausible, findings);
     BlameOverlaps(game, implausible, findings);
 
     DataCheckReport report;
@@ -177,13 +180,21 @@ DataCheckReport CheckGameData(GameMemory& memory,
         if (!game.valueRead[key]) {
             check.verdict = DataVerdict::Unreadable;
             check.problem = DataProblem::ValueUnreadable;
+        } else if (game.Unjudged(key)) {
+            check.verdict = DataVerdict::Unjudged;
+            check.problem = DataProblem::CountUnusable;
+            check.otherKey = table.table->countValue;
         } else if (table.table != nullptr && !table.readable) {
             check.verdict = DataVerdict::Unreadable;
-            check.problem = DataProblem::TableUnreadable;
+            check.problem = table.table->walked ? DataProblem::TableUnreadable
+                                                : DataProblem::FirstRecordUnreadable;
+            check.failed = table.records - table.mapped;
             check.checked = table.records;
         } else if (implausible[key]) {
             const Finding& f = findings[key];
-            check.verdict = DataVerdict::Implausible;
+            const bool unread = f.problem == DataProblem::UnreadableRecordPointedAt;
+            check.verdict =
+                unread && !f.pointsIntoOther ? DataVerdict::Unreadable : DataVerdict::Implausible;
             check.problem = f.problem;
             check.otherKey = f.otherKey;
             check.pointsIntoOther = f.pointsIntoOther;

@@ -18,15 +18,16 @@ namespace data_check {
 // Keys run from 1 to 15; arrays indexed by key have one unused place at 0.
 constexpr int kKeySlots = kGameValueCount + 1;
 
-// One table as read for the check: every record at once, or nothing when it cannot be read.
+// One table as read for the check: its records from the first one on, as far as they are mapped.
 struct TableImage {
     const GameTable* table = nullptr;
     std::uint32_t address = 0;
-    std::uint32_t records = 0;
-    bool readable = false;
-    std::vector<std::uint8_t> bytes;
+    std::uint32_t records = 0;  // the records it has: its capacity, or the count that gives them
+    std::uint32_t mapped = 0;   // the records from the first one on that could be read
+    bool readable = false;      // whether it can be judged at all (see ReadTableImage)
+    std::vector<std::uint8_t> bytes;  // the mapped records
 
-    bool Holds(std::uint32_t index) const { return readable && index < records; }
+    bool Holds(std::uint32_t index) const { return readable && index < mapped; }
     const std::uint8_t* Record(std::uint32_t index) const {
         return bytes.data() + std::size_t{index} * table->recordSize;
     }
@@ -41,19 +42,42 @@ struct TableImage {
     bool IsBlank(std::uint32_t index) const;
 };
 
+// Reads the first `records` records of `table` at `address` as far as they are mapped, and
+// decides whether the table can be judged. The capacities are our own reading of the layout and
+// a game may well keep fewer records, with nothing mapped behind them, so a table is judged by
+// what is mapped, up to its records: the records from the first one on, up to the first that
+// cannot be read, and the records that other tables lead to. It can be judged when its first
+// record can be read (or it has none); a table that the readers walk whole only when every
+// record can be read, as every refresh reads each one. A record behind the mapped ones that an
+// index leads to cannot be read as a refresh would read it: the pointer rules count it
+// (UnreadableRecordPointedAt).
+TableImage ReadTableImage(GameMemory& memory, const GameTable& table, std::uint32_t address,
+                          std::uint32_t records);
+
 // The game as the check sees it.
 struct GameImage {
     bool valueRead[kKeySlots] = {};
     std::uint32_t values[kKeySlots] = {};
     TableImage tables[kKeySlots];  // by the key of their address; none at DATA09
-    // The dictionary's count, and whether it is one the layout allows.
+    // The dictionary's count, and whether it is one the layout allows. Without a sensible count
+    // the dictionary is not read, and not judged.
     std::uint32_t dictionaryCount = 0;
     bool countSensible = false;
 
     bool Readable(int key) const { return tables[key].readable; }
+    // Whether the table of `key` has a count value that cannot be used (DATA08 without DATA09).
+    bool Unjudged(int key) const {
+        const GameTable* t = tables[key].table;
+        return valueRead[key] && t != nullptr && t->countValue != 0 && !countSensible;
+    }
 };
 
-constexpr std::size_t kProblemCount = static_cast<std::size_t>(DataProblem::EmptyTextPointedAt) + 1;
+// Reads each of the fifteen values kept at `addresses` (addresses[0] is DATA01) on its own, then
+// each table that a value locates with ReadTableImage.
+GameImage ReadGameImage(GameMemory& memory, const std::uint32_t (&addresses)[kGameValueCount]);
+
+constexpr std::size_t kProblemCount =
+    static_cast<std::size_t>(DataProblem::UnreadableRecordPointedAt) + 1;
 
 // How many records the rules were applied to, how many broke one, and which rules they broke.
 struct Tally {

@@ -1,6 +1,6 @@
-// The data check's rules on each table's own records: slots that hold a horse or the empty mark,
-// index fields inside the tables they point into, names that decode, families that name a line,
-// and a dictionary count that leaves the free piece numbers free.
+// The data check's rules on each table's own records, as far as they are mapped: slots that hold
+// a horse or the empty mark, index fields inside the tables they point into, names that decode,
+// families that name a line, and a dictionary count that leaves the free piece numbers free.
 #include <string_view>
 
 #include "base/text.h"
@@ -73,7 +73,7 @@ void JudgeSlots(const TableImage& t, int key, BlankSlot blankSlot, Evidence& evi
                 Judge&& judge) {
     if (!t.readable) return;
     Tally& slots = evidence.Own(key);
-    for (std::uint32_t i = 0; i < t.records; ++i) {
+    for (std::uint32_t i = 0; i < t.mapped; ++i) {
         DataProblem broken = DataProblem::None;
         if (t.IsBlank(i)) {
             if (blankSlot == BlankSlot::Broken) slots.Count(DataProblem::NeitherHorseNorEmpty);
@@ -149,17 +149,17 @@ void JudgeLineNames(const TableImage& t, int key, std::uint32_t offset, std::uin
                     bool horsesExist, Evidence& e, Decodes&& decodes) {
     if (!t.readable) return;
     Tally& names = e.Own(key);
-    for (std::uint32_t i = 0; i < t.records; ++i) {
+    for (std::uint32_t i = 0; i < t.mapped; ++i) {
         const std::string_view name = FieldText(t.Record(i) + offset, length);
         if (!name.empty()) names.Count(Unless(decodes(name), DataProblem::UndecodableName));
     }
-    if (names.checked == 0 && horsesExist) names.Add(DataProblem::NoNamedLine, t.records);
+    if (names.checked == 0 && horsesExist) names.Add(DataProblem::NoNamedLine, t.mapped);
 }
 
 void JudgeNamePieces(const GameImage& g, Evidence& e) {
     const TableImage& dictionary = g.tables[kNamePieces];
     Tally& pieces = e.Own(kNamePieces);
-    for (std::uint32_t i = 0; dictionary.readable && i < dictionary.records; ++i) {
+    for (std::uint32_t i = 0; dictionary.readable && i < dictionary.mapped; ++i) {
         const std::uint8_t* record = dictionary.Record(i);
         const std::string_view kana =
             FieldText(record + kNamePieceKanaOffset, kNamePieceFormLength);
@@ -171,7 +171,7 @@ void JudgeNamePieces(const GameImage& g, Evidence& e) {
     }
     const TableImage& free = g.tables[kFreeNamePieces];
     Tally& freePieces = e.Own(kFreeNamePieces);
-    for (std::uint32_t i = 0; free.readable && i < free.records; ++i) {
+    for (std::uint32_t i = 0; free.readable && i < free.mapped; ++i) {
         const std::string_view piece = FieldText(free.Record(i), kFreeNamePieceSize);
         if (!piece.empty())
             freePieces.Count(Unless(IsGameName(piece), DataProblem::UndecodableName));
@@ -185,7 +185,7 @@ void JudgeNamePieces(const GameImage& g, Evidence& e) {
 void JudgeFemaleFamilies(const GameImage& g, Evidence& e) {
     const TableImage& t = g.tables[kFemaleFamilies];
     Tally& families = e.Own(kFemaleFamilies);
-    for (std::uint32_t i = 0; t.readable && i < t.records; ++i) {
+    for (std::uint32_t i = 0; t.readable && i < t.mapped; ++i) {
         if (t.IsBlank(i)) continue;
         const FemaleFamilyRecord family = t.Decode(i, DecodeFemaleFamilyRecord);
         families.Count(

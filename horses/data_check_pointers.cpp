@@ -1,6 +1,7 @@
-// The data check's rules on what the indices of one table lead to in another: a horse's sire and
-// dam are horses of their tables, its ability and pedigree records are not blank, its name pieces
-// and lines have texts, its family names a line, and growth records belong to horses.
+// The data check's rules on what the indices of one table lead to in another: the records they
+// lead to can be read, a horse's sire and dam are horses of their tables, its ability and
+// pedigree records are not blank, its name pieces and lines have texts, its family names a line,
+// and growth records belong to horses.
 #include <vector>
 
 #include "horses/data_check_evidence.h"
@@ -48,6 +49,18 @@ private:
         if (g_.Readable(to)) e_.Pointer(from, to).Count(kept ? DataProblem::None : problem);
     }
 
+    // Whether record `index` of table `to`, that an index of `from` leads to, is there to judge.
+    // An index past the table's records leads to no record of it, and no rule applies. A record of
+    // the table behind the ones mapped cannot be read, as a refresh that follows the index could
+    // not read it: that counts against the pointer.
+    bool Mapped(int from, int to, std::uint32_t index) {
+        const TableImage& t = g_.tables[to];
+        if (!t.readable || index >= t.records) return false;
+        if (index < t.mapped) return true;
+        e_.Pointer(from, to).Count(DataProblem::UnreadableRecordPointedAt);
+        return false;
+    }
+
     // Whether slot `index` of a category table holds a horse (retired ones included): a slot
     // that is neither empty nor blank.
     template <class Record, std::uint32_t Size>
@@ -59,9 +72,10 @@ private:
     }
 
     void Ability(int from, std::uint32_t index) {
-        const TableImage& t = g_.tables[kAbilities];
-        if (t.Holds(index))
-            Count(from, kAbilities, DataProblem::BlankRecordPointedAt, !t.IsBlank(index));
+        if (Mapped(from, kAbilities, index)) {
+            Count(from, kAbilities, DataProblem::BlankRecordPointedAt,
+                  !g_.tables[kAbilities].IsBlank(index));
+        }
     }
 
     // A pedigree that is a horse's: not blank, and naming a piece.
@@ -74,14 +88,17 @@ private:
 
     // The own pedigree of a stallion or broodmare; good ones are followed further.
     void OwnPedigree(int from, std::uint32_t index) {
-        if (!g_.tables[kPedigrees].Holds(index)) return;
+        if (!Mapped(from, kPedigrees, index)) return;
         const bool good = IsPedigree(index);
         Count(from, kPedigrees, DataProblem::BlankRecordPointedAt, good);
         if (good) pedigrees_.push_back(index);
     }
 
-    void Historical(std::uint32_t index) {
-        if (index < kHistoricalCapacity) historical_.push_back(index);
+    // A historical index of a horse: the entry is read, and followed when it can be.
+    void Historical(int from, std::uint32_t index) {
+        if (index >= kHistoricalCapacity || !Mapped(from, kHistoricalHorses, index)) return;
+        e_.Pointer(from, kHistoricalHorses).Count(DataProblem::None);
+        historical_.push_back(index);
     }
 
     void Sire(int from, std::uint32_t index) {
@@ -111,19 +128,17 @@ private:
         for (std::uint32_t piece : {piece1, piece2}) {
             const NamePieceSource source = SourceOfNamePiece(piece, count);
             if (source == NamePieceSource::Dictionary && g_.countSensible) {
-                const TableImage& t = g_.tables[kNamePieces];
-                if (!t.Holds(piece)) continue;
-                const std::uint8_t* entry = t.Record(piece);
+                if (!Mapped(from, kNamePieces, piece)) continue;
+                const std::uint8_t* entry = g_.tables[kNamePieces].Record(piece);
                 const bool kana = HasText(entry + kNamePieceKanaOffset, kNamePieceFormLength);
                 const bool latin = HasText(entry + kNamePieceAlphabetOffset, kNamePieceFormLength);
                 Count(from, kNamePieces, DataProblem::EmptyTextPointedAt,
                       kana && (latin || !alphabet));
             } else if (source == NamePieceSource::Free) {
-                const TableImage& t = g_.tables[kFreeNamePieces];
                 const std::uint32_t at = piece - kFirstFreeNamePiece;
-                if (t.Holds(at)) {
+                if (Mapped(from, kFreeNamePieces, at)) {
                     Count(from, kFreeNamePieces, DataProblem::EmptyTextPointedAt,
-                          HasText(t.Record(at), kFreeNamePieceSize));
+                          HasText(g_.tables[kFreeNamePieces].Record(at), kFreeNamePieceSize));
                 }
             }
         }
@@ -133,7 +148,7 @@ private:
     void EachHorse(int key, Record (*decode)(const std::uint8_t (&)[Size]),
                    void (PointerRules::*follow)(const Record&)) {
         const TableImage& t = g_.tables[key];
-        for (std::uint32_t i = 0; i < t.records; ++i) {
+        for (std::uint32_t i = 0; i < t.mapped; ++i) {
             if (t.IsBlank(i)) continue;
             const Record r = t.Decode(i, decode);
             if (r.abilityIndex != kEmptyAbilityIndex) (this->*follow)(r);
@@ -147,7 +162,7 @@ private:
         Sire(kYoungHorses, r.sireIndex);
         Dam(kYoungHorses, r.damIndex);
         Ability(kYoungHorses, r.abilityIndex);
-        Historical(r.historicalIndex);
+        Historical(kYoungHorses, r.historicalIndex);
     }
 
     void Racehorses() { EachHorse(kRacehorses, DecodeRacehorseRecord, &PointerRules::Racehorse); }
@@ -156,7 +171,7 @@ private:
         Dam(kRacehorses, r.damIndex);
         Ability(kRacehorses, r.abilityIndex);
         NamePieces(kRacehorses, r.namePiece1, r.namePiece2, false);
-        Historical(r.historicalIndex);
+        Historical(kRacehorses, r.historicalIndex);
     }
 
     void Stallions() { EachHorse(kStallions, DecodeStallionRecord, &PointerRules::Stallion); }
@@ -164,7 +179,7 @@ private:
         if (r.inactive != 0) return;
         Ability(kStallions, r.abilityIndex);
         OwnPedigree(kStallions, r.pedigreeIndex);
-        Historical(r.historicalIndex);
+        Historical(kStallions, r.historicalIndex);
     }
 
     void Broodmares() { EachHorse(kBroodmares, DecodeBroodmareRecord, &PointerRules::Broodmare); }
@@ -174,18 +189,17 @@ private:
         OwnPedigree(kBroodmares, r.pedigreeIndex);
         // An empty mare may keep the index of her last stallion, or none.
         if (r.conceptionState != 0) Sire(kBroodmares, r.matedStallionIndex);
-        Historical(r.historicalIndex);
-        Historical(r.matingHistoricalIndex);
+        Historical(kBroodmares, r.historicalIndex);
+        Historical(kBroodmares, r.matingHistoricalIndex);
     }
 
     // The historical horses of the horses followed: each entry names a pedigree.
     void HistoricalHorses() {
         const TableImage& t = g_.tables[kHistoricalHorses];
         for (std::uint32_t index : historical_) {
-            if (!t.Holds(index)) continue;
             const std::uint8_t* entry = t.Record(index);
             const std::uint32_t pedigree = std::uint32_t{entry[0]} | std::uint32_t{entry[1]} << 8;
-            if (g_.tables[kPedigrees].Holds(pedigree)) {
+            if (Mapped(kHistoricalHorses, kPedigrees, pedigree)) {
                 Count(kHistoricalHorses, kPedigrees, DataProblem::BlankRecordPointedAt,
                       IsPedigree(pedigree));
             }
@@ -199,13 +213,13 @@ private:
         for (std::uint32_t index : pedigrees_) {
             const PedigreeRecord p = t.Decode(index, DecodePedigreeRecord);
             for (std::uint32_t parent : {p.sirePedigreeIndex, p.damPedigreeIndex}) {
-                if (t.Holds(parent)) {
+                if (Mapped(kPedigrees, kPedigrees, parent)) {
                     Count(kPedigrees, kPedigrees, DataProblem::BlankRecordPointedAt,
                           IsPedigree(parent));
                 }
             }
             const TableImage& lines = g_.tables[kSireLines];
-            if (lines.Holds(p.sireLineIndex)) {
+            if (Mapped(kPedigrees, kSireLines, p.sireLineIndex)) {
                 Count(kPedigrees, kSireLines, DataProblem::EmptyTextPointedAt,
                       HasText(lines.Record(p.sireLineIndex) + kSireLineNameOffset,
                               kSireLineNameLength));
@@ -217,14 +231,14 @@ private:
 
     void FemaleFamily(std::uint32_t index) {
         const TableImage& families = g_.tables[kFemaleFamilies];
-        if (!families.Holds(index)) return;
+        if (!Mapped(kPedigrees, kFemaleFamilies, index)) return;
         const std::int32_t line =
             FemaleLineOfFamily(families.Decode(index, DecodeFemaleFamilyRecord));
         Count(kPedigrees, kFemaleFamilies, DataProblem::FamilyWithoutLine, line != kNoFemaleLine);
         const TableImage& lines = g_.tables[kFemaleLines];
         if (line == kNoFemaleLine || !Trusted(kFemaleFamilies)) return;
         const auto at = static_cast<std::uint32_t>(line);
-        if (lines.Holds(at)) {
+        if (Mapped(kFemaleFamilies, kFemaleLines, at)) {
             Count(kFemaleFamilies, kFemaleLines, DataProblem::EmptyTextPointedAt,
                   HasText(lines.Record(at) + kFemaleLineNameOffset, kFemaleLineNameLength));
         }
@@ -236,7 +250,7 @@ private:
     void Growth(int key, int category, DecodeAt&& decodeAt) {
         const TableImage& t = g_.tables[key];
         const TableImage& horses = g_.tables[category];
-        for (std::uint32_t i = 0; i < t.records; ++i) {
+        for (std::uint32_t i = 0; i < t.mapped; ++i) {
             if (t.IsBlank(i)) continue;
             const std::uint32_t slot = decodeAt(i).tableIndex;
             if (!horses.Holds(slot)) continue;

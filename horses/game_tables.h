@@ -38,6 +38,7 @@ struct GameTable {
     std::uint32_t capacity;    // records the game keeps; 0 where a count value gives them
     int countValue;            // the game value that holds the record count; 0 for none
     std::uint32_t indexReach;  // records that the index fields pointing into it can name
+    bool walked;               // the readers walk every record of it, so a refresh reads it whole
 };
 
 // How far a refresh reads in each table, decided here once for the cache and the snapshot:
@@ -53,36 +54,37 @@ struct GameTable {
 // - The indices into the other tables are as wide as the table (abilities 15 bits, pedigrees 16
 //   bits through the historical entries, sire lines 8 bits) or are checked against the capacity
 //   before they are read (free pieces, historical horses, female families, female lines); the
-//   category and growth tables are walked to their capacity.
+//   category and growth tables are walked to their capacity (`walked`).
 inline constexpr GameTable kGameTables[] = {
     {"young horses", game_value::kYoungHorses, kYoungHorseRecordSize, kYoungHorseCapacity, 0,
-     kYoungHorseCapacity},
+     kYoungHorseCapacity, true},
     {"racehorses", game_value::kRacehorses, kRacehorseRecordSize, kRacehorseCapacity, 0,
-     kRacehorseCapacity},
+     kRacehorseCapacity, true},
     {"stallions", game_value::kStallions, kStallionRecordSize, kStallionCapacity, 0,
-     std::uint32_t{1} << 11},
+     std::uint32_t{1} << 11, true},
     {"broodmares", game_value::kBroodmares, kBroodmareRecordSize, kBroodmareCapacity, 0,
-     std::uint32_t{1} << 14},
+     std::uint32_t{1} << 14, true},
     {"abilities", game_value::kAbilities, kAbilityRecordSize, std::uint32_t{1} << 15, 0,
-     std::uint32_t{1} << 15},
+     std::uint32_t{1} << 15, false},
     {"pedigrees", game_value::kPedigrees, kPedigreeRecordSize, std::uint32_t{1} << 16, 0,
-     std::uint32_t{1} << 16},
+     std::uint32_t{1} << 16, false},
     {"sire lines", game_value::kSireLines, kSireLineRecordSize, std::uint32_t{1} << 8, 0,
-     std::uint32_t{1} << 8},
+     std::uint32_t{1} << 8, false},
     {"name pieces", game_value::kNamePieces, kNamePieceRecordSize, 0, game_value::kNamePieceCount,
-     std::uint32_t{1} << 16},
+     std::uint32_t{1} << 16, false},
     {"free name pieces", game_value::kFreeNamePieces, kFreeNamePieceSize,
-     kLastFreeNamePiece - kFirstFreeNamePiece + 1, 0, kLastFreeNamePiece - kFirstFreeNamePiece + 1},
+     kLastFreeNamePiece - kFirstFreeNamePiece + 1, 0, kLastFreeNamePiece - kFirstFreeNamePiece + 1,
+     false},
     {"historical horses", game_value::kHistoricalHorses, kHistoricalEntrySize, kHistoricalCapacity,
-     0, kHistoricalCapacity},
+     0, kHistoricalCapacity, false},
     {"racehorse growth", game_value::kRacehorseGrowth, kRacehorseGrowthRecordSize,
-     kRacehorseGrowthCapacity, 0, kRacehorseGrowthCapacity},
+     kRacehorseGrowthCapacity, 0, kRacehorseGrowthCapacity, true},
     {"young horse growth", game_value::kYoungHorseGrowth, kYoungHorseGrowthRecordSize,
-     kYoungHorseGrowthCapacity, 0, kYoungHorseGrowthCapacity},
+     kYoungHorseGrowthCapacity, 0, kYoungHorseGrowthCapacity, true},
     {"female families", game_value::kFemaleFamilies, kFemaleFamilyRecordSize, kFemaleFamilyCapacity,
-     0, kFemaleFamilyCapacity},
+     0, kFemaleFamilyCapacity, false},
     {"female lines", game_value::kFemaleLines, kFemaleLineRecordSize, kFemaleLineCapacity, 0,
-     kFemaleLineCapacity},
+     kFemaleLineCapacity, false},
 };
 inline constexpr std::size_t kGameTableCount = std::size(kGameTables);
 

@@ -16,6 +16,7 @@ constexpr const char* kValueNames[kGameValueCount] = {
 constexpr const char* kFine = "正常";
 constexpr const char* kUnreadable = "読めない";
 constexpr const char* kImplausible = "不自然";
+constexpr const char* kUnjudged = "判定できない";
 
 std::string Printf(const char* format, auto... values) {
     char text[256];
@@ -38,6 +39,8 @@ const char* PointedAtRecords(DataProblem problem) {
             return "名前のない記録";
         case DataProblem::FamilyWithoutLine:
             return "牝系を指さない記録";
+        case DataProblem::UnreadableRecordPointedAt:
+            return "読めない記録";
         default:
             return "不自然な記録";
     }
@@ -79,6 +82,37 @@ std::string Reason(const DataKeyCheck& check, int number) {
                : Printf("%sから指された先が%sです", other, PointedAtRecords(check.problem));
 }
 
+// What of a table that cannot be read: all of it or its end (a table the readers walk whole), its
+// first record, or the records that another table's indices lead to.
+std::string WhatCannotBeRead(const DataKeyCheck& check) {
+    switch (check.problem) {
+        case DataProblem::TableUnreadable:
+            return check.failed < check.checked
+                       ? Printf("表の全体 %u 件のうち %u 件を読めません", check.checked,
+                                check.failed)
+                       : Printf("表の全体 %u 件を読めません", check.checked);
+        case DataProblem::UnreadableRecordPointedAt:
+            if (check.otherKey >= 1 && check.otherKey <= kGameValueCount) {
+                return Printf("DATA%02d %sから指された %u 件のうち %u 件を読めません",
+                              check.otherKey, kValueNames[check.otherKey - 1], check.checked,
+                              check.failed);
+            }
+            break;
+        default:
+            break;
+    }
+    return "表の最初の記録を読めません";
+}
+
+// Why a table was not judged: the value it needs (the dictionary's count) cannot be used.
+std::string WhyUnjudged(const DataCheckReport& report, int number) {
+    const DataKeyCheck& check = report.Key(number);
+    if (check.otherKey < 1 || check.otherKey > kGameValueCount) return "調べていません";
+    const bool unread = report.Key(check.otherKey).verdict == DataVerdict::Unreadable;
+    return Printf("DATA%02d %s%sため、調べていません", check.otherKey,
+                  kValueNames[check.otherKey - 1], unread ? "を読めない" : "が不自然な");
+}
+
 }  // namespace
 
 std::string DataCheckLine(const DataCheckReport& report, int number) {
@@ -95,7 +129,9 @@ std::string DataCheckLine(const DataCheckReport& report, int number) {
         case DataVerdict::Fine:
             return line + "：" + kFine;
         case DataVerdict::Unreadable:
-            return line + Printf("：%s（表の全体 %u 件を読めません）", kUnreadable, check.checked);
+            return line + "：" + kUnreadable + "（" + WhatCannotBeRead(check) + "）";
+        case DataVerdict::Unjudged:
+            return line + "：" + kUnjudged + "（" + WhyUnjudged(report, number) + "）";
         case DataVerdict::Implausible:
             break;
     }

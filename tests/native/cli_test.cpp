@@ -445,6 +445,24 @@ TEST_F(CliTest, TheAskedEncodingReachesReportsAndADashIsStandardOutput) {
     EXPECT_FALSE(fs::exists("-"));
 }
 
+// A dictionary whose count cannot be read is not judged: `check` counts it with the values that
+// are not fine and fails.
+TEST_F(CliTest, CheckFailsWhenTheDictionaryCannotBeJudged) {
+    ImageMemory memory;
+    std::uint32_t addresses[kGameValueCount];
+    ASSERT_EQ(LoadSnapshot(Demo().file, memory, addresses), SnapshotStatus::Ok);
+    addresses[8] = 0;  // DATA09 read where nothing is mapped
+    const fs::path file = Demo().folder / "no-count.zsnap";
+    ASSERT_EQ(SaveSnapshot(file, memory, addresses), SnapshotStatus::Ok);
+    const CliRun run = Zelkor({"check", "--snapshot", file.string()});
+    EXPECT_EQ(run.status, kExitFailure);
+    EXPECT_NE(run.console.printed.find(
+                  U8(u8"：判定できない（DATA09 馬名辞書の件数を読めないため、調べていません）\n")),
+              std::string::npos)
+        << run.console.printed;
+    EXPECT_NE(run.console.printed.find(U8(u8"15 件中 13 件が正常です。\n")), std::string::npos);
+}
+
 TEST(CliLiveGame, NeedsWindowsOrASnapshot) {
 #ifndef _WIN32
     for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{

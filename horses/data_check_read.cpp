@@ -1,0 +1,61 @@
+// The data check's reading of the game: the fifteen values, each on its own, and the tables they
+// locate, each as far as it is mapped.
+#include <algorithm>
+
+#include "horses/data_check_evidence.h"
+
+namespace data_check {
+
+namespace {
+constexpr std::uint64_t kAddressSpace = std::uint64_t{1} << 32;
+}  // namespace
+
+TableImage ReadTableImage(GameMemory& memory, const GameTable& table, std::uint32_t address,
+                          std::uint32_t records) {
+    TableImage t;
+    t.table = &table;
+    t.address = address;
+    t.records = records;
+    if (records == 0) {
+        t.readable = true;
+        return t;
+    }
+    // Nothing is mapped past the top of the address space.
+    const std::uint64_t fits = (kAddressSpace - address) / table.recordSize;
+    const auto wanted = static_cast<std::uint32_t>(std::min<std::uint64_t>(records, fits));
+    t.bytes.resize(std::size_t{wanted} * table.recordSize);
+    const std::size_t read =
+        wanted == 0 ? 0 : ReadMappedPrefix(memory, address, t.bytes.data(), t.bytes.size());
+    t.mapped = static_cast<std::uint32_t>(read / table.recordSize);
+    t.bytes.resize(std::size_t{t.mapped} * table.recordSize);
+    t.readable = table.walked ? t.mapped == records : t.mapped > 0;
+    if (!t.readable) t.bytes = {};
+    return t;
+}
+
+GameImage ReadGameImage(GameMemory& memory, const std::uint32_t (&addresses)[kGameValueCount]) {
+    using namespace game_value;
+    GameImage g;
+    for (int key = 1; key <= kGameValueCount; ++key) {
+        std::uint8_t b[4];
+        if (!memory.Read(addresses[key - 1], b, sizeof b)) continue;
+        g.valueRead[key] = true;
+        g.values[key] = std::uint32_t{b[0]} | std::uint32_t{b[1]} << 8 | std::uint32_t{b[2]} << 16 |
+                        std::uint32_t{b[3]} << 24;
+    }
+    if (g.valueRead[kNamePieceCount]) {
+        g.dictionaryCount = g.values[kNamePieceCount];
+        g.countSensible = g.dictionaryCount <= kFirstFreeNamePiece;
+    }
+    for (const GameTable& table : kGameTables) {
+        const int key = table.addressValue;
+        g.tables[key].table = &table;
+        if (!g.valueRead[key] || g.Unjudged(key)) continue;
+        // The dictionary is as long as its count says.
+        const std::uint32_t records = table.countValue == 0 ? table.capacity : g.dictionaryCount;
+        g.tables[key] = ReadTableImage(memory, table, g.values[key], records);
+    }
+    return g;
+}
+
+}  // namespace data_check
