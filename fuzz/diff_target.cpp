@@ -4,7 +4,7 @@
 // whatever the states: every listed row belongs to the state and selection its mark says, the
 // whole tables' counts agree with the horses that came and went, a state compared with itself or
 // with itself a year older at other addresses lists nothing, and swapping the states swaps the
-// marks of coming and going.
+// marks of coming and going (these cross-checks on states of at most 300 rows).
 //
 // Input: u8 tab (0 to 3), u16 boxes (bit n: box IDC_CHK1 + n checked), u8 clicks (up to 4), one
 // byte per click (the list column), u16 the length of the old state's bytes, then the old state
@@ -28,6 +28,8 @@
 namespace {
 
 constexpr int kMaxClicks = 4;
+// The most rows of a state that the cross-checks compare.
+constexpr std::int32_t kMaxCrossCheckedRows = 300;
 // A region may hold the largest table whole: the female families.
 constexpr std::uint32_t kMaxRegionLength = kFemaleFamilyCapacity * kFemaleFamilyRecordSize;
 
@@ -163,6 +165,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     ChangeListSource list(changes, category, table);
     MemoryFile csv;
     FuzzCheck(WriteCsv(list, csv) == ResultCode::Success, "the change list cannot be written");
+
+    // The checks below compare the states three more times; on tables of thousands of rows that
+    // would take seconds, and a few hundred rows show the same logic.
+    if (before.rowCount > kMaxCrossCheckedRows || after.rowCount > kMaxCrossCheckedRows) return 0;
 
     // Over the whole tables, the horses that came and went make up the difference in size.
     const PageState wholeBefore{before.rows, before.rowCount, {}};

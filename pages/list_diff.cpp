@@ -3,6 +3,7 @@
 #include "pages/list_diff.h"
 
 #include <cstdlib>
+#include <cstring>
 #include <map>
 #include <set>
 #include <utility>
@@ -22,13 +23,12 @@ HorseKey KeyOf(const HorseRow& row) {
     return {row.tableIndex, std::string(row.name, BoundedLength(row.name, sizeof row.name))};
 }
 
-// The shown cells of one row, in list-column order.
+// The `columns` shown cells of one row, in list-column order.
 std::vector<std::string> CellsOf(const HorseRow& row, HorseCategory category,
-                                 const ColumnTable& table) {
-    RowListSource list(&row, 1, category, table);
-    std::vector<std::string> cells(static_cast<std::size_t>(list.ColumnCount()));
-    for (int column = 0; column < list.ColumnCount(); ++column) {
-        list.CellText(0, column, cells[static_cast<std::size_t>(column)]);
+                                 const ColumnTable& table, int columns) {
+    std::vector<std::string> cells(static_cast<std::size_t>(columns));
+    for (int column = 0; column < columns; ++column) {
+        RowCellText(row, category, table, column, cells[static_cast<std::size_t>(column)]);
     }
     return cells;
 }
@@ -36,9 +36,9 @@ std::vector<std::string> CellsOf(const HorseRow& row, HorseCategory category,
 // "header: old→new" for every column whose text differs, or an empty text when none does.
 std::string DescribeChanges(const HorseRow& oldRow, const HorseRow& newRow, HorseCategory category,
                             const ColumnTable& table) {
-    const std::vector<std::string> before = CellsOf(oldRow, category, table);
-    const std::vector<std::string> after = CellsOf(newRow, category, table);
     RowListSource headers(nullptr, 0, category, table);
+    const std::vector<std::string> before = CellsOf(oldRow, category, table, headers.ColumnCount());
+    const std::vector<std::string> after = CellsOf(newRow, category, table, headers.ColumnCount());
     std::string text;
     std::string header;
     for (std::size_t column = 0; column < after.size(); ++column) {
@@ -71,14 +71,25 @@ int SeasonYears(const std::map<int, int>& horsesByStep) {
 }
 
 // The old row as it would stand in the new state had only the season passed: the game's
-// records where the new state has them, and the age a season on when the horse aged by exactly
-// the season's years.
+// records where the new state has them, the age a season on when the horse aged by exactly the
+// season's years, and the new row's place in the list, which no column shows.
 HorseRow SeasonOn(const HorseRow& oldRow, const HorseRow& newRow, int seasonYears) {
     HorseRow row = oldRow;
     row.horseAddress = newRow.horseAddress;
     row.abilityAddress = newRow.abilityAddress;
+    row.listIndex = newRow.listIndex;
     if (AgeStep(oldRow, newRow) == seasonYears) row.ageCode = newRow.ageCode;
     return row;
+}
+
+// What changed in the shown cells from `oldRow` a season on to `newRow`. Cells are worked out
+// from the row alone, so a row with the same bytes has the same cells: most horses of a season
+// are found unchanged without formatting a cell.
+std::string SeasonChanges(const HorseRow& oldRow, const HorseRow& newRow, int seasonYears,
+                          HorseCategory category, const ColumnTable& table) {
+    const HorseRow aged = SeasonOn(oldRow, newRow, seasonYears);
+    if (std::memcmp(&aged, &newRow, sizeof aged) == 0) return {};
+    return DescribeChanges(aged, newRow, category, table);
 }
 
 bool IsSelected(const PageState& state, std::int32_t row) {
@@ -142,8 +153,7 @@ std::vector<RowChange> CompareRows(const PageState& before, const PageState& aft
         }
         const bool selectedBefore = IsSelected(before, old);
         if (!selectedNow && !selectedBefore) continue;
-        std::string text =
-            DescribeChanges(SeasonOn(oldRows[old], row, seasonYears), row, category, table);
+        std::string text = SeasonChanges(oldRows[old], row, seasonYears, category, table);
         if (selectedNow && selectedBefore) {
             if (!text.empty()) changed.push_back({RowChangeKind::Changed, &row, std::move(text)});
         } else if (selectedNow) {
@@ -195,5 +205,5 @@ void ChangeListSource::CellText(int row, int column, std::string& text) {
         text = change.text;
         return;
     }
-    RowListSource(change.row, 1, category_, table_).CellText(0, column, text);
+    RowCellText(*change.row, category_, table_, column, text);
 }
