@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -19,6 +20,7 @@
 #include "gamelink/snapshot.h"
 #include "gamelink/snapshot_capture.h"
 #include "horses/data_check.h"
+#include "pages/diff_state.h"
 #include "pages/list_diff.h"
 #include "pages/list_export.h"
 #include "pages/page_filter.h"
@@ -383,15 +385,14 @@ bool LoadSnapshotFile(const std::string& file, ImageMemory& memory,
 // The page's own refresh (rows read under the boxes' filter, subParamTotal, the sort history
 // of a fresh page, positions, the game closed on every path), then the header clicks. The game
 // is the snapshot in `snapshot`, or the running game when it is null. False, with the page's
-// message printed (after `source`, where given), when the refresh failed.
+// message printed, when the refresh failed.
 bool ReadPage(GameMemory* snapshot, const std::uint32_t (&addresses)[kGameValueCount],
               const ExportOptions& options, const ColumnTable& table,
-              const std::vector<std::int32_t>& clicks, PageRows& page, CliConsole& console,
-              const std::string& source = {}) {
+              const std::vector<std::int32_t>& clicks, PageRows& page, CliConsole& console) {
     const HorseCategory category = options.page->category;
     CliRefresh refresh(snapshot, addresses, BuildHorseFilter(category, options.boxes));
     if (RefreshPage(*options.page, table, page, refresh) != ResultCode::Success) {
-        console.Error("zelkor: " + (source.empty() ? "" : source + ": ") + refresh.message);
+        console.Error("zelkor: " + refresh.message);
         return false;
     }
     for (std::int32_t column : clicks) {
@@ -479,19 +480,23 @@ int Diff(const std::vector<std::string>& args, CliConsole& console) {
     std::vector<std::int32_t> clicks;
     if (!PageColumns(options, table, clicks, console)) return kExitUsage;
 
-    PageRows pages[2];
+    DiffState states[2];
     for (int i = 0; i < 2; ++i) {
         ImageMemory snapshot;
         std::uint32_t addresses[kGameValueCount] = {};
         const std::string& file = args[static_cast<std::size_t>(i) + 1];
         if (!LoadSnapshotFile(file, snapshot, addresses, console)) return kExitFailure;
-        if (!ReadPage(&snapshot, addresses, options, table, clicks, pages[i], console, file)) {
+        const std::function<ResultCode()> open = [&] { return OpenGameOn(snapshot, 0, addresses); };
+        const ResultCode code =
+            ReadDiffState(*options.page, table, options.boxes, clicks, open, states[i]);
+        if (code != ResultCode::Success) {
+            console.Error("zelkor: " + file + ": " + ResultText(code));
             return kExitFailure;
         }
     }
     const HorseCategory category = options.page->category;
-    const std::vector<RowChange> changes = CompareRows(
-        pages[0].rows, pages[0].rowCount, pages[1].rows, pages[1].rowCount, category, table);
+    const std::vector<RowChange> changes =
+        CompareRows(states[0].View(), states[1].View(), category, table);
     ChangeListSource list(changes, category, table);
     return WriteList(list, options, console);
 }
@@ -704,10 +709,21 @@ std::string CliUsage() {
         u8"UTF-8 with --encoding utf-8 (status and check take it too).\n"
         u8"\n"
         u8"diff OLD NEW CATEGORY takes the same boxes, --sort, -o and --encoding (no\n"
-        u8"--snapshot). It writes the page's CSV of the horses in both snapshots that differ in\n"
-        u8"a shown column, with one more column 変化 holding \"header: old→new\" for each\n"
-        u8"changed column, then the horses only in NEW (変化 新規) and those only in OLD\n"
-        u8"(変化 消滅, with their old cells). A horse is matched by its horse number and name.\n"
+        u8"--snapshot). It matches the horses of the category's whole table in both snapshots\n"
+        u8"by horse number and name, then lists those the boxes select in either, as the\n"
+        u8"page's CSV of NEW with one more column 変化:\n"
+        u8"  - a horse selected in both that differs in a shown column: \"header: old→new\"\n"
+        u8"    for each changed column. What every horse changes by itself is no change: the\n"
+        u8"    years that pass between the snapshots (the age step most horses share, and\n"
+        u8"    what is worked out from the age) and the addresses of the game's records\n"
+        u8"    (馬アドレス, 能アドレス). Such a horse is listed only when something else\n"
+        u8"    changed; its row shows its new age and addresses;\n"
+        u8"  - a horse in both tables that only NEW's boxes select: 条件内へ, and one that only\n"
+        u8"    OLD's boxes select (sold, or grown out of an age box): 条件外へ, each with its\n"
+        u8"    NEW cells and what else changed;\n"
+        u8"  - a horse only in NEW's table: 新規; one only in OLD's table: 消滅, with its old\n"
+        u8"    cells.\n"
+        u8"In that order: changed, 条件内へ, 新規, 条件外へ, 消滅.\n"
         u8"\n"
         u8"Exit status: 0 done, 1 the game, a snapshot or the output failed, 2 a wrong command "
         u8"line.\n"

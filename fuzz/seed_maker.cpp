@@ -489,6 +489,97 @@ void CellsSeeds(DemoWorld& world) {
     }
 }
 
+// ---- diff ----------------------------------------------------------------------------------
+
+// The small world a season on, laid out elsewhere: every horse a year older, the yearlings gone
+// to the racehorse table and a new foal born, one racehorse grown and the player's first one sold.
+bool BuildSeasonOn(DemoWorld& world) {
+    demo::WorldBuilder b;
+    DescribeSmallWorld(b);
+    const auto used = [](const auto& f) { return f.abilityIndex != demo::kEmptyAbility; };
+    for (std::size_t slot = 0; slot < b.YoungHorses().size(); ++slot) {
+        demo::YoungHorseFields f = b.YoungHorses()[slot];
+        if (!used(f)) continue;
+        if (f.age >= 1) {
+            f = {};  // a yearling is a racehorse now
+        } else {
+            ++f.age;
+        }
+        b.PutYoungHorse(static_cast<std::uint16_t>(slot), f);
+    }
+    b.PutYoungHorse(7,
+                    {.abilityIndex = b.AddAbility({.speed = 80, .farmCode = 30}), .ownerCode = 43});
+    for (std::size_t slot = 0; slot < b.Racehorses().size(); ++slot) {
+        demo::RacehorseFields f = b.Racehorses()[slot];
+        if (!used(f)) continue;
+        ++f.age;
+        if (slot == 0) f.ownerCode = 7;
+        if (slot == 1)
+            f.abilityIndex = b.AddAbility({.speed = 127, .stamina = 40, .farmCode = 220});
+        b.PutRacehorse(static_cast<std::uint16_t>(slot), f);
+    }
+    for (std::size_t slot = 0; slot < b.Stallions().size(); ++slot) {
+        demo::StallionFields f = b.Stallions()[slot];
+        if (!used(f)) continue;
+        ++f.age;
+        b.PutStallion(static_cast<std::uint16_t>(slot), f);
+    }
+    for (std::size_t slot = 0; slot < b.Broodmares().size(); ++slot) {
+        demo::BroodmareFields f = b.Broodmares()[slot];
+        if (!used(f)) continue;
+        ++f.age;
+        b.PutBroodmare(static_cast<std::uint16_t>(slot), f);
+    }
+    return b.Build(kSmallWorldBase + 0x01000000, world);
+}
+
+// A state as the target reads it: the fifteen values, then the regions, the page's table whole.
+Bytes DiffStateBytes(const DemoWorld& world, int tab) {
+    Bytes out;
+    for (std::uint32_t value : world.values) PutWord(out, value);
+    const Bytes regions = WorldRegions(world, TableBit(tab + 1) | kGrowthTables, false);
+    out.insert(out.end(), regions.begin(), regions.end());
+    return out;
+}
+
+void DiffSeeds(const DemoWorld& world) {
+    DemoWorld later;
+    if (!BuildSeasonOn(later)) {
+        std::fprintf(stderr, "the world a season on cannot be built\n");
+        std::exit(1);
+    }
+    // Box n of the input's bits is IDC_CHK1 + n: 0 日, 1 米, 2 欧, 3 自, 4 and 5 the ages,
+    // 6 セ or 古, 7 成長反映, 8 海外馬カナ.
+    struct Seed {
+        const char* name;
+        std::uint8_t tab;
+        std::uint16_t boxes;
+        std::vector<std::uint8_t> clicks;
+        bool sameState;
+    };
+    const Seed seeds[] = {
+        {"racehorses-a-season-on", 1, 0, {}, false},
+        {"racehorses-own-by-speed", 1, 1u << 3, {3}, false},
+        {"racehorses-age2-grown", 1, 1u << 4 | 1u << 7, {}, false},
+        {"young-age0-growth", 0, 1u << 4 | 1u << 7, {1}, false},
+        {"broodmares-japan-kana", 3, 1u << 0 | 1u << 8, {}, false},
+        {"stallions-same-state", 2, 1u << 3, {}, true},
+    };
+    for (const Seed& s : seeds) {
+        Bytes out = {s.tab, static_cast<std::uint8_t>(s.boxes),
+                     static_cast<std::uint8_t>(s.boxes >> 8),
+                     static_cast<std::uint8_t>(s.clicks.size())};
+        out.insert(out.end(), s.clicks.begin(), s.clicks.end());
+        const Bytes before = DiffStateBytes(world, s.tab);
+        const Bytes after = DiffStateBytes(s.sameState ? world : later, s.tab);
+        out.push_back(static_cast<std::uint8_t>(before.size()));
+        out.push_back(static_cast<std::uint8_t>(before.size() >> 8));
+        out.insert(out.end(), before.begin(), before.end());
+        out.insert(out.end(), after.begin(), after.end());
+        Write("diff", s.name, out);
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -505,6 +596,7 @@ int main(int argc, char** argv) {
     CliSeeds();
     SettingsSeeds();
     CellsSeeds(world);
+    DiffSeeds(world);
     std::printf("%d seeds written to %s\n", written, argv[1]);
     return 0;
 }

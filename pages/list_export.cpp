@@ -36,8 +36,13 @@ void RowListSource::HeaderText(int column, std::string& text) {
 void RowListSource::CellText(int row, int column, std::string& text) {
     text.clear();
     if (row < 0 || row >= rowCount_) return;
+    RowCellText(rows_[row], category_, table_, column, text);
+}
+
+void RowCellText(const HorseRow& row, HorseCategory category, const ColumnTable& table, int column,
+                 std::string& text) {
     char buffer[kCellBufferBytes];
-    FormatCell(table_, rows_[row], category_, column, buffer, kCellBufferBytes);
+    FormatCell(table, row, category, column, buffer, kCellBufferBytes);
     text.assign(buffer, BoundedLength(buffer, sizeof buffer));
 }
 

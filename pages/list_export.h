@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "horses/horse_row.h"
 #include "pages/csv_export.h"
@@ -29,6 +30,10 @@ private:
     const ColumnTable& table_;
     int columnCount_;
 };
+
+// The text of list column `column` of `row` on the page of `category`, as a list source gives it.
+void RowCellText(const HorseRow& row, HorseCategory category, const ColumnTable& table, int column,
+                 std::string& text);
 
 // Writes the CSV of the rows (in their current order) to `out`. Success or OutputWriteFailed.
 ResultCode WriteRowsCsv(const HorseRow* rows, std::int32_t rowCount, HorseCategory category,

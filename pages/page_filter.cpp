@@ -114,6 +114,26 @@ HorseFilter BuildHorseFilter(HorseCategory category, const FilterBoxStates& stat
     return filter;
 }
 
+bool SelectsHorses(const FilterBox& box) {
+    return box.field == FilterField::AgeMask || box.field == FilterField::RegionMask ||
+           box.field == FilterField::OwnerMask;
+}
+
+FilterBoxStates SwitchesOnly(HorseCategory category, const FilterBoxStates& states) {
+    FilterBoxStates switches = states;
+    for (const FilterBox& box : PageFilterBoxes(category)) {
+        if (SelectsHorses(box)) switches.Set(box.controlId, false);
+    }
+    return switches;
+}
+
+bool SelectsAnyHorses(HorseCategory category, const FilterBoxStates& states) {
+    for (const FilterBox& box : PageFilterBoxes(category)) {
+        if (SelectsHorses(box) && states.IsChecked(box.controlId)) return true;
+    }
+    return false;
+}
+
 bool IsFilterBoxEnabled(HorseCategory category, std::int32_t controlId,
                         const FilterBoxStates& states) {
     if (category != YoungHorseCategory || !states.IsChecked(kBox7Id)) return true;

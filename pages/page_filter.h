@@ -67,6 +67,17 @@ const char* FilterBoxKey(std::int32_t controlId);
 // kNoOwnerTest. The stallion and broodmare pages always pass kNoAgeBoxes and kGrowthOff.
 HorseFilter BuildHorseFilter(HorseCategory category, const FilterBoxStates& states);
 
+// Whether `box` narrows which horses a page lists (the owner, region and age boxes), as against a
+// switch that changes how every horse is read (成長反映, 海外馬カナ).
+bool SelectsHorses(const FilterBox& box);
+
+// `states` with every box of the page of `category` that selects horses cleared: the switches
+// alone, under which the page lists its category's whole table.
+FilterBoxStates SwitchesOnly(HorseCategory category, const FilterBoxStates& states);
+
+// Whether a box of the page of `category` that selects horses is checked.
+bool SelectsAnyHorses(HorseCategory category, const FilterBoxStates& states);
+
 // Whether box `controlId` takes input: on the young-horse page a checked "セ" disables "日",
 // "米", "欧", "自", "0" and "1" (their states stay and still reach the filter). Every other box
 // of every page is always enabled.

@@ -12,8 +12,8 @@
 #                                           stay in build/fuzz-runs/TARGET
 #   scripts/fuzz.sh build                   only the instrumented build (build/fuzz)
 #
-# Targets: snapshot image settings cli capture cells. ZELKOR_FUZZ_ASAN=1 runs the engine on an
-# AddressSanitizer build instead (build/fuzz-asan): every input checked, far fewer per second.
+# Targets: snapshot image settings cli capture cells diff. ZELKOR_FUZZ_ASAN=1 runs the engine on
+# an AddressSanitizer build instead (build/fuzz-asan): every input checked, far fewer per second.
 # ZELKOR_FUZZ_CMPLOG=1 adds AFL++'s input-to-state stage to a long run.
 # A finding is replayed by the native build's program of the same name:
 #   build/native/fuzz/zelkor_fuzz_TARGET build/fuzz-runs/TARGET/default/crashes/id:...
@@ -21,7 +21,7 @@ set -euo pipefail
 source "$(dirname "$0")/common.sh"
 
 build=${ZELKOR_BUILD_DIR:-$ZELKOR_ROOT/build}
-targets=(snapshot image settings cli capture cells)
+targets=(snapshot image settings cli capture cells diff)
 engine_options=(-DZELKOR_SANITIZE=OFF)
 engine_build=$build/fuzz
 if [ "${ZELKOR_FUZZ_ASAN:-0}" = 1 ]; then

@@ -123,6 +123,36 @@ TEST(PageFilter, SeBoxDisablesRegionOwnAndAgeBoxesOnTheYoungHorsePageOnly) {
     EXPECT_EQ(BuildHorseFilter(YoungHorseCategory, se).regionMask, kJapanBit);
 }
 
+// A diff reads the whole table under the switches alone, then asks the boxes which rows to list.
+TEST(PageFilter, SwitchesOnlyKeepGrowthAndKanaAndReadTheWholeTable) {
+    const FilterBoxStates every =
+        Checked({kOwnBoxId, kJapanBoxId, kAmericaBoxId, kEuropeBoxId, kAgeBox1Id, kAgeBox2Id,
+                 kBox7Id, kGrowthBoxId, kKanaBoxId});
+    const struct {
+        HorseCategory category;
+        HorseFilter expected;
+    } cases[] = {
+        {YoungHorseCategory, {kEveryAge, kNoRegionTest, kNoOwnerTest, kGrowthOn, kKanaOn}},
+        {RacehorseCategory, {kEveryAge, kNoRegionTest, kNoOwnerTest, kGrowthOn, kKanaOn}},
+        {StallionCategory, {kNoAgeBoxes, kNoRegionTest, kNoOwnerTest, kGrowthOff, kKanaOn}},
+        {BroodmareCategory, {kNoAgeBoxes, kNoRegionTest, kNoOwnerTest, kGrowthOff, kKanaOn}},
+    };
+    for (const auto& c : cases) {
+        const FilterBoxStates switches = SwitchesOnly(c.category, every);
+        EXPECT_EQ(Describe(BuildHorseFilter(c.category, switches)), Describe(c.expected))
+            << "category " << int{c.category};
+        EXPECT_FALSE(SelectsAnyHorses(c.category, switches)) << int{c.category};
+        EXPECT_TRUE(SelectsAnyHorses(c.category, every)) << int{c.category};
+        // The switches alone select nothing; each selecting box does.
+        EXPECT_FALSE(SelectsAnyHorses(c.category, Checked({kGrowthBoxId, kKanaBoxId})));
+        for (const FilterBox& box : PageFilterBoxes(c.category)) {
+            const bool isSwitch = box.controlId == kGrowthBoxId || box.controlId == kKanaBoxId;
+            EXPECT_EQ(SelectsAnyHorses(c.category, Checked({box.controlId})), !isSwitch)
+                << box.controlId;
+        }
+    }
+}
+
 TEST(PageFilter, StatesRefuseIdsOutsideTheBoxes) {
     FilterBoxStates states;
     EXPECT_FALSE(states.Set(IDC_CHK1 - 1, true));
