@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "base/link_record.h"
 #include "base/output_file.h"
 #include "base/safe_replace.h"
 
@@ -23,15 +24,7 @@ constexpr std::size_t kMaxWritePiece = 0x10000000;
 // More links in one chain than this is taken for a loop.
 constexpr int kMaxLinkHops = 40;
 
-// A symbolic link's reparse data, as the system documents it: tag, sizes, then the two names
-// (substitute and print) as offsets and lengths in bytes into the path buffer after the flags.
-constexpr std::uint32_t kSymbolicLinkTag = 0xA000000C;
-constexpr std::size_t kTagOffset = 0;
-constexpr std::size_t kSubstituteOffsetAt = 8;
-constexpr std::size_t kSubstituteLengthAt = 10;
-constexpr std::size_t kFlagsAt = 16;
-constexpr std::size_t kPathBufferAt = 20;
-constexpr std::uint32_t kRelativeLinkFlag = 1;
+// Room for any reparse point's data.
 constexpr std::size_t kReparseBufferSize = 16 * 1024;
 
 // Prefixes of the path forms that reach past MAX_PATH, and the object-manager form that a
@@ -118,15 +111,6 @@ PathString LongPath(const wchar_t* path) {
     return kLongPrefix + full;
 }
 
-std::uint16_t Word16(const std::vector<unsigned char>& bytes, std::size_t at) {
-    return static_cast<std::uint16_t>(bytes[at] | bytes[at + 1] << 8);
-}
-
-std::uint32_t Word32(const std::vector<unsigned char>& bytes, std::size_t at) {
-    return static_cast<std::uint32_t>(Word16(bytes, at)) |
-           static_cast<std::uint32_t>(Word16(bytes, at + 2)) << 16;
-}
-
 // What the symbolic link `link` names, as a path (a relative one made relative to the link's
 // folder). False for anything but a readable symbolic link.
 bool ReadLink(const std::wstring& link, std::wstring& named) {
@@ -139,17 +123,10 @@ bool ReadLink(const std::wstring& link, std::wstring& named) {
     const bool read = DeviceIoControl(handle, FSCTL_GET_REPARSE_POINT, nullptr, 0, data.data(),
                                       static_cast<DWORD>(data.size()), &size, nullptr) != FALSE;
     CloseHandle(handle);
-    if (!read || size < kPathBufferAt || Word32(data, kTagOffset) != kSymbolicLinkTag) {
-        return false;
-    }
-    const std::size_t offset = kPathBufferAt + Word16(data, kSubstituteOffsetAt);
-    const std::size_t length = Word16(data, kSubstituteLengthAt);
-    if (length == 0 || length % 2 != 0 || offset + length > size) return false;
-    std::wstring text(length / 2, L'\0');
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        text[i] = static_cast<wchar_t>(Word16(data, offset + 2 * i));
-    }
-    if ((Word32(data, kFlagsAt) & kRelativeLinkFlag) != 0) {
+    SymbolicLinkRecord record;
+    if (!read || !DecodeSymbolicLink(data.data(), size, record)) return false;
+    const std::wstring text(record.target.begin(), record.target.end());
+    if (record.relative) {
         const std::wstring::size_type slash = link.find_last_of(L"\\/");
         named = slash == std::wstring::npos ? text : link.substr(0, slash + 1) + text;
     } else if (StartsWith(text, kObjectPrefix)) {

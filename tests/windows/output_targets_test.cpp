@@ -133,18 +133,48 @@ TEST_F(OutputTargetsTest, AFileIsReplacedKeepingItsAttributesAndAReadOnlyFileIsK
     }
 }
 
+// The names in a folder, and the removal of a whole tree, through the long path form: the C++
+// library's own folder walks do not take it.
+fs::path LongForm(const fs::path& path) {
+    return fs::path(L"\\\\?\\" + path.wstring());
+}
+
+std::vector<std::wstring> LongNames(const fs::path& dir) {
+    std::vector<std::wstring> names;
+    WIN32_FIND_DATAW entry;
+    HANDLE find = FindFirstFileW((LongForm(dir).wstring() + L"\\*").c_str(), &entry);
+    if (find == INVALID_HANDLE_VALUE) return names;
+    do {
+        const std::wstring name = entry.cFileName;
+        if (name != L"." && name != L"..") names.push_back(name);
+    } while (FindNextFileW(find, &entry));
+    FindClose(find);
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+void RemoveLongTree(const fs::path& dir) {
+    for (const std::wstring& name : LongNames(dir)) {
+        const fs::path path = dir / name;
+        if (GetFileAttributesW(LongForm(path).c_str()) & FILE_ATTRIBUTE_DIRECTORY) {
+            RemoveLongTree(path);
+        } else {
+            DeleteFileW(LongForm(path).c_str());
+        }
+    }
+    RemoveDirectoryW(LongForm(dir).c_str());
+}
+
 // Paths past MAX_PATH, as the save dialog allows: a new file whose path is just short enough
 // for itself but not for a temporary name beside it, a new file far past the limit, and a file
 // there already.
 TEST_F(OutputTargetsTest, PathsLongerThanTheOldLimitAreWrittenAndReplaced) {
-    const auto longForm = [](const fs::path& path) {
-        return fs::path(L"\\\\?\\" + path.wstring());
-    };
-    std::wstring folder = dir_.wstring();
+    const fs::path top = dir_ / "long";
+    std::wstring folder = top.wstring();
     while (folder.size() < 300) folder += L"\\" + std::wstring(40, L'f');
     const fs::path deep = folder;
     std::error_code error;
-    fs::create_directories(longForm(deep), error);
+    fs::create_directories(LongForm(deep), error);
     ASSERT_FALSE(error) << error.message();
 
     std::wstring nearLimit = dir_.wstring() + L"\\";
@@ -153,24 +183,25 @@ TEST_F(OutputTargetsTest, PathsLongerThanTheOldLimitAreWrittenAndReplaced) {
         SCOPED_TRACE(writer.what);
         for (const fs::path& path : {fs::path(nearLimit), deep / L"new.csv"}) {
             EXPECT_TRUE(writer.write(path)) << path.wstring().size() << " characters";
-            EXPECT_TRUE(Bytes(longForm(path)) == writer.bytes);
+            EXPECT_TRUE(Bytes(LongForm(path)) == writer.bytes);
         }
         // Written a second time: a file that is replaced.
         EXPECT_TRUE(writer.write(deep / L"new.csv"));
     }
-    std::vector<std::wstring> inDeep;
-    for (const auto& entry : fs::directory_iterator(longForm(deep))) {
-        inDeep.push_back(entry.path().filename().wstring());
-    }
-    EXPECT_EQ(inDeep, std::vector<std::wstring>{L"new.csv"});
-    fs::remove_all(longForm(dir_), error);
+    EXPECT_EQ(LongNames(deep), std::vector<std::wstring>{L"new.csv"});
+    RemoveLongTree(top);
 }
 
 // A symbolic link that names no file yet stays a link, and the file it names is made.
 TEST_F(OutputTargetsTest, ALinkThatNamesNoFileYetStaysALink) {
     const fs::path link = dir_ / "link.csv";
-    if (!CreateSymbolicLinkW(link.c_str(), L"made.csv", 0)) {
-        GTEST_SKIP() << "no symbolic links here (error " << GetLastError() << ")";
+    // Wine makes such a link but shows it as the file it names, which is not there: it cannot
+    // be told from a missing file through the system's calls.
+    const bool made = CreateSymbolicLinkW(link.c_str(), L"made.csv", 0) != FALSE;
+    const DWORD attributes = GetFileAttributesW(link.c_str());
+    if (!made || attributes == INVALID_FILE_ATTRIBUTES ||
+        (attributes & FILE_ATTRIBUTE_REPARSE_POINT) == 0) {
+        GTEST_SKIP() << "this system shows no symbolic links as such";
     }
     const Writer writer = Writers().front();
     EXPECT_TRUE(writer.write(link));
