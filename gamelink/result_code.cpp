@@ -22,6 +22,11 @@ const char* MessageOf(ResultCode code) {
         case ResultCode::OutputOpenFailed:
         case ResultCode::OutputWriteFailed:
             return "ファイルの出力に失敗しました。";
+        case ResultCode::ClipboardBusy:
+            return "クリップボードを他のプログラムが使用中のため、コピーできませんでした。"
+                   "もう一度お試しください。";
+        case ResultCode::ClipboardFailed:
+            return "クリップボードへのコピーに失敗しました。";
         default:
             return nullptr;
     }

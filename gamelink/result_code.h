@@ -1,4 +1,5 @@
-// Result codes shared by the game link, the readers and the export, and their messages.
+// Result codes shared by the game link, the readers, the export and the pages' copy, and their
+// messages.
 #pragma once
 
 #include <cstddef>
@@ -13,6 +14,8 @@ enum class ResultCode : std::int32_t {
     NoOutputPath = -11,
     OutputOpenFailed = -12,
     OutputWriteFailed = -13,  // a write to the output file failed part-way (a full disk)
+    ClipboardBusy = -21,      // another program kept the clipboard open through every retry
+    ClipboardFailed = -22,    // the clipboard refused the copied text, or memory for it ran out
 };
 
 // Writes the message of `code` (code page 932) into `buffer`, cut to size - 1 bytes and always

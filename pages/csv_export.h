@@ -26,6 +26,9 @@ public:
 // is written unchanged.
 void AppendCsvField(std::string& line, const char* text, std::size_t length);
 
+// The extension of the files the export writes, without its dot.
+inline constexpr const char kCsvExtension[] = "csv";
+
 // A header text is taken as the list would hand it over in a 32-byte buffer: at most 31 bytes,
 // cut before a two-byte character that would not fit whole.
 constexpr std::size_t kCsvHeaderBytes = 31;

@@ -23,11 +23,18 @@
 
 namespace {
 
-// The export's failure message is formatted in a buffer of this many bytes.
-constexpr std::size_t kExportMessageSize = 128;
+// A failure's message (of the export or the copy) is formatted in a buffer of this many bytes.
+constexpr std::size_t kFailureMessageSize = 128;
 
 // The list column the type-ahead searches: the horse's name.
 constexpr int kNameColumn = 0;
+
+// Shows the message of a failed export or copy in the framework's message box.
+void ShowFailure(ResultCode result) {
+    char text[kFailureMessageSize] = {};
+    FormatResultMessage(result, text, sizeof text);
+    AfxMessageBox(text, MB_OK);
+}
 
 const PageKind& KindOfTab(int tabIndex) {
     const PageKind* kind = PageKindOfTab(tabIndex);
@@ -187,7 +194,12 @@ void CHorseListPage::CopySelectedRows() {
     RowListSource list(page_.rows, page_.rowCount, kind_.category, *columnTable_);
     const std::string text = ListCopyText(list, order, listView_.GetSelectedItems());
     // With nothing selected the clipboard keeps what it held.
-    if (!text.empty()) SetClipboardUnicodeText(hwnd_, WideFromCp932(text));
+    if (text.empty()) return;
+    const ClipboardResult placed = SetClipboardUnicodeText(hwnd_, WideFromCp932(text));
+    if (placed == ClipboardResult::Placed) return;
+    // A copy that did not happen is said, or the user would paste the old contents unawares.
+    ShowFailure(placed == ClipboardResult::Busy ? ResultCode::ClipboardBusy
+                                                : ResultCode::ClipboardFailed);
 }
 
 void CHorseListPage::OnSize(UINT type, int width, int height) {
@@ -260,17 +272,16 @@ void CHorseListPage::EndRefresh() {
 }
 
 void CHorseListPage::OnExportToFile() {
-    CFileDialog dialog(false, "csv", nullptr, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT);
+    const std::string suggested = ExportFileName(kind_);
+    CFileDialog dialog(false, kCsvExtension, suggested.c_str(),
+                       OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT);
     dialog.AddFilter("CSVファイル(*.csv)", "*.csv");
     dialog.AddFilter("すべてのファイル(*.*)", "*.*");
     if (dialog.DoModal() != IDOK) return;
     // The wide path names exactly the file chosen, whatever characters it holds.
     const ResultCode result = ExportRowsToCsv(page_.rows, page_.rowCount, kind_.category,
                                               *columnTable_, dialog.GetPathNameW().c_str());
-    if (result == ResultCode::Success) return;
-    char text[kExportMessageSize] = {};
-    FormatResultMessage(result, text, sizeof text);
-    AfxMessageBox(text, MB_OK);
+    if (result != ResultCode::Success) ShowFailure(result);
 }
 
 void CTabPage01::OnFilterBoxClicked(int controlId) {

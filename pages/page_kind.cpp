@@ -1,8 +1,10 @@
-// The four page kinds in tab order, and the caption with the row count and the program's name.
+// The four page kinds in tab order, the caption with the row count and the program's name, and
+// the export's suggested file name.
 #include "pages/page_kind.h"
 
 #include <cstdio>
 
+#include "pages/csv_export.h"
 #include "resources/resource.h"
 
 namespace {
@@ -27,4 +29,8 @@ void FormatPageCaption(const PageKind& kind, std::int32_t rowCount, char* buffer
     // The formats are our own constants with exactly one %d and one %s. snprintf may cut inside
     // a two-byte character only past the category word, which is never near 256 bytes.
     std::snprintf(buffer, size, kind.captionFormat, static_cast<int>(rowCount), kProgramName);
+}
+
+std::string ExportFileName(const PageKind& kind) {
+    return std::string(kind.tabText) + "." + kCsvExtension;
 }

@@ -1,9 +1,11 @@
-// What tells the four horse list pages apart: their tab, category, template, reader and caption.
+// What tells the four horse list pages apart: their tab, category, template, reader, caption and
+// the file name their export suggests.
 // Everything else about a page is the same on all four.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 #include "horses/horse_row.h"
 
@@ -31,3 +33,7 @@ const PageKind* PageKindOfTab(int tabIndex);
 // Writes the caption of a page of `kind` with `rowCount` rows ("幼駒 12頭 - Zelkor") into
 // `buffer`, cut to fit and always terminated. Nothing is written for a null buffer or size 0.
 void FormatPageCaption(const PageKind& kind, std::int32_t rowCount, char* buffer, std::size_t size);
+
+// The file name the save dialog suggests for an export of a page of `kind`: the tab's text with
+// the CSV extension ("繁殖牝馬.csv"), code page 932.
+std::string ExportFileName(const PageKind& kind);

@@ -220,4 +220,17 @@ TEST(PageCaption, EachPageNamesItsCategoryCountAndTheProgram) {
     EXPECT_EQ(PageKindOfTab(4), nullptr);
 }
 
+TEST(PageExportName, EachPageSuggestsItsTabTextAsACsvFile) {
+    const struct {
+        int tab;
+        const char* name;
+    } cases[] = {
+        {0, "幼駒.csv"},
+        {1, "競走馬.csv"},
+        {2, "種牡馬.csv"},
+        {3, "繁殖牝馬.csv"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(ExportFileName(*PageKindOfTab(c.tab)), c.name) << c.tab;
+}
+
 }  // namespace

@@ -1,5 +1,5 @@
-// The page's export from its context menu command: the save dialog, the file written exactly as
-// the list shows it, nothing on cancel, the message of a failure.
+// The page's export from its context menu command: the save dialog and the name it suggests,
+// the file written exactly as the list shows it, nothing on cancel, the message of a failure.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -78,6 +78,27 @@ TEST(PagesExport, ASortedPageIsWrittenAsItsListShowsIt) {
     EXPECT_EQ(again.Messages().size(), 1u) << "the dialog asks before replacing";
     EXPECT_EQ(FileBytes(typed + L".csv"), written);
     DeleteFileW((typed + L".csv").c_str());
+}
+
+TEST(PagesExport, TheSaveDialogSuggestsThePagesNameAsTheFileName) {
+    ZelkorWindow window(FreshSettingsFile());
+    ASSERT_TRUE(window.opened);
+    const struct {
+        int tab;
+        const wchar_t* name;
+    } cases[] = {
+        {0, L"\u5E7C\u99D2.csv"},              // 幼駒.csv
+        {1, L"\u7AF6\u8D70\u99AC.csv"},        // 競走馬.csv
+        {2, L"\u7A2E\u7261\u99AC.csv"},        // 種牡馬.csv
+        {3, L"\u7E41\u6B96\u725D\u99AC.csv"},  // 繁殖牝馬.csv
+    };
+    for (const auto& c : cases) {
+        window.ClickTab(c.tab);
+        DialogAnswerer answer(L"<cancel>");
+        Export(window, c.tab, answer);
+        ASSERT_TRUE(answer.FileDialogAnswered()) << c.tab;
+        EXPECT_EQ(answer.SuggestedName(), c.name) << c.tab;
+    }
 }
 
 TEST(PagesExport, CancelWritesNothingAndALockedFileShowsTheFailure) {

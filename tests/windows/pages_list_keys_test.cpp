@@ -1,8 +1,11 @@
 // The habits of a Windows list on every page: typing a name's first characters selects the next
-// horse so named, Ctrl+A selects every row, Ctrl+C copies the header and the selected rows.
+// horse so named, Ctrl+A selects every row, Ctrl+C copies the header and the selected rows, and
+// says so when another program keeps the clipboard.
 #include <gtest/gtest.h>
 
+#include <cwchar>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "demo/simulated_game.h"
@@ -50,6 +53,55 @@ std::wstring ClipboardText() {
     CloseClipboard();
     return text;
 }
+
+void PutOnClipboard(const std::wstring& text) {
+    ASSERT_TRUE(OpenClipboard(nullptr));
+    EmptyClipboard();
+    if (!text.empty()) {
+        HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, (text.size() + 1) * sizeof(wchar_t));
+        ASSERT_NE(block, nullptr);
+        wcscpy(static_cast<wchar_t*>(GlobalLock(block)), text.c_str());
+        GlobalUnlock(block);
+        SetClipboardData(CF_UNICODETEXT, block);
+    }
+    CloseClipboard();
+}
+
+// Holds the clipboard open from a window of another thread, as another program would, from
+// construction until `holdMs` have passed or Release is called, whichever comes first.
+class ClipboardHolder {
+public:
+    explicit ClipboardHolder(DWORD holdMs)
+        : held_(CreateEventW(nullptr, TRUE, FALSE, nullptr)),
+          release_(CreateEventW(nullptr, TRUE, FALSE, nullptr)) {
+        thread_ = std::thread([this, holdMs] {
+            HWND window = CreateWindowExW(0, L"STATIC", L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
+                                          nullptr, nullptr);
+            opened_ = window != nullptr && OpenClipboard(window);
+            SetEvent(held_);
+            WaitForSingleObject(release_, holdMs);
+            if (opened_) CloseClipboard();
+            if (window != nullptr) DestroyWindow(window);
+        });
+        WaitForSingleObject(held_, INFINITE);
+    }
+    ~ClipboardHolder() {
+        Release();
+        CloseHandle(held_);
+        CloseHandle(release_);
+    }
+    bool Holding() const { return opened_; }
+    void Release() {
+        SetEvent(release_);
+        if (thread_.joinable()) thread_.join();
+    }
+
+private:
+    HANDLE held_;
+    HANDLE release_;
+    bool opened_ = false;
+    std::thread thread_;
+};
 
 class PagesListKeys : public ::testing::Test {
 protected:
@@ -126,6 +178,43 @@ TEST_F(PagesListKeys, ControlCCopiesTheHeaderAndTheSelectedRowsInTheListsOrders)
     PressWithControl(list, 'C');
     EXPECT_EQ(ClipboardText(), expected);
     EXPECT_NE(expected.find(L"\u99AC\u540D"), std::wstring::npos);  // 馬名, the name's header
+}
+
+TEST_F(PagesListKeys, ControlCWaitsBrieflyForAClipboardHeldElsewhereAndElseSaysItCouldNotCopy) {
+    SelectOnly(List(), {0, 1});
+    const std::wstring before = L"held before the copy";
+    struct Case {
+        const char* name;
+        DWORD holdMs;
+        bool copied;
+    };
+    const Case cases[] = {
+        // Released well inside the retries: the copy goes through as if nothing had happened.
+        {"held for a moment", 80, true},
+        // Held past every retry: the user is told, and the clipboard keeps what it held.
+        {"held for long", 5000, false},
+    };
+    for (const Case& c : cases) {
+        PutOnClipboard(before);
+        ClipboardHolder holder(c.holdMs);
+        ASSERT_TRUE(holder.Holding()) << c.name;
+        DialogAnswerer answer;
+        PressWithControl(List(), 'C');
+        answer.Join();
+        holder.Release();
+        const std::wstring text = ClipboardText();
+        if (c.copied) {
+            EXPECT_TRUE(answer.Messages().empty()) << c.name << ": " << answer.MessageText();
+            EXPECT_TRUE(text.starts_with(L"\u99AC\u540D")) << c.name;  // 馬名, the header
+        } else {
+            ASSERT_EQ(answer.Messages().size(), 1u) << c.name;
+            EXPECT_EQ(answer.Messages()[0],
+                      "クリップボードを他のプログラムが使用中のため、コピーできませんでした。"
+                      "もう一度お試しください。")
+                << c.name;
+            EXPECT_EQ(text, before) << c.name;
+        }
+    }
 }
 
 }  // namespace

@@ -137,10 +137,10 @@ public:
     bool opened = false;
 };
 
-// Answers the dialog boxes of this thread from a helper thread until Join: the save dialog gets
-// `fileName` typed and confirmed (L"<cancel>" presses Cancel; empty: no save dialog is
-// expected), and every message box has its text recorded and is answered with Yes when it asks,
-// else OK.
+// Answers the dialog boxes of this thread from a helper thread until Join: the save dialog has
+// the name it offers recorded and gets `fileName` typed and confirmed (L"<cancel>" presses Cancel;
+// empty: no save dialog is expected), and every message box has its text recorded and is answered
+// with Yes when it asks, else OK.
 class DialogAnswerer {
 public:
     explicit DialogAnswerer(std::wstring fileName = L"")
@@ -159,6 +159,8 @@ public:
     }
     bool Answered() const { return !messages_.empty(); }
     bool FileDialogAnswered() const { return fileAnswered_; }
+    // The file name the save dialog offered before anything was typed.
+    const std::wstring& SuggestedName() const { return suggestedName_; }
     // The texts of the message boxes, in the order they came.
     const std::vector<std::string>& Messages() const { return messages_; }
     std::string MessageText() const { return messages_.empty() ? std::string() : messages_.back(); }
@@ -174,6 +176,7 @@ private:
         if (nameBox == nullptr) nameBox = GetDlgItem(hwnd, 0x480);
         if (nameBox != nullptr && !self->fileName_.empty() && !self->fileAnswered_) {
             self->fileAnswered_ = true;
+            self->suggestedName_ = ZelkorWindow::WindowTextW(nameBox);
             self->answeredWindows_.push_back(hwnd);
             if (self->fileName_ == L"<cancel>") {
                 PostMessageW(hwnd, WM_COMMAND, IDCANCEL, 0);
@@ -195,6 +198,7 @@ private:
     std::wstring fileName_;
     std::atomic<bool> stop_{false};
     bool fileAnswered_ = false;
+    std::wstring suggestedName_;
     std::vector<HWND> answeredWindows_;
     std::vector<std::string> messages_;
     std::thread helper_;
