@@ -1,0 +1,76 @@
+// zelkor-cli.exe with its standard output redirected to a file, as "zelkor-cli ... > report.txt"
+// does: the text comes out in the console's code page with CR LF, as the system's own tools
+// write it, so that `type` and older shells show it.
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "cli/cli.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The folder of this test program, where zelkor-cli.exe is built too.
+fs::path ProgramFolder() {
+    wchar_t path[MAX_PATH];
+    GetModuleFileNameW(nullptr, path, MAX_PATH);
+    return fs::path(path).parent_path();
+}
+
+// Runs zelkor-cli.exe with `arguments`, its standard output into `output`; the exit code.
+DWORD RunRedirected(const std::wstring& arguments, const fs::path& output) {
+    SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
+    HANDLE file = CreateFileW(output.c_str(), GENERIC_WRITE, FILE_SHARE_READ, &inherit,
+                              CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    const std::wstring exe = (ProgramFolder() / L"zelkor-cli.exe").wstring();
+    std::wstring commandLine = L"\"" + exe + L"\" " + arguments;
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    startup.dwFlags = STARTF_USESTDHANDLES;
+    startup.hStdOutput = file;
+    startup.hStdError = file;
+    startup.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
+    PROCESS_INFORMATION info{};
+    DWORD code = 0xFFFFFFFF;
+    if (CreateProcessW(exe.c_str(), commandLine.data(), nullptr, nullptr, TRUE, CREATE_NO_WINDOW,
+                       nullptr, nullptr, &startup, &info)) {
+        WaitForSingleObject(info.hProcess, 60000);
+        GetExitCodeProcess(info.hProcess, &code);
+        CloseHandle(info.hThread);
+        CloseHandle(info.hProcess);
+    }
+    CloseHandle(file);
+    return code;
+}
+
+std::string Bytes(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+TEST(CliRedirect, TextForAFileFollowsTheConsolesCodePageWithCrLf) {
+    const fs::path output = fs::temp_directory_path() /
+                            ("zelkor-redirect-" + std::to_string(GetCurrentProcessId()) + ".txt");
+    ASSERT_EQ(RunRedirected(L"--help", output), 0u);
+    const std::string text = Bytes(output);
+    // The child has no console of its own, so its code page may differ from this program's:
+    // what matters is that the text is not UTF-8 (a Japanese system shows code page 932 there)
+    // and that every line ends in CR LF.
+    const std::string usage = CliUsage();
+    if (GetACP() != CP_UTF8) EXPECT_EQ(text.find("\xE6\x97\xA5"), std::string::npos) << "UTF-8 日";
+    std::size_t lines = 0;
+    for (std::size_t at = text.find('\n'); at != std::string::npos; at = text.find('\n', at + 1)) {
+        ASSERT_TRUE(at > 0 && text[at - 1] == '\r') << "a line end without CR at byte " << at;
+        ++lines;
+    }
+    EXPECT_EQ(lines, static_cast<std::size_t>(std::count(usage.begin(), usage.end(), '\n')));
+    fs::remove(output);
+}
+
+}  // namespace
