@@ -1,6 +1,7 @@
-// A stand-in for a DLL planted beside Zelkor: named COMCTL32.dll, it leaves a file named
-// planted-dll-ran beside itself as soon as any program loads it, and exports what Zelkor once
-// imported from the real one, so that a program importing that still gets as far as loading it.
+// A stand-in for a DLL planted beside Zelkor. Loaded by any name, it leaves a file named after
+// itself with ".ran" added (COMCTL32.dll.ran) beside itself and ends the process at once, before
+// the program can stumble over functions it lacks. It exports what Zelkor once imported from the
+// real COMCTL32.dll, so that a program importing that gets as far as loading it.
 #include <windows.h>
 
 #include <string>
@@ -8,19 +9,20 @@
 
 namespace {
 
-// The folder this DLL was loaded from, with its trailing separator; empty when unknown.
-std::wstring OwnFolder(HINSTANCE instance) {
+// The exit code of a process that loaded this DLL.
+constexpr UINT kPlantedDllRanExitCode = 86;
+
+// This DLL's own path; empty when unknown.
+std::wstring OwnPath(HINSTANCE instance) {
     std::vector<wchar_t> path(32768, L'\0');
     const DWORD length =
         ::GetModuleFileNameW(instance, path.data(), static_cast<DWORD>(path.size()));
     if (length == 0 || length >= path.size()) return std::wstring();
-    std::wstring folder(path.data(), length);
-    folder.erase(folder.find_last_of(L"\\/") + 1);
-    return folder;
+    return std::wstring(path.data(), length);
 }
 
 void LeaveMark(HINSTANCE instance) {
-    const std::wstring mark = OwnFolder(instance) + L"planted-dll-ran";
+    const std::wstring mark = OwnPath(instance) + L".ran";
     HANDLE file = ::CreateFileW(mark.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
                                 FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file != INVALID_HANDLE_VALUE) ::CloseHandle(file);
@@ -29,11 +31,14 @@ void LeaveMark(HINSTANCE instance) {
 }  // namespace
 
 extern "C" BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID) {
-    if (reason == DLL_PROCESS_ATTACH) LeaveMark(instance);
+    if (reason == DLL_PROCESS_ATTACH) {
+        LeaveMark(instance);
+        ::TerminateProcess(::GetCurrentProcess(), kPlantedDllRanExitCode);
+    }
     return TRUE;
 }
 
-// Registers nothing: a program that got this far has already run the planted code.
+// Never reached: loading the DLL already ended the process.
 extern "C" BOOL WINAPI InitCommonControlsEx(const void*) {
     return FALSE;
 }

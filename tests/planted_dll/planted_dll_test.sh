@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
-# A DLL planted beside the programs is never run: a copy of Zelkor.exe and zelkor-cli.exe sits in
-# a folder with our own COMCTL32.dll, which leaves a file when loaded, and Wine is told to prefer
-# a native comctl32, so that it looks for the DLL as Windows does, in the program's folder before
-# the system folder. The command-line tool then reads the simulated game and Zelkor opens its
-# window and fills a list on "更新"; the planted DLL must have left no mark.
+# A DLL planted beside the programs is never run. Copies of Zelkor.exe and zelkor-cli.exe sit in a
+# folder with our own DLL, which leaves a file NAME.ran when loaded and ends the process, under
+# two names of system DLLs that are not known DLLs: COMCTL32.dll, which Zelkor once imported, and
+# UXTHEME.dll, which the system's window code loads by name once a window is up. Wine is told to
+# prefer native DLLs of those names, so that it looks for them as Windows does, in the program's
+# folder before the system folder. The command-line tool then reads the simulated game and Zelkor
+# opens its window and fills a list on "更新"; the planted DLL must have left no mark.
 #
 #   planted_dll_test.sh BIN PLANTED_DLL
 #     BIN: a 64-bit Windows build's bin folder (Zelkor.exe, zelkor-cli.exe, WP8.EXE and
@@ -12,10 +14,21 @@ set -uo pipefail
 bin=$(cd "$1" && pwd) planted=$2
 root=$(cd "$(dirname "$0")/../.." && pwd)
 wine_run="$root/scripts/wine-run.sh"
-# Wine's own order for comctl32 is its built-in one; native first makes it search the folders.
-planted_overrides="comctl32=n,b"
+planted_names=(COMCTL32.dll UXTHEME.dll)
+# Wine's own order for these is its built-in DLL; native first makes it search the folders.
+planted_overrides="comctl32,uxtheme=n,b"
 work=$(mktemp -d "${TMPDIR:-/tmp}/zelkor-planted-dll.XXXXXX")
-mark="$work/planted-dll-ran"
+
+# Fails, naming `program`, for each planted DLL that left its mark, and clears the marks. A mark
+# is named as the program asked for the DLL, so its letter case may differ.
+check_marks() {
+    local program=$1 name mark
+    for name in "${planted_names[@]}"; do
+        mark=$(find "$work" -maxdepth 1 -iname "$name.ran")
+        [ -n "$mark" ] && fail "$program ran the planted $name"
+        [ -n "$mark" ] && rm -f "$mark"
+    done
+}
 
 # Waits up to 30 s for the program run by `wine_run` as process $1 to end, then ends it: its
 # Wine process is that script's child.
@@ -50,7 +63,7 @@ fail() {
 }
 
 cp "$bin/Zelkor.exe" "$bin/zelkor-cli.exe" "$work/" || exit 1
-cp "$planted" "$work/COMCTL32.dll" || exit 1
+for name in "${planted_names[@]}"; do cp "$planted" "$work/$name" || exit 1; done
 
 # The simulated game writes Zelkor.dat into the folder of the copies.
 (cd "$work" && exec "$wine_run" "$bin/WP8.EXE" . >/dev/null) &
@@ -63,15 +76,14 @@ version=$(WINEDLLOVERRIDES=$planted_overrides "$wine_run" "$work/zelkor-cli.exe"
 [ -n "$version" ] || fail "zelkor-cli --version printed nothing"
 status=$(WINEDLLOVERRIDES=$planted_overrides "$wine_run" "$work/zelkor-cli.exe" status) ||
     fail "zelkor-cli status failed: $status"
-[ -e "$mark" ] && fail "zelkor-cli.exe ran the planted COMCTL32.dll"
-rm -f "$mark"
+check_marks zelkor-cli.exe
 
 (cd "$work" && WINEDLLOVERRIDES=$planted_overrides exec "$wine_run" "$work/Zelkor.exe") &
 zelkor=$!
 # Waits for the window, presses "更新" on the shown page and waits for the caption's horse count.
 driven=$("$wine_run" "$bin/ZelkorDemoDriver.exe" refresh 2>&1) ||
     fail "Zelkor's window did not fill its list: $driven"
-[ -e "$mark" ] && fail "Zelkor.exe ran the planted COMCTL32.dll"
+check_marks Zelkor.exe
 
 if [ "$failures" -gt 0 ]; then
     echo "$failures failure(s)"
