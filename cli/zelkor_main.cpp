@@ -13,6 +13,7 @@
 #include <io.h>
 #include <windows.h>
 
+#include "base/system_dlls.h"
 #include "base/text.h"
 #endif
 
@@ -89,6 +90,8 @@ private:
 
 #ifdef _WIN32
 int wmain(int argc, wchar_t** argv) {
+    // Before anything can load a DLL by name: a download folder may hold one of the same name.
+    RestrictDllSearchToSystemFolder();
     // The CSV's line ends, and those of the text for a file or a pipe, are written as they
     // must be; no translation on the way out.
     _setmode(_fileno(stdout), _O_BINARY);

@@ -2,12 +2,11 @@
 // which a test can take through a sink instead of showing it.
 #include "framework/app.h"
 
-#include <commctrl.h>
-
 #include <vector>
 
 #include "base/text.h"
 #include "framework/dialog.h"
+#include "framework/system_calls.h"
 
 namespace {
 
@@ -39,7 +38,7 @@ bool InitCommonControlClasses() {
     INITCOMMONCONTROLSEX controls{};
     controls.dwSize = sizeof controls;
     controls.dwICC = ICC_LISTVIEW_CLASSES | ICC_TAB_CLASSES | ICC_STANDARD_CLASSES;
-    return ::InitCommonControlsEx(&controls) != FALSE;
+    return SystemInitCommonControlsEx(controls);
 }
 
 CWinApp::CWinApp(const char* appName)

@@ -2,12 +2,11 @@
 // chosen path back, up to the system's long-path limit.
 #include "framework/file_dialog.h"
 
-#include <commdlg.h>
-
 #include <cwchar>
 
 #include "base/text.h"
 #include "framework/app.h"
+#include "framework/system_calls.h"
 
 namespace {
 
@@ -55,8 +54,8 @@ INT_PTR CFileDialog::DoModal() {
     request.Flags = flags_ | OFN_EXPLORER;
     if (open_) request.Flags |= OFN_FILEMUSTEXIST;
 
-    const BOOL chosen = open_ ? ::GetOpenFileNameW(&request) : ::GetSaveFileNameW(&request);
-    if (chosen == FALSE) return IDCANCEL;
+    const bool chosen = open_ ? SystemGetOpenFileName(request) : SystemGetSaveFileName(request);
+    if (!chosen) return IDCANCEL;
     path.back() = L'\0';
     path_ = path.data();
     return IDOK;
