@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "base/byte_reader.h"
-#include "horses/data_check_evidence.h"
+#include "horses/data_check/evidence.h"
 
 namespace data_check {
 

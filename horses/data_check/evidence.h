@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "base/byte_reader.h"
-#include "horses/data_check.h"
+#include "horses/data_check/data_check.h"
 #include "horses/game_layout.h"
 
 namespace data_check {

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "base/byte_reader.h"
-#include "horses/data_check_evidence.h"
+#include "horses/data_check/evidence.h"
 
 namespace data_check {
 
