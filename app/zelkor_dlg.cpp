@@ -10,7 +10,7 @@
 #include "app/window_placement.h"
 #include "framework/app.h"
 #include "framework/gdi.h"
-#include "horses/data_check.h"
+#include "horses/data_check/data_check.h"
 #include "presentation/data_check_text.h"
 #include "resources/resource.h"
 

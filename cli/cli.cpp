@@ -19,7 +19,7 @@
 #include "gamelink/game_link.h"
 #include "gamelink/snapshot.h"
 #include "gamelink/snapshot_capture.h"
-#include "horses/data_check.h"
+#include "horses/data_check/data_check.h"
 #include "pages/diff_state.h"
 #include "pages/list_diff.h"
 #include "pages/list_export.h"

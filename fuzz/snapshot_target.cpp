@@ -10,7 +10,7 @@
 #include "fuzz/fuzz_support.h"
 #include "gamelink/game_link.h"
 #include "gamelink/snapshot.h"
-#include "horses/data_check.h"
+#include "horses/data_check/data_check.h"
 #include "horses/horse_row.h"
 #include "pages/page_kind.h"
 #include "presentation/data_check_text.h"

@@ -2,6 +2,8 @@
 // to the open memory, and closing leaves the link as it started.
 #include "gamelink/game_link.h"
 
+#include "base/byte_reader.h"
+
 GameLink gameLink;
 
 const int kGameValueReadOrder[kGameValueCount] = {1, 2,  3,  4,  5, 6,  8, 10,
@@ -27,15 +29,12 @@ ResultCode OpenGameOn(GameMemory& memory, std::uint32_t processId,
     gameLink = GameLink{};
     gameLink.gameProcessId = processId;
     for (int number : kGameValueReadOrder) {
-        std::uint32_t value = 0;
-        if (!memory.Read(addresses[number - 1], &value, sizeof value)) {
+        std::uint8_t value[4];
+        if (!memory.Read(addresses[number - 1], value, sizeof value)) {
             memory.Close();
             return ResultCode::MemoryReadFailed;
         }
-        // The game is little-endian; so is every machine this runs on, but say it once here.
-        const auto* b = reinterpret_cast<const std::uint8_t*>(&value);
-        GameValue(gameLink, number) = std::uint32_t{b[0]} | std::uint32_t{b[1]} << 8 |
-                                      std::uint32_t{b[2]} << 16 | std::uint32_t{b[3]} << 24;
+        GameValue(gameLink, number) = ByteReader(value).U32(0);
     }
     gameLink.gameProcess = &memory;
     return ResultCode::Success;

@@ -8,12 +8,9 @@
 #include <system_error>
 #include <utility>
 
-namespace {
+#include "base/byte_reader.h"
 
-std::uint32_t Word(const std::uint8_t* p) {
-    return std::uint32_t{p[0]} | std::uint32_t{p[1]} << 8 | std::uint32_t{p[2]} << 16 |
-           std::uint32_t{p[3]} << 24;
-}
+namespace {
 
 void PutWord(std::uint8_t* p, std::uint32_t value) {
     for (int i = 0; i < 4; ++i) p[i] = static_cast<std::uint8_t>(value >> (8 * i));
@@ -69,11 +66,12 @@ SnapshotStatus Parse(ByteSource& source, ImageMemory& memory,
     if (std::memcmp(header, kSnapshotMagic, sizeof kSnapshotMagic) != 0) {
         return SnapshotStatus::BadMagic;
     }
-    if (Word(header + 8) != kSnapshotVersion) return SnapshotStatus::BadVersion;
+    ByteReader fields(header);
+    if (fields.U32(8) != kSnapshotVersion) return SnapshotStatus::BadVersion;
 
     std::uint32_t readAddresses[kGameValueCount];
-    for (int i = 0; i < kGameValueCount; ++i) readAddresses[i] = Word(header + 12 + 4 * i);
-    const std::uint32_t regionCount = Word(header + 72);
+    for (int i = 0; i < kGameValueCount; ++i) readAddresses[i] = fields.U32(12 + 4 * i);
+    const std::uint32_t regionCount = fields.U32(72);
     // Each region takes at least its 8-byte head and one byte.
     if (std::uint64_t{regionCount} * 9 > source.Remaining()) return SnapshotStatus::Truncated;
 
@@ -83,8 +81,9 @@ SnapshotStatus Parse(ByteSource& source, ImageMemory& memory,
     for (std::uint32_t n = 0; n < regionCount; ++n) {
         std::uint8_t head[8];
         if (!source.Take(head, sizeof head)) return SnapshotStatus::Truncated;
-        const std::uint32_t address = Word(head);
-        const std::uint32_t length = Word(head + 4);
+        ByteReader headFields(head);
+        const std::uint32_t address = headFields.U32(0);
+        const std::uint32_t length = headFields.U32(4);
         const std::uint64_t end = std::uint64_t{address} + length;
         if (length == 0) return SnapshotStatus::EmptyRegion;
         if (end > (std::uint64_t{1} << 32)) return SnapshotStatus::RegionPastEnd;

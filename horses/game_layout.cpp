@@ -3,6 +3,9 @@
 #include "horses/game_layout.h"
 
 #include <cstring>
+#include <span>
+
+#include "base/byte_reader.h"
 
 namespace {
 
@@ -13,20 +16,11 @@ struct Bits {
     std::uint32_t last;
 };
 
-std::uint32_t Word(const std::uint8_t* bytes, std::uint32_t word) {
-    const std::uint8_t* b = bytes + 4 * word;
-    return std::uint32_t{b[0]} | std::uint32_t{b[1]} << 8 | std::uint32_t{b[2]} << 16 |
-           std::uint32_t{b[3]} << 24;
-}
-
-std::uint32_t Half(const std::uint8_t* bytes, std::uint32_t offset) {
-    return std::uint32_t{bytes[offset]} | std::uint32_t{bytes[offset + 1]} << 8;
-}
-
-std::uint32_t Get(const std::uint8_t* bytes, Bits f) {
+// The field `f` of the record that `bytes` reads.
+std::uint32_t Get(ByteReader& bytes, Bits f) {
     const std::uint32_t width = f.last - f.first + 1;
     const std::uint32_t mask = width >= 32 ? 0xFFFFFFFFu : (std::uint32_t{1} << width) - 1;
-    return (Word(bytes, f.word) >> f.first) & mask;
+    return (bytes.U32(std::size_t{4} * f.word) >> f.first) & mask;
 }
 
 std::uint8_t Byte(std::uint32_t value) {
@@ -152,7 +146,8 @@ constexpr Bits healthPoints{1, 20, 24};
 constexpr Bits racehorseTableIndex{0, 0, 13};  // word 0 of the racehorse growth record
 }  // namespace growth
 
-GrowthEntry DecodeGrowthData(const std::uint8_t* data, std::uint32_t tableIndex) {
+GrowthEntry DecodeGrowthData(std::span<const std::uint8_t> bytes, std::uint32_t tableIndex) {
+    ByteReader data(bytes);
     GrowthEntry e{};
     e.tableIndex = static_cast<std::uint16_t>(tableIndex);
     e.speedGain = Byte(Get(data, growth::speedGain));
@@ -168,7 +163,8 @@ GrowthEntry DecodeGrowthData(const std::uint8_t* data, std::uint32_t tableIndex)
 
 }  // namespace
 
-YoungHorseRecord DecodeYoungHorseRecord(const std::uint8_t (&bytes)[kYoungHorseRecordSize]) {
+YoungHorseRecord DecodeYoungHorseRecord(const std::uint8_t (&record)[kYoungHorseRecordSize]) {
+    ByteReader bytes(record);
     namespace f = young_horse;
     YoungHorseRecord r{};
     r.damIndex = Get(bytes, f::damIndex);
@@ -190,7 +186,8 @@ YoungHorseRecord DecodeYoungHorseRecord(const std::uint8_t (&bytes)[kYoungHorseR
     return r;
 }
 
-RacehorseRecord DecodeRacehorseRecord(const std::uint8_t (&bytes)[kRacehorseRecordSize]) {
+RacehorseRecord DecodeRacehorseRecord(const std::uint8_t (&record)[kRacehorseRecordSize]) {
+    ByteReader bytes(record);
     namespace f = racehorse;
     RacehorseRecord r{};
     r.damIndex = Get(bytes, f::damIndex);
@@ -214,13 +211,14 @@ RacehorseRecord DecodeRacehorseRecord(const std::uint8_t (&bytes)[kRacehorseReco
     r.ownerCode = Get(bytes, f::ownerCode);
     r.flagRight = Get(bytes, f::flagRight);
     r.gelded = Get(bytes, f::gelded);
-    r.namePiece1 = Half(bytes, f::namePiece1Offset);
-    r.namePiece2 = Half(bytes, f::namePiece2Offset);
+    r.namePiece1 = bytes.U16(f::namePiece1Offset);
+    r.namePiece2 = bytes.U16(f::namePiece2Offset);
     r.historicalIndex = Get(bytes, f::historicalIndex);
     return r;
 }
 
-StallionRecord DecodeStallionRecord(const std::uint8_t (&bytes)[kStallionRecordSize]) {
+StallionRecord DecodeStallionRecord(const std::uint8_t (&record)[kStallionRecordSize]) {
+    ByteReader bytes(record);
     namespace f = stallion;
     StallionRecord r{};
     r.studFee = Get(bytes, f::studFee);
@@ -232,7 +230,8 @@ StallionRecord DecodeStallionRecord(const std::uint8_t (&bytes)[kStallionRecordS
     return r;
 }
 
-BroodmareRecord DecodeBroodmareRecord(const std::uint8_t (&bytes)[kBroodmareRecordSize]) {
+BroodmareRecord DecodeBroodmareRecord(const std::uint8_t (&record)[kBroodmareRecordSize]) {
+    ByteReader bytes(record);
     namespace f = broodmare;
     BroodmareRecord r{};
     r.valuation = Get(bytes, f::valuation);
@@ -248,7 +247,8 @@ BroodmareRecord DecodeBroodmareRecord(const std::uint8_t (&bytes)[kBroodmareReco
     return r;
 }
 
-AbilityRecord DecodeAbilityRecord(const std::uint8_t (&bytes)[kAbilityRecordSize]) {
+AbilityRecord DecodeAbilityRecord(const std::uint8_t (&record)[kAbilityRecordSize]) {
+    ByteReader bytes(record);
     namespace f = ability;
     AbilityRecord r{};
     r.speed = Get(bytes, f::speed);
@@ -272,7 +272,8 @@ AbilityRecord DecodeAbilityRecord(const std::uint8_t (&bytes)[kAbilityRecordSize
     return r;
 }
 
-PedigreeRecord DecodePedigreeRecord(const std::uint8_t (&bytes)[kPedigreeRecordSize]) {
+PedigreeRecord DecodePedigreeRecord(const std::uint8_t (&record)[kPedigreeRecordSize]) {
+    ByteReader bytes(record);
     namespace f = pedigree;
     PedigreeRecord r{};
     r.sirePedigreeIndex = Get(bytes, f::sirePedigreeIndex);
@@ -281,26 +282,30 @@ PedigreeRecord DecodePedigreeRecord(const std::uint8_t (&bytes)[kPedigreeRecordS
     r.sireLineIndex = Get(bytes, f::sireLineIndex);
     r.factors = Get(bytes, f::factors);
     r.femaleFamilyIndex = Get(bytes, f::femaleFamilyIndex);
-    r.namePiece1 = Half(bytes, f::namePiece1Offset);
-    r.namePiece2 = Half(bytes, f::namePiece2Offset);
+    r.namePiece1 = bytes.U16(f::namePiece1Offset);
+    r.namePiece2 = bytes.U16(f::namePiece2Offset);
     return r;
 }
 
-FemaleFamilyRecord DecodeFemaleFamilyRecord(const std::uint8_t (&bytes)[kFemaleFamilyRecordSize]) {
+FemaleFamilyRecord DecodeFemaleFamilyRecord(const std::uint8_t (&record)[kFemaleFamilyRecordSize]) {
+    ByteReader bytes(record);
     namespace f = female_family;
     // Two's complement: the words are signed indices.
     FemaleFamilyRecord r{};
-    r.familyLineIndex = static_cast<std::int32_t>(Word(bytes, f::familyLineIndexOffset / 4));
-    r.branchLineIndex = static_cast<std::int32_t>(Word(bytes, f::branchLineIndexOffset / 4));
+    r.familyLineIndex = static_cast<std::int32_t>(bytes.U32(f::familyLineIndexOffset));
+    r.branchLineIndex = static_cast<std::int32_t>(bytes.U32(f::branchLineIndexOffset));
     return r;
 }
 
-GrowthEntry DecodeYoungHorseGrowthRecord(const std::uint8_t (&bytes)[kYoungHorseGrowthRecordSize]) {
-    return DecodeGrowthData(bytes + kYoungHorseGrowthDataOffset, Half(bytes, 0));
+GrowthEntry DecodeYoungHorseGrowthRecord(
+    const std::uint8_t (&record)[kYoungHorseGrowthRecordSize]) {
+    ByteReader bytes(record);
+    return DecodeGrowthData(std::span(record).subspan<kYoungHorseGrowthDataOffset>(), bytes.U16(0));
 }
 
-GrowthEntry DecodeRacehorseGrowthRecord(const std::uint8_t (&bytes)[kRacehorseGrowthRecordSize]) {
-    return DecodeGrowthData(bytes + kRacehorseGrowthDataOffset,
+GrowthEntry DecodeRacehorseGrowthRecord(const std::uint8_t (&record)[kRacehorseGrowthRecordSize]) {
+    ByteReader bytes(record);
+    return DecodeGrowthData(std::span(record).subspan<kRacehorseGrowthDataOffset>(),
                             Get(bytes, growth::racehorseTableIndex));
 }
 

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "base/byte_reader.h"
 #include "gamelink/game_link.h"
 #include "horses/horse_row.h"
 
@@ -177,14 +178,15 @@ ResultCode ReadHistoricalName(std::uint32_t historicalIndex, std::uint32_t farmC
     if (!ReadBytes(RecordAddress(gameLink.data11, historicalIndex, kHistoricalEntrySize), entry)) {
         return ResultCode::MemoryReadFailed;
     }
-    const std::uint32_t pedigreeIndex = std::uint32_t{entry[0]} | std::uint32_t{entry[1]} << 8;
-    std::uint8_t pieces[4];
+    const std::uint32_t pedigreeIndex = ByteReader(entry).U16(0);
+    std::uint8_t pieceBytes[4];
     const std::uint32_t piecesAddress =
         RecordAddress(gameLink.data06, pedigreeIndex, kPedigreeRecordSize) +
         kPedigreeNamePiecesOffset;
-    if (!ReadBytes(piecesAddress, pieces)) return ResultCode::MemoryReadFailed;
-    const std::uint32_t piece1 = std::uint32_t{pieces[0]} | std::uint32_t{pieces[1]} << 8;
-    const std::uint32_t piece2 = std::uint32_t{pieces[2]} | std::uint32_t{pieces[3]} << 8;
+    if (!ReadBytes(piecesAddress, pieceBytes)) return ResultCode::MemoryReadFailed;
+    ByteReader pieces(pieceBytes);
+    const std::uint32_t piece1 = pieces.U16(0);
+    const std::uint32_t piece2 = pieces.U16(2);
     // The form follows where the horse is kept, not the pedigree's own alphabet mark.
     const bool alphabet = gameLink.kanaNamesOnly == 0 && !IsRegionSelected(kJapanBit, farmCode);
     char joined[64];

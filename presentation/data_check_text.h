@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "horses/data_check.h"
+#include "horses/data_check/data_check.h"
 
 // The line of game value `number` (1 to 15), code page 932, without a line end.
 std::string DataCheckLine(const DataCheckReport& report, int number);

@@ -1,7 +1,7 @@
 // The check of Zelkor.dat's fifteen values: sound worlds pass whole, and a Zelkor.dat that leads
 // a value astray (swapped, zeroed, pointing at another table or somewhere unreadable) gets that
 // value named, and as far as the rules can tell only that one.
-#include "horses/data_check.h"
+#include "horses/data_check/data_check.h"
 
 #include <gtest/gtest.h>
 

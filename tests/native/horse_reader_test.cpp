@@ -8,7 +8,7 @@
 
 #include "demo/world_builder.h"
 #include "gamelink/game_link.h"
-#include "horses/data_check.h"
+#include "horses/data_check/data_check.h"
 #include "horses/horse_row.h"
 #include "horses/reader_support.h"
 

@@ -2,7 +2,8 @@
 // locate, each as far as it is mapped.
 #include <algorithm>
 
-#include "horses/data_check_evidence.h"
+#include "base/byte_reader.h"
+#include "horses/data_check/evidence.h"
 
 namespace data_check {
 
@@ -37,11 +38,10 @@ GameImage ReadGameImage(GameMemory& memory, const std::uint32_t (&addresses)[kGa
     using namespace game_value;
     GameImage g;
     for (int key = 1; key <= kGameValueCount; ++key) {
-        std::uint8_t b[4];
-        if (!memory.Read(addresses[key - 1], b, sizeof b)) continue;
+        std::uint8_t value[4];
+        if (!memory.Read(addresses[key - 1], value, sizeof value)) continue;
         g.valueRead[key] = true;
-        g.values[key] = std::uint32_t{b[0]} | std::uint32_t{b[1]} << 8 | std::uint32_t{b[2]} << 16 |
-                        std::uint32_t{b[3]} << 24;
+        g.values[key] = ByteReader(value).U32(0);
     }
     if (g.valueRead[kNamePieceCount]) {
         g.dictionaryCount = g.values[kNamePieceCount];

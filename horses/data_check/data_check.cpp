@@ -1,11 +1,11 @@
 // The data check: reads the fifteen values and their tables, gathers what the rules found, and
 // decides which values to blame for it.
-#include "horses/data_check.h"
+#include "horses/data_check/data_check.h"
 
 #include <utility>
 #include <vector>
 
-#include "horses/data_check_evidence.h"
+#include "horses/data_check/evidence.h"
 
 using namespace data_check;
 using namespace game_value;

@@ -1,5 +1,5 @@
 // The data check on the running game: opened as a refresh opens it, checked, closed again.
-#include "horses/data_check.h"
+#include "horses/data_check/data_check.h"
 
 ResultCode CheckRunningGame(DataCheckReport& report) {
     std::uint32_t addresses[kGameValueCount] = {};

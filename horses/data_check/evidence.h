@@ -4,13 +4,15 @@
 // decides afterwards which of the two is to blame.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 #include <deque>
+#include <span>
 #include <vector>
 
-#include "horses/data_check.h"
+#include "base/byte_reader.h"
+#include "horses/data_check/data_check.h"
 #include "horses/game_layout.h"
 
 namespace data_check {
@@ -28,17 +30,24 @@ struct TableImage {
     std::vector<std::uint8_t> bytes;  // the mapped records
 
     bool Holds(std::uint32_t index) const { return readable && index < mapped; }
-    const std::uint8_t* Record(std::uint32_t index) const {
-        return bytes.data() + std::size_t{index} * table->recordSize;
+    // The bytes of record `index`; none when the table does not hold it.
+    std::span<const std::uint8_t> Record(std::uint32_t index) const;
+    // The `length` bytes at `offset` of record `index`; none when the table does not hold the
+    // record or the field passes its end.
+    std::span<const std::uint8_t> Field(std::uint32_t index, std::size_t offset,
+                                        std::size_t length) const {
+        return ByteReader(Record(index)).Bytes(offset, length);
     }
-    // Decodes record `index` (which the table must hold) with a decoder of the layout.
+    // Decodes record `index` with a decoder of the layout. A record the table does not hold
+    // decodes as one of zeros.
     template <std::uint32_t Size, class Decoded>
     Decoded Decode(std::uint32_t index, Decoded (*decode)(const std::uint8_t (&)[Size])) const {
-        std::uint8_t record[Size];
-        std::memcpy(record, Record(index), Size);
+        std::uint8_t record[Size] = {};
+        const std::span<const std::uint8_t> held = Record(index);
+        std::copy_n(held.begin(), std::min<std::size_t>(Size, held.size()), record);
         return decode(record);
     }
-    // True when every byte of record `index` is zero.
+    // True when every byte of record `index` is zero (or the table does not hold it).
     bool IsBlank(std::uint32_t index) const;
 };
 

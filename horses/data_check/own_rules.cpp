@@ -1,57 +1,23 @@
 // The data check's rules on each table's own records, as far as they are mapped: slots that hold
 // a horse or the empty mark, index fields inside the tables they point into, names that decode,
 // families that name a line, and a dictionary count that leaves the free piece numbers free.
+#include <span>
 #include <string_view>
 
 #include "base/text.h"
-#include "horses/data_check_evidence.h"
+#include "horses/data_check/evidence.h"
 
 namespace data_check {
 
 using namespace game_value;
 
-bool TableImage::IsBlank(std::uint32_t index) const {
-    const std::uint8_t* record = Record(index);
-    for (std::uint32_t k = 0; k < table->recordSize; ++k) {
-        if (record[k] != 0) return false;
-    }
-    return true;
-}
-
-DataProblem Tally::Problem() const {
-    std::size_t worst = 0;
-    for (std::size_t p = 1; p < kProblemCount; ++p) {
-        if (byProblem[p] > byProblem[worst]) worst = p;
-    }
-    return static_cast<DataProblem>(worst);
-}
-
-Tally& Evidence::Own(int key) {
-    for (OwnTally& t : own) {
-        if (t.key == key) return t;
-    }
-    OwnTally& t = own.emplace_back();
-    t.key = key;
-    return t;
-}
-
-Tally& Evidence::Pointer(int from, int to) {
-    for (PointerTally& t : pointers) {
-        if (t.from == from && t.to == to) return t;
-    }
-    PointerTally& t = pointers.emplace_back();
-    t.from = from;
-    t.to = to;
-    return t;
-}
-
 namespace {
 
-// The text of a field of `length` bytes: up to its terminator, all of it when it has none.
-std::string_view FieldText(const std::uint8_t* field, std::size_t length) {
+// The text of a field: up to its terminator, all of it when it has none.
+std::string_view FieldText(std::span<const std::uint8_t> field) {
     std::size_t n = 0;
-    while (n < length && field[n] != 0) ++n;
-    return {reinterpret_cast<const char*>(field), n};
+    while (n < field.size() && field[n] != 0) ++n;
+    return {reinterpret_cast<const char*>(field.data()), n};
 }
 
 bool IsGameName(std::string_view text) {
@@ -150,7 +116,7 @@ void JudgeLineNames(const TableImage& t, int key, std::uint32_t offset, std::uin
     if (!t.readable) return;
     Tally& names = e.Own(key);
     for (std::uint32_t i = 0; i < t.mapped; ++i) {
-        const std::string_view name = FieldText(t.Record(i) + offset, length);
+        const std::string_view name = FieldText(t.Field(i, offset, length));
         if (!name.empty()) names.Count(Unless(decodes(name), DataProblem::UndecodableName));
     }
     if (names.checked == 0 && horsesExist) names.Add(DataProblem::NoNamedLine, t.mapped);
@@ -160,11 +126,10 @@ void JudgeNamePieces(const GameImage& g, Evidence& e) {
     const TableImage& dictionary = g.tables[kNamePieces];
     Tally& pieces = e.Own(kNamePieces);
     for (std::uint32_t i = 0; dictionary.readable && i < dictionary.mapped; ++i) {
-        const std::uint8_t* record = dictionary.Record(i);
         const std::string_view kana =
-            FieldText(record + kNamePieceKanaOffset, kNamePieceFormLength);
+            FieldText(dictionary.Field(i, kNamePieceKanaOffset, kNamePieceFormLength));
         const std::string_view alphabet =
-            FieldText(record + kNamePieceAlphabetOffset, kNamePieceFormLength);
+            FieldText(dictionary.Field(i, kNamePieceAlphabetOffset, kNamePieceFormLength));
         if (kana.empty() && alphabet.empty()) continue;
         pieces.Count(
             Unless(IsGameName(kana) && IsGameName(alphabet), DataProblem::UndecodableName));
@@ -172,7 +137,7 @@ void JudgeNamePieces(const GameImage& g, Evidence& e) {
     const TableImage& free = g.tables[kFreeNamePieces];
     Tally& freePieces = e.Own(kFreeNamePieces);
     for (std::uint32_t i = 0; free.readable && i < free.mapped; ++i) {
-        const std::string_view piece = FieldText(free.Record(i), kFreeNamePieceSize);
+        const std::string_view piece = FieldText(free.Field(i, 0, kFreeNamePieceSize));
         if (!piece.empty())
             freePieces.Count(Unless(IsGameName(piece), DataProblem::UndecodableName));
     }

@@ -2,9 +2,11 @@
 // lead to can be read, a horse's sire and dam are horses of their tables, its ability and
 // pedigree records are not blank, its name pieces and lines have texts, its family names a line,
 // and growth records belong to horses.
+#include <span>
 #include <vector>
 
-#include "horses/data_check_evidence.h"
+#include "base/byte_reader.h"
+#include "horses/data_check/evidence.h"
 
 namespace data_check {
 
@@ -12,8 +14,9 @@ using namespace game_value;
 
 namespace {
 
-bool HasText(const std::uint8_t* field, std::size_t length) {
-    return length > 0 && field[0] != 0;
+// Whether a field holds a text: its first byte is not the terminator.
+bool HasText(std::span<const std::uint8_t> field) {
+    return !field.empty() && field[0] != 0;
 }
 
 class PointerRules {
@@ -129,16 +132,18 @@ private:
             const NamePieceSource source = SourceOfNamePiece(piece, count);
             if (source == NamePieceSource::Dictionary && g_.countSensible) {
                 if (!Mapped(from, kNamePieces, piece)) continue;
-                const std::uint8_t* entry = g_.tables[kNamePieces].Record(piece);
-                const bool kana = HasText(entry + kNamePieceKanaOffset, kNamePieceFormLength);
-                const bool latin = HasText(entry + kNamePieceAlphabetOffset, kNamePieceFormLength);
+                const TableImage& dictionary = g_.tables[kNamePieces];
+                const bool kana =
+                    HasText(dictionary.Field(piece, kNamePieceKanaOffset, kNamePieceFormLength));
+                const bool latin = HasText(
+                    dictionary.Field(piece, kNamePieceAlphabetOffset, kNamePieceFormLength));
                 Count(from, kNamePieces, DataProblem::EmptyTextPointedAt,
                       kana && (latin || !alphabet));
             } else if (source == NamePieceSource::Free) {
                 const std::uint32_t at = piece - kFirstFreeNamePiece;
                 if (Mapped(from, kFreeNamePieces, at)) {
                     Count(from, kFreeNamePieces, DataProblem::EmptyTextPointedAt,
-                          HasText(g_.tables[kFreeNamePieces].Record(at), kFreeNamePieceSize));
+                          HasText(g_.tables[kFreeNamePieces].Field(at, 0, kFreeNamePieceSize)));
                 }
             }
         }
@@ -197,9 +202,9 @@ private:
     void HistoricalHorses() {
         const TableImage& t = g_.tables[kHistoricalHorses];
         for (std::uint32_t index : historical_) {
-            const std::uint8_t* entry = t.Record(index);
-            const std::uint32_t pedigree = std::uint32_t{entry[0]} | std::uint32_t{entry[1]} << 8;
-            if (Mapped(kHistoricalHorses, kPedigrees, pedigree)) {
+            ByteReader entry(t.Record(index));
+            const std::uint32_t pedigree = entry.U16(0);
+            if (!entry.Failed() && Mapped(kHistoricalHorses, kPedigrees, pedigree)) {
                 Count(kHistoricalHorses, kPedigrees, DataProblem::BlankRecordPointedAt,
                       IsPedigree(pedigree));
             }
@@ -221,8 +226,8 @@ private:
             const TableImage& lines = g_.tables[kSireLines];
             if (Mapped(kPedigrees, kSireLines, p.sireLineIndex)) {
                 Count(kPedigrees, kSireLines, DataProblem::EmptyTextPointedAt,
-                      HasText(lines.Record(p.sireLineIndex) + kSireLineNameOffset,
-                              kSireLineNameLength));
+                      HasText(
+                          lines.Field(p.sireLineIndex, kSireLineNameOffset, kSireLineNameLength)));
             }
             NamePieces(kPedigrees, p.namePiece1, p.namePiece2, p.alphabetName != 0);
             if (p.femaleFamilyIndex < kNoFemaleFamily) FemaleFamily(p.femaleFamilyIndex);
@@ -240,7 +245,7 @@ private:
         const auto at = static_cast<std::uint32_t>(line);
         if (Mapped(kFemaleFamilies, kFemaleLines, at)) {
             Count(kFemaleFamilies, kFemaleLines, DataProblem::EmptyTextPointedAt,
-                  HasText(lines.Record(at) + kFemaleLineNameOffset, kFemaleLineNameLength));
+                  HasText(lines.Field(at, kFemaleLineNameOffset, kFemaleLineNameLength)));
         }
     }
 

@@ -1,0 +1,46 @@
+// The members of the check's table images, tallies and evidence: a record of a table as a run of
+// bytes it holds, the rule a tally saw broken most often, and a tally found by its tables.
+#include "horses/data_check/evidence.h"
+
+namespace data_check {
+
+std::span<const std::uint8_t> TableImage::Record(std::uint32_t index) const {
+    if (!Holds(index)) return {};
+    return std::span(bytes).subspan(std::size_t{index} * table->recordSize, table->recordSize);
+}
+
+bool TableImage::IsBlank(std::uint32_t index) const {
+    for (std::uint8_t b : Record(index)) {
+        if (b != 0) return false;
+    }
+    return true;
+}
+
+DataProblem Tally::Problem() const {
+    std::size_t worst = 0;
+    for (std::size_t p = 1; p < kProblemCount; ++p) {
+        if (byProblem[p] > byProblem[worst]) worst = p;
+    }
+    return static_cast<DataProblem>(worst);
+}
+
+Tally& Evidence::Own(int key) {
+    for (OwnTally& t : own) {
+        if (t.key == key) return t;
+    }
+    OwnTally& t = own.emplace_back();
+    t.key = key;
+    return t;
+}
+
+Tally& Evidence::Pointer(int from, int to) {
+    for (PointerTally& t : pointers) {
+        if (t.from == from && t.to == to) return t;
+    }
+    PointerTally& t = pointers.emplace_back();
+    t.from = from;
+    t.to = to;
+    return t;
+}
+
+}  // namespace data_check
