@@ -3,6 +3,9 @@
 #include "base/link_record.h"
 
 #include <cstdint>
+#include <span>
+
+#include "base/byte_reader.h"
 
 namespace {
 
@@ -14,28 +17,23 @@ constexpr std::size_t kFlagsAt = 16;
 constexpr std::size_t kPathBufferAt = 20;
 constexpr std::uint32_t kRelativeFlag = 1;
 
-std::uint16_t Word16(const unsigned char* data, std::size_t at) {
-    return static_cast<std::uint16_t>(data[at] | data[at + 1] << 8);
-}
-
-std::uint32_t Word32(const unsigned char* data, std::size_t at) {
-    return static_cast<std::uint32_t>(Word16(data, at)) |
-           static_cast<std::uint32_t>(Word16(data, at + 2)) << 16;
-}
-
 }  // namespace
 
 bool DecodeSymbolicLink(const unsigned char* data, std::size_t size, SymbolicLinkRecord& link) {
-    if (data == nullptr || size < kPathBufferAt || Word32(data, kTagAt) != kSymbolicLinkTag) {
+    if (data == nullptr) return false;
+    ByteReader record(std::span<const std::uint8_t>(data, size));
+    const std::uint32_t tag = record.U32(kTagAt);
+    const std::size_t offset = kPathBufferAt + record.U16(kSubstituteOffsetAt);
+    const std::size_t length = record.U16(kSubstituteLengthAt);
+    const std::uint32_t flags = record.U32(kFlagsAt);
+    if (record.Failed() || size < kPathBufferAt || tag != kSymbolicLinkTag || length == 0 ||
+        length % 2 != 0) {
         return false;
     }
-    const std::size_t offset = kPathBufferAt + Word16(data, kSubstituteOffsetAt);
-    const std::size_t length = Word16(data, kSubstituteLengthAt);
-    if (length == 0 || length % 2 != 0 || offset + length > size) return false;
     link.target.resize(length / 2);
     for (std::size_t i = 0; i < link.target.size(); ++i) {
-        link.target[i] = static_cast<char16_t>(Word16(data, offset + 2 * i));
+        link.target[i] = static_cast<char16_t>(record.U16(offset + 2 * i));
     }
-    link.relative = (Word32(data, kFlagsAt) & kRelativeFlag) != 0;
-    return true;
+    link.relative = (flags & kRelativeFlag) != 0;
+    return !record.Failed();
 }
