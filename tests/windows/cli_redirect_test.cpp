@@ -63,7 +63,9 @@ TEST(CliRedirect, TextForAFileFollowsTheConsolesCodePageWithCrLf) {
     // what matters is that the text is not UTF-8 (a Japanese system shows code page 932 there)
     // and that every line ends in CR LF.
     const std::string usage = CliUsage();
-    if (GetACP() != CP_UTF8) EXPECT_EQ(text.find("\xE6\x97\xA5"), std::string::npos) << "UTF-8 日";
+    if (GetACP() != CP_UTF8) {
+        EXPECT_EQ(text.find("\xE6\x97\xA5"), std::string::npos) << "UTF-8 日";
+    }
     std::size_t lines = 0;
     for (std::size_t at = text.find('\n'); at != std::string::npos; at = text.find('\n', at + 1)) {
         ASSERT_TRUE(at > 0 && text[at - 1] == '\r') << "a line end without CR at byte " << at;
