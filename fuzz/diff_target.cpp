@@ -105,9 +105,11 @@ void CheckListed(const std::vector<RowChange>& changes, const PageState& before,
 // The rows of `state`, every one of them `years` older and kept at other addresses; empty when
 // an age would run past its byte.
 std::vector<HorseRow> SeasonOn(const PageState& state, int years) {
+    const bool ageRunsOver = std::any_of(state.rows, state.rows + state.rowCount,
+                                         [years](const HorseRow& row) { return row.ageCode + years > 0xFF; });
+    if (ageRunsOver) return {};
     std::vector<HorseRow> rows(state.rows, state.rows + state.rowCount);
     for (HorseRow& row : rows) {
-        if (row.ageCode + years > 0xFF) return {};
         row.ageCode = static_cast<std::uint8_t>(row.ageCode + years);
         row.horseAddress ^= 0x00400000u;
         row.abilityAddress += 0x1000u;
@@ -149,7 +151,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
         FuzzCheck(read[i].selected.size() == static_cast<std::size_t>(read[i].page.rowCount),
                   "a state without one selection flag per row");
-        // The boxes choose among the whole table's rows, never a row it lacks.
+        // The boxes choose among the whole table's rows, never a row it lacks (checked on small
+        // tables only, as the cross-checks below: it reads the table a third time).
+        if (read[i].page.rowCount > kMaxCrossCheckedRows) continue;
         const PageResult boxed = RunPage(kind.tabIndex, BuildHorseFilter(category, boxes), open);
         if (boxed.code == ResultCode::Success) {
             FuzzCheck(std::count(read[i].selected.begin(), read[i].selected.end(), true) ==

@@ -1,6 +1,9 @@
 // Setting up a page's column table from the catalogue and inserting its columns.
 #include "presentation/column_table.h"
 
+#include <algorithm>
+#include <iterator>
+
 namespace {
 
 // A saved order is usable when its first k values are a permutation of 0..k-1 and the rest lie
@@ -31,13 +34,16 @@ void SetUpColumnTable(ColumnTable& table, HorseCategory category) {
         entry.width = column.width;
         entry.alignment = column.alignment;
     }
+    std::fill(std::begin(table.catalogueAtList), std::end(table.catalogueAtList), 0);
     if (category == StallionCategory) table.Entry(CatalogueColumn::Price).header = kStudFeeHeader;
 }
 
 std::int32_t InsertColumns(ColumnTable& table, HorseCategory category,
                            std::int32_t order[kCatalogueColumnCount]) {
     std::int32_t shownCount = 0;
-    for (ColumnEntry& entry : table.entries) {
+    std::fill(std::begin(table.catalogueAtList), std::end(table.catalogueAtList), 0);
+    for (int i = 0; i < kCatalogueColumnCount; ++i) {
+        ColumnEntry& entry = table.entries[i];
         if (!ShowsOn(entry.categories, category)) {
             entry.listColumn = kNoColumn;
             continue;
@@ -46,6 +52,7 @@ std::int32_t InsertColumns(ColumnTable& table, HorseCategory category,
         if (table.listView != nullptr) {
             table.listView->InsertColumn(shownCount, entry.header, entry.width, entry.alignment);
         }
+        table.catalogueAtList[shownCount] = static_cast<std::uint8_t>(i + 1);
         entry.listColumn = shownCount++;
     }
     if (!IsUsableOrder(order, shownCount)) SetCatalogueOrder(order);

@@ -40,6 +40,10 @@ struct ColumnTable {
 
     ColumnListView* listView;
     ColumnEntry entries[kCatalogueColumnCount] = {};
+    // The reverse of entries[].listColumn, kept with it: for list-view column n, one more than
+    // the catalogue index of the entry shown there, 0 where none is. Cells look it up per draw.
+    std::uint8_t catalogueAtList[kCatalogueColumnCount] = {};
+    static_assert(kCatalogueColumnCount < 0xFF, "a catalogue index and one more fit a byte");
 };
 
 // A display order: list-view column indices by display position.
@@ -88,11 +92,10 @@ std::int32_t BuildPageColumns(ColumnTable& table, HorseCategory category,
 // entry holds that index. Inline: every cell a list draws looks its column up here.
 inline std::optional<CatalogueColumn> CatalogueColumnOf(const ColumnTable& table,
                                                         std::int32_t listColumn) {
-    if (listColumn == kNoColumn) return std::nullopt;
-    for (int i = 0; i < kCatalogueColumnCount; ++i) {
-        if (table.entries[i].listColumn == listColumn) return static_cast<CatalogueColumn>(i);
-    }
-    return std::nullopt;
+    if (listColumn < 0 || listColumn >= kCatalogueColumnCount) return std::nullopt;
+    const int oneMore = table.catalogueAtList[listColumn];
+    if (oneMore == 0) return std::nullopt;
+    return static_cast<CatalogueColumn>(oneMore - 1);
 }
 
 // The list-view column index of `column`, kNoColumn when the page does not show it or the value
