@@ -148,7 +148,8 @@ Desktop Measure() {
             times[way].push_back(seconds);
             if (way == FirstLookup)
                 times[FirstLookupOwnWork].push_back(seconds - timed.listSeconds);
-            desktop.found = desktop.found && result.status == 1 && result.id == game.ProcessId();
+            desktop.found = desktop.found && result.status == GameLookupStatus::Found &&
+                            result.id == game.ProcessId();
         }
     }
     for (int way = 0; way < kWayCount; ++way) desktop.seconds[way] = Median(times[way]);

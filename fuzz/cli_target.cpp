@@ -65,7 +65,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     (void)inScratchFolder;
     static const std::string everyTable =
         SaveSmallWorld("small.zsnap", kCategoryTables | kGrowthTables);
-    static const std::string youngTable = SaveSmallWorld("young.zsnap", TableBit(1) | TableBit(13));
+    static const std::string youngTable =
+        SaveSmallWorld("young.zsnap", TableBit(game_value::kYoungHorses) |
+                                          TableBit(game_value::kYoungHorseGrowth));
     std::vector<std::string> args;
     const std::string_view all(reinterpret_cast<const char*>(data), data == nullptr ? 0 : size);
     if (all.find_first_of("/\\") != std::string_view::npos) return 0;

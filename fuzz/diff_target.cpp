@@ -105,8 +105,9 @@ void CheckListed(const std::vector<RowChange>& changes, const PageState& before,
 // The rows of `state`, every one of them `years` older and kept at other addresses; empty when
 // an age would run past its byte.
 std::vector<HorseRow> SeasonOn(const PageState& state, int years) {
-    const bool ageRunsOver = std::any_of(state.rows, state.rows + state.rowCount,
-                                         [years](const HorseRow& row) { return row.ageCode + years > 0xFF; });
+    const bool ageRunsOver =
+        std::any_of(state.rows, state.rows + state.rowCount,
+                    [years](const HorseRow& row) { return row.ageCode + years > 0xFF; });
     if (ageRunsOver) return {};
     std::vector<HorseRow> rows(state.rows, state.rows + state.rowCount);
     for (HorseRow& row : rows) {

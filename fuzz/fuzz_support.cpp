@@ -21,10 +21,6 @@
 
 namespace {
 
-// The most rows a category's table can give.
-constexpr std::uint32_t kCapacityOfTab[kPageKindCount] = {kYoungHorseCapacity, kRacehorseCapacity,
-                                                          kStallionCapacity, kBroodmareCapacity};
-
 std::filesystem::path MakeScratchFolder() {
     std::error_code error;
     // A process that the engine ends with SIGKILL never removes its folder: scripts/fuzz.sh
@@ -119,7 +115,8 @@ PageResult RunPage(int tabIndex, HorseFilter filter, const std::function<ResultC
                    const std::filesystem::path* exportFile, const PageResult* earlier) {
     PageKind kind = *PageKindOfTab(tabIndex);
     pageReader = kind.reader;
-    pageCapacity = kCapacityOfTab[tabIndex];
+    // The most rows a category's table can give.
+    pageCapacity = TableOfGameValue(kind.tableValue)->capacity;
     kind.reader = CheckedReader;
 
     ColumnTable table;

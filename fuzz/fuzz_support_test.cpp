@@ -62,7 +62,8 @@ TEST(PatternMemory, TheSmallWorldInTheImageFormatReadsAsTheWorld) {
     ASSERT_TRUE(BuildSmallWorld(world));
     Bytes input;
     for (int number = 1; number <= kGameValueCount; ++number) {
-        const TableShape table = TableOfValue(number, world.values[8]);
+        const TableShape table =
+            TableOfValue(number, world.values[game_value::kNamePieceCount - 1]);
         if (table.records == 0) continue;
         const std::uint32_t base = world.values[number - 1];
         const std::uint32_t length = table.records * table.recordSize;
@@ -77,7 +78,8 @@ TEST(PatternMemory, TheSmallWorldInTheImageFormatReadsAsTheWorld) {
     ReadPatternRegions(reader, world.values, 0xFFFFFFFF, 1, memory);
 
     for (int number = 1; number <= kGameValueCount; ++number) {
-        const TableShape table = TableOfValue(number, world.values[8]);
+        const TableShape table =
+            TableOfValue(number, world.values[game_value::kNamePieceCount - 1]);
         if (table.records == 0) continue;
         const std::uint32_t length = table.records * table.recordSize;
         Bytes expected(length), actual(length);

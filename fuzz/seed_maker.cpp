@@ -16,6 +16,7 @@
 #include "gamelink/snapshot_capture.h"
 #include "horses/game_layout.h"
 #include "horses/horse_row.h"
+#include "pages/page_kind.h"
 #include "presentation/column_table.h"
 
 namespace {
@@ -70,7 +71,8 @@ Bytes WorldRegions(const DemoWorld& world, std::uint32_t wholeTables, bool absol
         AppendPatternRegion(out, 0, globals.address, globals);
     }
     for (int number = 1; number <= kGameValueCount; ++number) {
-        const TableShape table = TableOfValue(number, world.values[8]);
+        const TableShape table =
+            TableOfValue(number, world.values[game_value::kNamePieceCount - 1]);
         if (table.records == 0) continue;
         const std::uint32_t base = world.values[number - 1];
         const std::uint32_t whole = table.recordSize * table.records;
@@ -126,7 +128,7 @@ void ImageSeeds(const DemoWorld& world) {
         // Only the tables the pages walk are whole; the rest is the page the horses use.
         std::uint32_t whole = kGrowthTables;
         for (int tab = 0; tab < 4; ++tab) {
-            if ((s.pages >> tab & 1) != 0) whole |= TableBit(tab + 1);
+            if ((s.pages >> tab & 1) != 0) whole |= TableBit(PageKindOfTab(tab)->tableValue);
         }
         const Bytes regions = WorldRegions(world, whole, false);
         out.insert(out.end(), regions.begin(), regions.end());
@@ -136,7 +138,8 @@ void ImageSeeds(const DemoWorld& world) {
     // cache finds the readable part, and both reads fail at the same record.
     Bytes out = {0x08, 2, 0, 0x08, 0x08, 0, 0, 0, 0};
     for (std::uint32_t value : world.values) PutWord(out, value);
-    const Bytes cut = WorldRegions(world, kCategoryTables & ~TableBit(4), false);
+    const Bytes cut =
+        WorldRegions(world, kCategoryTables & ~TableBit(game_value::kBroodmares), false);
     out.insert(out.end(), cut.begin(), cut.end());
     const std::uint32_t mares = world.values[3];
     const std::uint32_t whole = kBroodmareCapacity * kBroodmareRecordSize;
@@ -170,7 +173,8 @@ void SnapshotSeeds(const DemoWorld& world) {
     Write("snapshot", "values-only", SnapshotBytes(values, world.addresses));
 
     ImageMemory young;
-    CaptureSmallWorld(world, TableBit(1) | TableBit(13), young);
+    CaptureSmallWorld(
+        world, TableBit(game_value::kYoungHorses) | TableBit(game_value::kYoungHorseGrowth), young);
     Write("snapshot", "young-horses", SnapshotBytes(young, world.addresses));
 
     const std::uint32_t(&a)[kGameValueCount] = world.addresses;
@@ -211,7 +215,8 @@ void SnapshotSeeds(const DemoWorld& world) {
 // ---- capture --------------------------------------------------------------------------------
 
 void CaptureSeeds(const DemoWorld& world) {
-    const Bytes regions = WorldRegions(world, TableBit(1) | kGrowthTables, true);
+    const Bytes regions =
+        WorldRegions(world, TableBit(game_value::kYoungHorses) | kGrowthTables, true);
     struct Seed {
         const char* name;
         std::uint8_t flags, tab;
@@ -537,7 +542,8 @@ bool BuildSeasonOn(DemoWorld& world) {
 Bytes DiffStateBytes(const DemoWorld& world, int tab) {
     Bytes out;
     for (std::uint32_t value : world.values) PutWord(out, value);
-    const Bytes regions = WorldRegions(world, TableBit(tab + 1) | kGrowthTables, false);
+    const Bytes regions =
+        WorldRegions(world, TableBit(PageKindOfTab(tab)->tableValue) | kGrowthTables, false);
     out.insert(out.end(), regions.begin(), regions.end());
     return out;
 }

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "gamelink/snapshot_capture.h"
-#include "horses/game_layout.h"
+#include "horses/game_tables.h"
 
 using demo::GameName;
 
@@ -161,38 +161,9 @@ bool BuildSmallWorld(DemoWorld& world) {
 }
 
 TableShape TableOfValue(int number, std::uint32_t dictionaryCount) {
-    switch (number) {
-        case 1:
-            return {kYoungHorseRecordSize, kYoungHorseCapacity};
-        case 2:
-            return {kRacehorseRecordSize, kRacehorseCapacity};
-        case 3:
-            return {kStallionRecordSize, kStallionCapacity};
-        case 4:
-            return {kBroodmareRecordSize, kBroodmareCapacity};
-        case 5:
-            return {kAbilityRecordSize, demo::kAbilityRecords};
-        case 6:
-            return {kPedigreeRecordSize, demo::kPedigreeRecords};
-        case 7:
-            return {kSireLineRecordSize, demo::kSireLineRecords};
-        case 8:
-            return {kNamePieceRecordSize, dictionaryCount};
-        case 10:
-            return {kFreeNamePieceSize, demo::kFreePieceRecords};
-        case 11:
-            return {kHistoricalEntrySize, kHistoricalCapacity};
-        case 12:
-            return {kRacehorseGrowthRecordSize, kRacehorseGrowthCapacity};
-        case 13:
-            return {kYoungHorseGrowthRecordSize, kYoungHorseGrowthCapacity};
-        case 14:
-            return {kFemaleFamilyRecordSize, kFemaleFamilyCapacity};
-        case 15:
-            return {kFemaleLineRecordSize, kFemaleLineCapacity};
-        default:
-            return {0, 0};
-    }
+    const GameTable* table = TableOfGameValue(number);
+    if (table == nullptr) return {0, 0};
+    return {table->recordSize, TableRecords(*table, dictionaryCount)};
 }
 
 SnapshotStatus CaptureSmallWorld(const DemoWorld& world, std::uint32_t wholeTables,
@@ -200,7 +171,8 @@ SnapshotStatus CaptureSmallWorld(const DemoWorld& world, std::uint32_t wholeTabl
     std::vector<MemoryRange> ranges;
     for (std::uint32_t address : world.addresses) ranges.push_back({address, 4});
     for (int number = 1; number <= kGameValueCount; ++number) {
-        const TableShape table = TableOfValue(number, world.values[8]);
+        const TableShape table =
+            TableOfValue(number, world.values[game_value::kNamePieceCount - 1]);
         if (table.records == 0) continue;
         const std::uint32_t whole = table.recordSize * table.records;
         const bool keepWhole = (wholeTables & TableBit(number)) != 0;

@@ -10,6 +10,7 @@
 #include "demo/world_builder.h"
 #include "gamelink/image_memory.h"
 #include "gamelink/snapshot.h"
+#include "horses/game_tables.h"
 
 // Where the small world is laid out.
 constexpr std::uint32_t kSmallWorldBase = 0x10000000;
@@ -38,5 +39,8 @@ SnapshotStatus CaptureSmallWorld(const DemoWorld& world, std::uint32_t wholeTabl
 constexpr std::uint32_t TableBit(int number) {
     return std::uint32_t{1} << (number - 1);
 }
-constexpr std::uint32_t kCategoryTables = TableBit(1) | TableBit(2) | TableBit(3) | TableBit(4);
-constexpr std::uint32_t kGrowthTables = TableBit(12) | TableBit(13);
+constexpr std::uint32_t kCategoryTables =
+    TableBit(game_value::kYoungHorses) | TableBit(game_value::kRacehorses) |
+    TableBit(game_value::kStallions) | TableBit(game_value::kBroodmares);
+constexpr std::uint32_t kGrowthTables =
+    TableBit(game_value::kRacehorseGrowth) | TableBit(game_value::kYoungHorseGrowth);

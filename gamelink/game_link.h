@@ -52,9 +52,8 @@ inline bool IsGameOpen() {
 ProcessSource& SystemProcesses();
 
 // Looks for a process with a module named "WP8.EXE" (any letter case) as FindGame does, the
-// process found by the last lookup first. 1 found (its id is in gameProcessId), 0 none, -1 the
-// process snapshot failed.
-int FindGameProcess(GameLookup lookup = GameLookup::LikelyFirst);
+// process found by the last lookup first. When found, its id is in gameProcessId.
+GameLookupStatus FindGameProcess(GameLookup lookup = GameLookup::LikelyFirst);
 
 // Reads the fifteen addresses from the Zelkor.dat beside this executable (a missing file, key or
 // value gives 0). False when the executable's path is too long to build the file's path.

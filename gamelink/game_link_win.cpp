@@ -103,9 +103,14 @@ bool AddressFilePath(wchar_t (&path)[MAX_PATH]) {
 // Finds the game, reads the address file and opens the game's process into processMemory.
 ResultCode OpenGameProcess(std::uint32_t (&addresses)[kGameValueCount]) {
     gameLink = GameLink{};
-    const int found = FindGameProcess();
-    if (found < 0) return ResultCode::UnexpectedError;
-    if (found == 0) return ResultCode::ProcessNotFound;
+    switch (FindGameProcess()) {
+        case GameLookupStatus::Found:
+            break;
+        case GameLookupStatus::NotRunning:
+            return ResultCode::ProcessNotFound;
+        case GameLookupStatus::NoProcessList:
+            return ResultCode::UnexpectedError;
+    }
 
     if (!ReadAddressFile(addresses)) return ResultCode::UnexpectedError;
 
@@ -142,10 +147,10 @@ ProcessSource& SystemProcesses() {
     return toolHelpProcesses;
 }
 
-int FindGameProcess(GameLookup lookup) {
+GameLookupStatus FindGameProcess(GameLookup lookup) {
     const GameLookupResult result = FindGame(toolHelpProcesses, lastGameProcessId, lookup);
     gameLink.gameProcessId = result.id;
-    if (result.status == 1) lastGameProcessId = result.id;
+    if (result.status == GameLookupStatus::Found) lastGameProcessId = result.id;
     return result.status;
 }
 

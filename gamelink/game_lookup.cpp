@@ -33,10 +33,11 @@ bool IsGameExecutableName(const std::string& exeName) {
 
 GameLookupResult FindGame(ProcessSource& source, std::uint32_t lastFound, GameLookup lookup) {
     const bool likelyFirst = lookup == GameLookup::LikelyFirst;
-    if (likelyFirst && lastFound != 0 && source.HasGameModule(lastFound)) return {1, lastFound};
+    if (likelyFirst && lastFound != 0 && source.HasGameModule(lastFound))
+        return {GameLookupStatus::Found, lastFound};
 
     std::vector<ProcessEntry> processes;
-    if (!source.ListProcesses(processes)) return {-1, 0};
+    if (!source.ListProcesses(processes)) return {GameLookupStatus::NoProcessList, 0};
     std::uint32_t id = 0;
     if (likelyFirst) {
         // Those named as the game, in the system's order so that of two games the first wins as
@@ -52,5 +53,5 @@ GameLookupResult FindGame(ProcessSource& source, std::uint32_t lastFound, GameLo
     } else {
         id = FirstGameProcess(processes, source, [](const ProcessEntry&) { return true; });
     }
-    return {id != 0 ? 1 : 0, id};
+    return {id != 0 ? GameLookupStatus::Found : GameLookupStatus::NotRunning, id};
 }

@@ -36,9 +36,16 @@ bool IsGameExecutableName(const std::string& exeName);
 // (the benchmark's comparison).
 enum class GameLookup { LikelyFirst, EveryProcess };
 
+// How a lookup ended.
+enum class GameLookupStatus {
+    Found,          // a process has the game's module
+    NotRunning,     // no process has it
+    NoProcessList,  // the system's process list could not be had
+};
+
 // What a lookup found.
 struct GameLookupResult {
-    int status = 0;        // 1 found, 0 no process has the game's module, -1 no process list
+    GameLookupStatus status = GameLookupStatus::NotRunning;
     std::uint32_t id = 0;  // the game's process when found
 };
 

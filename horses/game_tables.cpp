@@ -22,13 +22,23 @@ const GameTable* TableOfGameValue(int number) {
     return nullptr;
 }
 
+const char* GameValueName(int number) {
+    if (number == game_value::kNamePieceCount) return kNamePieceCountName;
+    const GameTable* table = TableOfGameValue(number);
+    return table == nullptr ? "" : table->name;
+}
+
 std::uint32_t TableAddress(const GameTable& table, const GameLink& link) {
     return GameValue(link, table.addressValue);
 }
 
-std::uint32_t TableRecords(const GameTable& table, const GameLink& link) {
+std::uint32_t TableRecords(const GameTable& table, std::uint32_t count) {
     if (table.countValue == 0) return table.capacity;
-    return std::min(GameValue(link, table.countValue), table.indexReach);
+    return std::min(count, table.indexReach);
+}
+
+std::uint32_t TableRecords(const GameTable& table, const GameLink& link) {
+    return TableRecords(table, table.countValue == 0 ? 0 : GameValue(link, table.countValue));
 }
 
 std::uint32_t ReachableRecords(const GameTable& table, const GameLink& link) {

@@ -32,7 +32,7 @@ constexpr int kFemaleLines = 15;
 }  // namespace game_value
 
 struct GameTable {
-    const char* name;          // what the table holds, for messages
+    const char* name;          // what the table holds, as reports name it (code page 932)
     int addressValue;          // the game value (1 to 15, key DATAnn) that holds its address
     std::uint32_t recordSize;  // bytes
     std::uint32_t capacity;    // records the game keeps; 0 where a count value gives them
@@ -56,47 +56,55 @@ struct GameTable {
 //   before they are read (free pieces, historical horses, female families, female lines); the
 //   category and growth tables are walked to their capacity (`walked`).
 inline constexpr GameTable kGameTables[] = {
-    {"young horses", game_value::kYoungHorses, kYoungHorseRecordSize, kYoungHorseCapacity, 0,
+    {"幼駒", game_value::kYoungHorses, kYoungHorseRecordSize, kYoungHorseCapacity, 0,
      kYoungHorseCapacity, true},
-    {"racehorses", game_value::kRacehorses, kRacehorseRecordSize, kRacehorseCapacity, 0,
+    {"競走馬", game_value::kRacehorses, kRacehorseRecordSize, kRacehorseCapacity, 0,
      kRacehorseCapacity, true},
-    {"stallions", game_value::kStallions, kStallionRecordSize, kStallionCapacity, 0,
+    {"種牡馬", game_value::kStallions, kStallionRecordSize, kStallionCapacity, 0,
      std::uint32_t{1} << 11, true},
-    {"broodmares", game_value::kBroodmares, kBroodmareRecordSize, kBroodmareCapacity, 0,
+    {"繁殖牝馬", game_value::kBroodmares, kBroodmareRecordSize, kBroodmareCapacity, 0,
      std::uint32_t{1} << 14, true},
-    {"abilities", game_value::kAbilities, kAbilityRecordSize, std::uint32_t{1} << 15, 0,
+    {"能力", game_value::kAbilities, kAbilityRecordSize, std::uint32_t{1} << 15, 0,
      std::uint32_t{1} << 15, false},
-    {"pedigrees", game_value::kPedigrees, kPedigreeRecordSize, std::uint32_t{1} << 16, 0,
+    {"血統", game_value::kPedigrees, kPedigreeRecordSize, std::uint32_t{1} << 16, 0,
      std::uint32_t{1} << 16, false},
-    {"sire lines", game_value::kSireLines, kSireLineRecordSize, std::uint32_t{1} << 8, 0,
+    {"父系", game_value::kSireLines, kSireLineRecordSize, std::uint32_t{1} << 8, 0,
      std::uint32_t{1} << 8, false},
-    {"name pieces", game_value::kNamePieces, kNamePieceRecordSize, 0, game_value::kNamePieceCount,
+    {"馬名辞書", game_value::kNamePieces, kNamePieceRecordSize, 0, game_value::kNamePieceCount,
      std::uint32_t{1} << 16, false},
-    {"free name pieces", game_value::kFreeNamePieces, kFreeNamePieceSize,
+    {"自由馬名", game_value::kFreeNamePieces, kFreeNamePieceSize,
      kLastFreeNamePiece - kFirstFreeNamePiece + 1, 0, kLastFreeNamePiece - kFirstFreeNamePiece + 1,
      false},
-    {"historical horses", game_value::kHistoricalHorses, kHistoricalEntrySize, kHistoricalCapacity,
-     0, kHistoricalCapacity, false},
-    {"racehorse growth", game_value::kRacehorseGrowth, kRacehorseGrowthRecordSize,
+    {"史実馬", game_value::kHistoricalHorses, kHistoricalEntrySize, kHistoricalCapacity, 0,
+     kHistoricalCapacity, false},
+    {"競走馬の成長", game_value::kRacehorseGrowth, kRacehorseGrowthRecordSize,
      kRacehorseGrowthCapacity, 0, kRacehorseGrowthCapacity, true},
-    {"young horse growth", game_value::kYoungHorseGrowth, kYoungHorseGrowthRecordSize,
+    {"幼駒の成長", game_value::kYoungHorseGrowth, kYoungHorseGrowthRecordSize,
      kYoungHorseGrowthCapacity, 0, kYoungHorseGrowthCapacity, true},
-    {"female families", game_value::kFemaleFamilies, kFemaleFamilyRecordSize, kFemaleFamilyCapacity,
+    {"牝系ファミリー", game_value::kFemaleFamilies, kFemaleFamilyRecordSize, kFemaleFamilyCapacity,
      0, kFemaleFamilyCapacity, false},
-    {"female lines", game_value::kFemaleLines, kFemaleLineRecordSize, kFemaleLineCapacity, 0,
+    {"牝系", game_value::kFemaleLines, kFemaleLineRecordSize, kFemaleLineCapacity, 0,
      kFemaleLineCapacity, false},
 };
 inline constexpr std::size_t kGameTableCount = std::size(kGameTables);
+
+// What the name-piece count (DATA09) is called in reports, code page 932.
+inline constexpr const char* kNamePieceCountName = "馬名辞書の件数";
 
 // The table that game value `number` (1 to 15) locates; null for the count (DATA09) and for a
 // number outside 1 to 15.
 const GameTable* TableOfGameValue(int number);
 
+// What game value `number` leads to, as reports name it: its table's name, or the count's; "" for
+// a number outside 1 to 15.
+const char* GameValueName(int number);
+
 // The address of `table` in the game that `link` is open on.
 std::uint32_t TableAddress(const GameTable& table, const GameLink& link);
 
 // The records of `table` that the game keeps and the readers walk: its capacity, or its count
-// (up to the reach of the indices) where a count value gives it.
+// (up to the reach of the indices) where a count value gives it, `count` being that value.
+std::uint32_t TableRecords(const GameTable& table, std::uint32_t count);
 std::uint32_t TableRecords(const GameTable& table, const GameLink& link);
 
 // The records of `table` that a refresh can read: its records, or as far as the indices into it

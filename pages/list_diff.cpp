@@ -36,16 +36,15 @@ std::vector<std::string> CellsOf(const HorseRow& row, HorseCategory category,
 // "header: old→new" for every column whose text differs, or an empty text when none does.
 std::string DescribeChanges(const HorseRow& oldRow, const HorseRow& newRow, HorseCategory category,
                             const ColumnTable& table) {
-    RowListSource headers(nullptr, 0, category, table);
-    const std::vector<std::string> before = CellsOf(oldRow, category, table, headers.ColumnCount());
-    const std::vector<std::string> after = CellsOf(newRow, category, table, headers.ColumnCount());
+    const std::int32_t shown = ShownColumnCount(table);
+    const std::vector<std::string> before = CellsOf(oldRow, category, table, shown);
+    const std::vector<std::string> after = CellsOf(newRow, category, table, shown);
     std::string text;
-    std::string header;
     for (std::size_t column = 0; column < after.size(); ++column) {
         if (before[column] == after[column]) continue;
-        headers.HeaderText(static_cast<int>(column), header);
         if (!text.empty()) text += kChangeSeparator;
-        text += header + ": " + before[column] + kValueArrow + after[column];
+        text += ListColumnHeader(table, static_cast<std::int32_t>(column));
+        text += ": " + before[column] + kValueArrow + after[column];
     }
     return text;
 }
@@ -187,14 +186,14 @@ ChangeListSource::ChangeListSource(const std::vector<RowChange>& changes, HorseC
     : changes_(changes),
       category_(category),
       table_(table),
-      pageColumns_(RowListSource(nullptr, 0, category, table).ColumnCount()) {}
+      pageColumns_(ShownColumnCount(table)) {}
 
 void ChangeListSource::HeaderText(int column, std::string& text) {
     if (column == pageColumns_) {
         text = kChangeHeader;
         return;
     }
-    RowListSource(nullptr, 0, category_, table_).HeaderText(column, text);
+    text = ListColumnHeader(table_, column);
 }
 
 void ChangeListSource::CellText(int row, int column, std::string& text) {

@@ -2,8 +2,6 @@
 // formats it; written to an output or exported to a file.
 #include "pages/list_export.h"
 
-#include <optional>
-
 #include "base/text.h"
 #include "presentation/cell_format.h"
 
@@ -20,17 +18,10 @@ RowListSource::RowListSource(const HorseRow* rows, std::int32_t rowCount, HorseC
       rowCount_(rows == nullptr || rowCount < 0 ? 0 : rowCount),
       category_(category),
       table_(table),
-      columnCount_(0) {
-    // The list holds exactly the columns numbered 0, 1, ... without a gap.
-    while (columnCount_ < kCatalogueColumnCount && CatalogueColumnOf(table, columnCount_)) {
-        ++columnCount_;
-    }
-}
+      columnCount_(ShownColumnCount(table)) {}
 
 void RowListSource::HeaderText(int column, std::string& text) {
-    const std::optional<CatalogueColumn> catalogueColumn = CatalogueColumnOf(table_, column);
-    const char* header = catalogueColumn ? table_.Entry(*catalogueColumn).header : nullptr;
-    text.assign(header == nullptr ? "" : header);
+    text.assign(ListColumnHeader(table_, column));
 }
 
 void RowListSource::CellText(int row, int column, std::string& text) {

@@ -10,10 +10,14 @@
 namespace {
 
 const PageKind kPageKinds[kPageKindCount] = {
-    {0, 1, YoungHorseCategory, IDD_TAB_PAGE01, "幼駒", "幼駒 %d頭 - %s", &ReadYoungHorses},
-    {1, 2, RacehorseCategory, IDD_TAB_PAGE02, "競走馬", "競走馬 %d頭 - %s", &ReadRacehorses},
-    {2, 3, StallionCategory, IDD_TAB_PAGE03, "種牡馬", "種牡馬 %d頭 - %s", &ReadStallions},
-    {3, 4, BroodmareCategory, IDD_TAB_PAGE04, "繁殖牝馬", "繁殖牝馬 %d頭 - %s", &ReadBroodmares},
+    {0, 1, YoungHorseCategory, game_value::kYoungHorses, IDD_TAB_PAGE01, "幼駒", "幼駒 %d頭 - %s",
+     &ReadYoungHorses},
+    {1, 2, RacehorseCategory, game_value::kRacehorses, IDD_TAB_PAGE02, "競走馬", "競走馬 %d頭 - %s",
+     &ReadRacehorses},
+    {2, 3, StallionCategory, game_value::kStallions, IDD_TAB_PAGE03, "種牡馬", "種牡馬 %d頭 - %s",
+     &ReadStallions},
+    {3, 4, BroodmareCategory, game_value::kBroodmares, IDD_TAB_PAGE04, "繁殖牝馬",
+     "繁殖牝馬 %d頭 - %s", &ReadBroodmares},
 };
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 
+#include "horses/game_tables.h"
 #include "horses/horse_row.h"
 
 using HorseReader = ResultCode (*)(std::int32_t* rowCount, HorseRow** rows, HorseFilter filter);
@@ -15,6 +16,7 @@ struct PageKind {
     int tabIndex;      // 0 to 3, also the order of the tabs
     int settingsPage;  // 1 to 4: the settings section "Tab1" ... "Tab4"
     HorseCategory category;
+    int tableValue;             // the game value (game_value::) that locates the page's table
     int templateId;             // the page's dialog template
     const char* tabText;        // code page 932
     const char* captionFormat;  // the row count (%d) and the program name (%s)

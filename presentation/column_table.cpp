@@ -65,3 +65,15 @@ std::int32_t ListColumnOf(const ColumnTable& table, CatalogueColumn column) {
     if (index < 0 || index >= kCatalogueColumnCount) return kNoColumn;
     return table.entries[index].listColumn;
 }
+
+const char* ListColumnHeader(const ColumnTable& table, std::int32_t listColumn) {
+    const std::optional<CatalogueColumn> column = CatalogueColumnOf(table, listColumn);
+    const char* header = column ? table.Entry(*column).header : nullptr;
+    return header == nullptr ? "" : header;
+}
+
+std::int32_t ShownColumnCount(const ColumnTable& table) {
+    std::int32_t count = 0;
+    while (count < kCatalogueColumnCount && CatalogueColumnOf(table, count)) ++count;
+    return count;
+}

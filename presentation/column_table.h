@@ -98,6 +98,12 @@ inline std::optional<CatalogueColumn> CatalogueColumnOf(const ColumnTable& table
     return static_cast<CatalogueColumn>(oneMore - 1);
 }
 
+// The header of list-view column `listColumn`, "" when the page shows no column there.
+const char* ListColumnHeader(const ColumnTable& table, std::int32_t listColumn);
+
+// How many list-view columns the page shows: they are numbered 0, 1, ... without a gap.
+std::int32_t ShownColumnCount(const ColumnTable& table);
+
 // The list-view column index of `column`, kNoColumn when the page does not show it or the value
 // lies outside the catalogue.
 std::int32_t ListColumnOf(const ColumnTable& table, CatalogueColumn column);

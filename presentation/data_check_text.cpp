@@ -4,14 +4,9 @@
 
 #include <cstdio>
 
-namespace {
+#include "horses/game_tables.h"
 
-// What each value leads to, by key.
-constexpr const char* kValueNames[kGameValueCount] = {
-    "幼駒",   "競走馬",       "種牡馬",     "繁殖牝馬",       "能力",
-    "血統",   "父系",         "馬名辞書",   "馬名辞書の件数", "自由馬名",
-    "史実馬", "競走馬の成長", "幼駒の成長", "牝系ファミリー", "牝系",
-};
+namespace {
 
 constexpr const char* kFine = "正常";
 constexpr const char* kUnreadable = "読めない";
@@ -25,7 +20,7 @@ std::string Printf(const char* format, auto... values) {
 }
 
 std::string KeyName(int number) {
-    return Printf("DATA%02d %s", number, kValueNames[number - 1]);
+    return Printf("DATA%02d %s", number, GameValueName(number));
 }
 
 // What the records that an index leads to turned out to be.
@@ -48,9 +43,7 @@ const char* PointedAtRecords(DataProblem problem) {
 
 // Why a value is implausible, without the counts.
 std::string Reason(const DataKeyCheck& check, int number) {
-    const char* other = check.otherKey >= 1 && check.otherKey <= kGameValueCount
-                            ? kValueNames[check.otherKey - 1]
-                            : "";
+    const char* other = GameValueName(check.otherKey);
     switch (check.problem) {
         case DataProblem::CountTooLarge:
             return "件数が自由馬名の番号に届いています";
@@ -94,7 +87,7 @@ std::string WhatCannotBeRead(const DataKeyCheck& check) {
         case DataProblem::UnreadableRecordPointedAt:
             if (check.otherKey >= 1 && check.otherKey <= kGameValueCount) {
                 return Printf("DATA%02d %sから指された %u 件のうち %u 件を読めません",
-                              check.otherKey, kValueNames[check.otherKey - 1], check.checked,
+                              check.otherKey, GameValueName(check.otherKey), check.checked,
                               check.failed);
             }
             break;
@@ -110,7 +103,7 @@ std::string WhyUnjudged(const DataCheckReport& report, int number) {
     if (check.otherKey < 1 || check.otherKey > kGameValueCount) return "調べていません";
     const bool unread = report.Key(check.otherKey).verdict == DataVerdict::Unreadable;
     return Printf("DATA%02d %s%sため、調べていません", check.otherKey,
-                  kValueNames[check.otherKey - 1], unread ? "を読めない" : "が不自然な");
+                  GameValueName(check.otherKey), unread ? "を読めない" : "が不自然な");
 }
 
 }  // namespace

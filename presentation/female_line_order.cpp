@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "base/text.h"
+#include "horses/horse_row.h"
 
 #ifdef _WIN32
 #include <windows.h>
@@ -14,7 +15,7 @@
 namespace {
 
 // The size of the row's female-line field: no text is read beyond it.
-constexpr std::size_t kFieldSize = 53;
+constexpr std::size_t kFieldSize = sizeof(HorseRow::femaleLineName);
 
 // Texts that collate equal are still told apart by their bytes, so distinct names never tie.
 int CompareBytes(const char* a, std::size_t lengthA, const char* b, std::size_t lengthB) {

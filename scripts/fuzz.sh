@@ -10,6 +10,10 @@
 #   scripts/fuzz.sh long TARGET [SECONDS]   one target for long (default 3600), resuming where
 #                                           its last long run stopped; the queue and findings
 #                                           stay in build/fuzz-runs/TARGET
+#                                           each long run adds a line to fuzz/runs.txt
+#   scripts/fuzz.sh keep TARGET             the long run's queue minimised into fuzz/corpus/TARGET
+#                                           (new inputs only, named q-<hash>), replayed there
+#   scripts/fuzz.sh total                   the executions on record per target
 #   scripts/fuzz.sh build                   only the instrumented build (build/fuzz)
 #
 # Targets: snapshot image settings cli capture cells diff. ZELKOR_FUZZ_ASAN=1 runs the engine on
@@ -31,7 +35,7 @@ fi
 replay_build=$build/native
 
 usage() {
-    sed -n '2,22p' "$0" | sed 's/^# \{0,1\}//' >&2
+    sed -n '2,26p' "$0" | sed 's/^# \{0,1\}//' >&2
     exit 2
 }
 
@@ -62,6 +66,25 @@ engine_environment() {
 }
 
 stat_of() { sed -n "s/^$2 *: *//p" "$1/default/fuzzer_stats" 2>/dev/null | head -1; }
+
+# The record of long runs: one line per run, so that runs on several machines add up.
+record=$ZELKOR_ROOT/fuzz/runs.txt
+
+# record_run TARGET OUT EXECUTIONS_BEFORE SECONDS: the line of the run that just ended.
+record_run() {
+    local target=$1 out=$2 before=$3 seconds=$4 after
+    after=$(stat_of "$out" execs_done)
+    [ -f "$record" ] || printf '# date       target    executions  edges  crashes  hangs  seconds\n' >"$record"
+    printf '%s  %-8s %11s %6s %8s %6s %8s\n' "$(date -u +%F)" "$target" \
+        "$(( ${after:-0} - before ))" "$(stat_of "$out" edges_found)" \
+        "$(stat_of "$out" saved_crashes)" "$(stat_of "$out" saved_hangs)" "$seconds" >>"$record"
+}
+
+# The executions on record per target.
+totals() {
+    awk '!/^#/ { sum[$2] += $3 } END { for (t in sum) printf "%-8s %11d\n", t, sum[t] }' \
+        "$record" | sort
+}
 
 findings_in() {
     find "$1/default/crashes" "$1/default/hangs" -type f -name 'id:*' 2>/dev/null || true
@@ -145,7 +168,42 @@ case "$command" in
         # takes it a quarter of an hour.
         cmplog=()
         [ "${ZELKOR_FUZZ_CMPLOG:-0}" = 1 ] && cmplog=(-c "$engine_build/fuzz/zelkor_fuzz_$target")
-        run "$target" "$seconds" "$build/fuzz-runs/$target" "${cmplog[@]}"
+        out=$build/fuzz-runs/$target
+        before=$(stat_of "$out" execs_done)
+        status=0
+        run "$target" "$seconds" "$out" "${cmplog[@]}" || status=$?
+        record_run "$target" "$out" "${before:-0}" "$seconds"
+        totals | grep "^$target "
+        exit $status
+        ;;
+    keep)
+        target=${2:-}
+        [[ " ${targets[*]} " == *" $target "* ]] || usage
+        queue=$build/fuzz-runs/$target/default/queue
+        [ -d "$queue" ] || { echo "fuzz $target: no long run's queue in $queue" >&2; exit 1; }
+        build_targets >/dev/null
+        engine_environment
+        # afl-cmin keeps the smallest inputs that together reach every edge the queue reached.
+        minimised=$build/fuzz-cmin/$target
+        rm -rf "$minimised"
+        afl-cmin -i "$queue" -o "$minimised" -t 5000 -m none \
+            -- "$engine_build/fuzz/zelkor_fuzz_$target" >"$minimised.log" 2>&1 ||
+            { tail -n 20 "$minimised.log"; exit 1; }
+        corpus=$ZELKOR_ROOT/fuzz/corpus/$target
+        added=0
+        for input in "$minimised"/*; do
+            name=q-$(sha1sum "$input" | cut -c1-12)
+            # The name is the content's: an input kept by an earlier run is not added again.
+            if [ ! -e "$corpus/$name" ]; then
+                cp "$input" "$corpus/$name"
+                added=$((added + 1))
+            fi
+        done
+        echo "fuzz $target: $(ls "$minimised" | wc -l) inputs after minimising, $added new in $corpus"
+        "$replay_build/fuzz/zelkor_fuzz_$target" "$corpus" >/dev/null
+        ;;
+    total)
+        totals
         ;;
     *)
         usage

@@ -2,6 +2,8 @@
 // bytes it holds, the rule a tally saw broken most often, and a tally found by its tables.
 #include "horses/data_check/evidence.h"
 
+#include <cstring>
+
 namespace data_check {
 
 std::span<const std::uint8_t> TableImage::Record(std::uint32_t index) const {
@@ -10,10 +12,11 @@ std::span<const std::uint8_t> TableImage::Record(std::uint32_t index) const {
 }
 
 bool TableImage::IsBlank(std::uint32_t index) const {
-    for (std::uint8_t b : Record(index)) {
-        if (b != 0) return false;
-    }
-    return true;
+    // All zero when the first byte is and every byte equals the one before it; the library's
+    // comparison runs whole words at a time, and the check asks this of every slot of a table.
+    const std::span<const std::uint8_t> record = Record(index);
+    return record.empty() || (record[0] == 0 && std::memcmp(record.data(), record.data() + 1,
+                                                            record.size() - 1) == 0);
 }
 
 DataProblem Tally::Problem() const {

@@ -53,6 +53,10 @@ constexpr DataProblem Unless(bool kept, DataProblem problem) {
     return kept ? DataProblem::None : problem;
 }
 
+// The game names only the slots it keeps: a sire or dam index at or past a table's capacity is
+// a broken record here, although the index's bits reach further (2048 stallions, 16384 mares)
+// and the readers follow such an index that far, so that a wrong file cannot make them fail.
+
 void JudgeYoungHorses(const GameImage& g, Evidence& e) {
     const TableImage& t = g.tables[kYoungHorses];
     JudgeSlots(t, kYoungHorses, BlankSlot::Broken, e, [&](std::uint32_t i, DataProblem& broken) {

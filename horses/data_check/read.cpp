@@ -9,6 +9,8 @@ namespace data_check {
 
 namespace {
 constexpr std::uint64_t kAddressSpace = std::uint64_t{1} << 32;
+// The first piece of a table read; each further piece is twice the one before.
+constexpr std::size_t kFirstPiece = 64 * 1024;
 }  // namespace
 
 TableImage ReadTableImage(GameMemory& memory, const GameTable& table, std::uint32_t address,
@@ -24,9 +26,19 @@ TableImage ReadTableImage(GameMemory& memory, const GameTable& table, std::uint3
     // Nothing is mapped past the top of the address space.
     const std::uint64_t fits = (kAddressSpace - address) / table.recordSize;
     const auto wanted = static_cast<std::uint32_t>(std::min<std::uint64_t>(records, fits));
-    t.bytes.resize(std::size_t{wanted} * table.recordSize);
-    const std::size_t read =
-        wanted == 0 ? 0 : ReadMappedPrefix(memory, address, t.bytes.data(), t.bytes.size());
+    // Read in growing pieces, so that a table of which little is mapped (a wrong value, a small
+    // snapshot) costs what is mapped, not a buffer of its whole capacity.
+    const std::size_t total = std::size_t{wanted} * table.recordSize;
+    t.bytes.reserve(total);  // left untouched where nothing is read into it
+    std::size_t read = 0;
+    for (std::size_t piece = kFirstPiece; read < total; piece *= 2) {
+        const std::size_t asked = std::min(piece, total - read);
+        t.bytes.resize(read + asked);
+        const std::size_t got = ReadMappedPrefix(memory, static_cast<std::uint32_t>(address + read),
+                                                 t.bytes.data() + read, asked);
+        read += got;
+        if (got < asked) break;
+    }
     t.mapped = static_cast<std::uint32_t>(read / table.recordSize);
     t.bytes.resize(std::size_t{t.mapped} * table.recordSize);
     t.readable = table.walked ? t.mapped == records : t.mapped > 0;
@@ -52,8 +64,8 @@ GameImage ReadGameImage(GameMemory& memory, const std::uint32_t (&addresses)[kGa
         g.tables[key].table = &table;
         if (!g.valueRead[key] || g.Unjudged(key)) continue;
         // The dictionary is as long as its count says.
-        const std::uint32_t records = table.countValue == 0 ? table.capacity : g.dictionaryCount;
-        g.tables[key] = ReadTableImage(memory, table, g.values[key], records);
+        g.tables[key] =
+            ReadTableImage(memory, table, g.values[key], TableRecords(table, g.dictionaryCount));
     }
     return g;
 }
