@@ -65,7 +65,7 @@ engine_environment() {
     export GLIBC_TUNABLES=glibc.malloc.mmap_threshold=67108864:glibc.malloc.trim_threshold=1073741824
 }
 
-stat_of() { sed -n "s/^$2 *: *//p" "$1/default/fuzzer_stats" 2>/dev/null | head -1; }
+stat_of() { sed -n "s/^$2 *: *//p" "$1/default/fuzzer_stats" 2>/dev/null | head -1 || true; }
 
 # The record of long runs: one line per run, so that runs on several machines add up.
 record=$ZELKOR_ROOT/fuzz/runs.txt
