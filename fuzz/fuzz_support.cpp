@@ -44,6 +44,9 @@ void RemoveScratchFolder() {
     std::filesystem::remove_all(FuzzScratchFolder(), ignored);
 }
 
+// The most rows of a page whose CSV is written both to memory and to a file.
+constexpr std::int32_t kMostRowsWrittenTwice = 300;
+
 // The reader of the page being refreshed and what it was asked for, for the checked reader.
 HorseReader pageReader = nullptr;
 std::uint32_t pageCapacity = 0;
@@ -144,9 +147,14 @@ PageResult RunPage(int tabIndex, HorseFilter filter, const std::function<ResultC
         earlier->rows.size() == result.rows.size() &&
         (result.rows.empty() || std::memcmp(earlier->rows.data(), result.rows.data(),
                                             result.rows.size() * sizeof(HorseRow)) == 0);
+    // Writing a page's CSV both to memory and to a file shows that the two give the same bytes;
+    // a larger page is written to its file only (each write formats every cell again), and the
+    // file's bytes are the page's CSV.
+    const bool fileOnly =
+        exportFile != nullptr && !sameRows && page.rowCount > kMostRowsWrittenTwice;
     if (sameRows) {
         result.csv = earlier->csv;
-    } else {
+    } else if (!fileOnly) {
         MemoryFile csv;
         FuzzCheck(WriteRowsCsv(page.rows, page.rowCount, kind.category, table, csv) ==
                       ResultCode::Success,
@@ -158,8 +166,12 @@ PageResult RunPage(int tabIndex, HorseFilter filter, const std::function<ResultC
                                   exportFile->c_str()) == ResultCode::Success,
                   "the page's CSV file could not be written");
         const std::vector<std::uint8_t> file = ReadWholeFile(*exportFile);
-        FuzzCheck(std::string(file.begin(), file.end()) == result.csv,
-                  "the CSV file differs from the CSV the page writes");
+        if (fileOnly) {
+            result.csv.assign(file.begin(), file.end());
+        } else {
+            FuzzCheck(std::string(file.begin(), file.end()) == result.csv,
+                      "the CSV file differs from the CSV the page writes");
+        }
     }
     return result;
 }

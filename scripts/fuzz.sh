@@ -170,9 +170,9 @@ case "$command" in
         [ "${ZELKOR_FUZZ_CMPLOG:-0}" = 1 ] && cmplog=(-c "$engine_build/fuzz/zelkor_fuzz_$target")
         out=$build/fuzz-runs/$target
         before=$(stat_of "$out" execs_done)
-        status=0
+        status=0 started=$SECONDS
         run "$target" "$seconds" "$out" "${cmplog[@]}" || status=$?
-        record_run "$target" "$out" "${before:-0}" "$seconds"
+        record_run "$target" "$out" "${before:-0}" "$((SECONDS - started))"
         totals | grep "^$target "
         exit $status
         ;;
