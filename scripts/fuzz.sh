@@ -186,6 +186,7 @@ case "$command" in
         # afl-cmin keeps the smallest inputs that together reach every edge the queue reached.
         minimised=$build/fuzz-cmin/$target
         rm -rf "$minimised"
+        mkdir -p "$(dirname "$minimised")"
         afl-cmin -i "$queue" -o "$minimised" -t 5000 -m none \
             -- "$engine_build/fuzz/zelkor_fuzz_$target" >"$minimised.log" 2>&1 ||
             { tail -n 20 "$minimised.log"; exit 1; }
@@ -200,7 +201,11 @@ case "$command" in
             fi
         done
         echo "fuzz $target: $(ls "$minimised" | wc -l) inputs after minimising, $added new in $corpus"
-        "$replay_build/fuzz/zelkor_fuzz_$target" "$corpus" >/dev/null
+        if ! "$replay_build/fuzz/zelkor_fuzz_$target" "$corpus" >"$minimised.replay.log" 2>&1; then
+            echo "fuzz $target: an input of the corpus fails under AddressSanitizer:"
+            tail -n 30 "$minimised.replay.log"
+            exit 1
+        fi
         ;;
     total)
         totals
