@@ -72,7 +72,10 @@ TEST(CliRedirect, TextForAFileFollowsTheConsolesCodePageWithCrLf) {
         ++lines;
     }
     EXPECT_EQ(lines, static_cast<std::size_t>(std::count(usage.begin(), usage.end(), '\n')));
-    fs::remove(output);
+    // The console host that Wine starts for the child can hold the file a moment after the child
+    // has ended; on a busy machine the removal waits for it (a file left behind is no failure).
+    std::error_code error;
+    for (int tries = 0; tries < 50 && !fs::remove(output, error) && error; ++tries) Sleep(100);
 }
 
 }  // namespace

@@ -14,6 +14,7 @@ struct Typist {
     DWORD threadOfDialog;
     std::wstring name;  // empty: press Cancel
     std::atomic<bool> found{false};
+    std::atomic<bool> givingUp{false};  // press Cancel whatever the name, and count as not found
 };
 
 BOOL CALLBACK FindDialog(HWND hwnd, LPARAM context) {
@@ -27,6 +28,11 @@ BOOL CALLBACK FindDialog(HWND hwnd, LPARAM context) {
     HWND nameBox = GetDlgItem(hwnd, 0x47C);
     if (nameBox == nullptr) nameBox = GetDlgItem(hwnd, 0x480);
     if (nameBox == nullptr) return TRUE;
+    if (typist->givingUp) {
+        typist->found = false;
+        PostMessageW(hwnd, WM_COMMAND, IDCANCEL, 0);
+        return FALSE;
+    }
     typist->found = true;
     if (typist->name.empty()) {
         PostMessageW(hwnd, WM_COMMAND, IDCANCEL, 0);
@@ -37,16 +43,22 @@ BOOL CALLBACK FindDialog(HWND hwnd, LPARAM context) {
     return FALSE;
 }
 
-// Runs the dialog while another thread answers it; gives up after ten seconds.
+// Runs the dialog while another thread answers it. The answer is given again until the dialog
+// closes: on a busy machine Wine's dialog can show itself before it takes commands, and an answer
+// it drops would leave it open for ever. After ten seconds it is cancelled and counts as never
+// found (-99), so that the test fails instead of hanging.
 INT_PTR RunAnswered(CFileDialog& dialog, const std::wstring& name) {
     Typist typist{GetCurrentThreadId(), name};
-    std::thread helper([&typist] {
-        for (int i = 0; i < 200 && !typist.found; ++i) {
+    std::atomic<bool> closed{false};
+    std::thread helper([&typist, &closed] {
+        for (int i = 0; !closed; ++i) {
             Sleep(50);
+            if (i == 200) typist.givingUp = true;
             EnumWindows(&FindDialog, reinterpret_cast<LPARAM>(&typist));
         }
     });
     const INT_PTR result = dialog.DoModal();
+    closed = true;
     helper.join();
     return typist.found ? result : -99;
 }
