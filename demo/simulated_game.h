@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <string>
 
+#include "demo/world.h"
+
 // The folder of the running test program, with a trailing backslash.
 std::wstring TestProgramFolder();
 
@@ -19,7 +21,7 @@ public:
     // Starts the game under the file name `exeName` (copied to a temporary folder when it is not
     // "WP8.EXE") and waits until it has written Zelkor.dat into `addressFolder` (this program's
     // folder by default).
-    explicit SimulatedGame(const std::wstring& exeName = L"WP8.EXE", std::uint32_t seed = 8,
+    explicit SimulatedGame(const std::wstring& exeName = L"WP8.EXE", std::uint32_t seed = kDemoSeed,
                            const std::wstring& addressFolder = TestProgramFolder());
     ~SimulatedGame();
     SimulatedGame(const SimulatedGame&) = delete;

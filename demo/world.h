@@ -21,6 +21,11 @@ struct DemoWorld {
     std::uint32_t values[kGameValueCount] = {};     // the value kept there (data01 ... data15)
 };
 
+// The world the simulated game lays out when not told otherwise: its seed, and the first base
+// address it tries. `zelkor demo-snapshot` and the tests' small world use the same.
+constexpr std::uint32_t kDemoSeed = 8;
+constexpr std::uint32_t kDemoBase = 0x10000000;
+
 // How many bytes from the base the world may use; the base plus this stays below 2 GiB.
 std::uint32_t DemoWorldSpan();
 

@@ -88,7 +88,7 @@ int wmain(int argc, wchar_t** argv) {
         return 2;
     }
     const std::uint32_t seed =
-        argc == 4 ? static_cast<std::uint32_t>(std::wcstoul(argv[3], nullptr, 10)) : 8;
+        argc == 4 ? static_cast<std::uint32_t>(std::wcstoul(argv[3], nullptr, 10)) : kDemoSeed;
 
     HANDLE quit = CreateEventW(nullptr, TRUE, FALSE, kQuitEventName);
     if (quit == nullptr) return 1;
@@ -96,7 +96,7 @@ int wmain(int argc, wchar_t** argv) {
     // The game's values are 32-bit addresses: find a free stretch below 2 GiB for the world.
     DemoWorld* world = new DemoWorld;
     std::uint32_t base = 0;
-    for (std::uint32_t candidate = 0x10000000; candidate + DemoWorldSpan() < 0x7F000000;
+    for (std::uint32_t candidate = kDemoBase; candidate + DemoWorldSpan() < 0x7F000000;
          candidate += 0x01000000) {
         if (BuildDemoWorld(seed, candidate, *world) && PlaceWorld(*world, candidate)) {
             base = candidate;
