@@ -110,10 +110,7 @@ PageResult RunPage(int tabIndex, HorseFilter filter, const std::function<ResultC
     kind.reader = CheckedReader;
 
     ColumnTable table;
-    SetUpColumnTable(table, kind.category);
-    std::int32_t order[kCatalogueColumnCount];
-    for (int i = 0; i < kCatalogueColumnCount; ++i) order[i] = i;
-    InsertColumns(table, kind.category, order);
+    BuildPageColumns(table, kind.category);
 
     PageRows page;
     for (std::int32_t column : clicksBefore) {
