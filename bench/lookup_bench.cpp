@@ -135,7 +135,7 @@ Desktop Measure() {
             if (way == FirstLookupOwnWork) continue;  // timed with FirstLookup
             TimedProcesses timed;
             const double start = BenchSeconds();
-            GameLookupResult result{1, game.ProcessId()};
+            GameLookupResult result{GameLookupStatus::Found, game.ProcessId()};
             if (way == ProcessListAlone) {
                 processes.clear();
                 SystemProcesses().ListProcesses(processes);
