@@ -13,6 +13,7 @@
 #include "pages/list_export.h"
 #include "presentation/cell_format.h"
 #include "presentation/column_table.h"
+#include "tests/support/expected_rows.h"
 
 namespace {
 

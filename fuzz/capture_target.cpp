@@ -20,6 +20,7 @@
 #include "gamelink/snapshot.h"
 #include "gamelink/snapshot_capture.h"
 #include "pages/page_kind.h"
+#include "tests/support/whole_file.h"
 
 namespace {
 
@@ -150,7 +151,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     }
     FuzzCheck(saved == SnapshotStatus::Ok, "a captured snapshot could not be saved");
-    const std::vector<std::uint8_t> written = ReadWholeFile(file);
+    const std::vector<std::uint8_t> written = ReadWholeFileBytes(file);
     FuzzCheck(written == SnapshotBytes(image, addresses),
               "the saved file differs from the snapshot's bytes");
 

@@ -114,10 +114,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
 
     ColumnTable table;
-    SetUpColumnTable(table, category);
-    std::int32_t order[kCatalogueColumnCount];
-    for (int i = 0; i < kCatalogueColumnCount; ++i) order[i] = i;
-    const std::int32_t shown = InsertColumns(table, category, order);
+    const std::int32_t shown = BuildPageColumns(table, category);
 
     // Every shown column, and a few that no table holds.
     std::vector<std::int32_t> columns = {-1, shown, kNoColumn, 0x7FFFFFFF};

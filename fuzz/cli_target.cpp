@@ -13,25 +13,12 @@
 
 #include "cli/cli.h"
 #include "fuzz/fuzz_support.h"
-#include "fuzz/small_world.h"
-#include "tests/memory_output.h"
+#include "tests/support/memory_console.h"
+#include "tests/support/small_world.h"
 
 namespace {
 
 constexpr std::size_t kMaxArguments = 24;
-
-class FuzzConsole : public CliConsole {
-public:
-    OutputFile& Output() override { return out; }
-    bool Print(std::string_view utf8) override {
-        printed += utf8;
-        return true;
-    }
-    void Error(std::string_view utf8) override { errors += std::string(utf8) + "\n"; }
-    MemoryFile out;
-    std::string printed;
-    std::string errors;
-};
 
 // Saves the small world, with the tables in `wholeTables` whole, as `name` in the scratch folder.
 std::string SaveSmallWorld(const char* name, std::uint32_t wholeTables) {
@@ -86,7 +73,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // and tens of megabytes to write, whatever the input says.
     if (!args.empty() && args[0] == "demo-snapshot") return 0;
 
-    FuzzConsole console;
+    MemoryConsole console;
     const int status = RunCli(args, console);
     FuzzCheck(status == kExitSuccess || status == kExitFailure || status == kExitUsage,
               "an exit status the tool does not have");

@@ -23,7 +23,7 @@
 #include "pages/list_diff.h"
 #include "pages/list_export.h"
 #include "presentation/column_table.h"
-#include "tests/memory_output.h"
+#include "tests/support/memory_output.h"
 
 namespace {
 

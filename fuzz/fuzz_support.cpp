@@ -13,7 +13,8 @@
 #include "pages/page_refresh.h"
 #include "presentation/column_table.h"
 #include "presentation/row_ordering.h"
-#include "tests/memory_output.h"
+#include "tests/support/memory_output.h"
+#include "tests/support/whole_file.h"
 
 #ifndef _WIN32
 #include <unistd.h>
@@ -101,17 +102,6 @@ const std::filesystem::path& FuzzScratchFolder() {
     return folder;
 }
 
-std::vector<std::uint8_t> ReadWholeFile(const std::filesystem::path& path) {
-    std::error_code error;
-    const std::uintmax_t size = std::filesystem::file_size(path, error);
-    std::FILE* file = error ? nullptr : std::fopen(path.c_str(), "rb");
-    if (file == nullptr) return {};
-    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
-    bytes.resize(std::fread(bytes.data(), 1, bytes.size(), file));
-    std::fclose(file);
-    return bytes;
-}
-
 PageResult RunPage(int tabIndex, HorseFilter filter, const std::function<ResultCode()>& openGame,
                    std::span<const std::int32_t> clicksBefore,
                    std::span<const std::int32_t> clicksAfter,
@@ -123,10 +113,7 @@ PageResult RunPage(int tabIndex, HorseFilter filter, const std::function<ResultC
     kind.reader = CheckedReader;
 
     ColumnTable table;
-    SetUpColumnTable(table, kind.category);
-    std::int32_t order[kCatalogueColumnCount];
-    for (int i = 0; i < kCatalogueColumnCount; ++i) order[i] = i;
-    InsertColumns(table, kind.category, order);
+    BuildPageColumns(table, kind.category);
 
     PageRows page;
     for (std::int32_t column : clicksBefore) {
@@ -165,12 +152,11 @@ PageResult RunPage(int tabIndex, HorseFilter filter, const std::function<ResultC
         FuzzCheck(ExportRowsToCsv(page.rows, page.rowCount, kind.category, table,
                                   exportFile->c_str()) == ResultCode::Success,
                   "the page's CSV file could not be written");
-        const std::vector<std::uint8_t> file = ReadWholeFile(*exportFile);
+        const std::string file = ReadWholeFile(*exportFile);
         if (fileOnly) {
-            result.csv.assign(file.begin(), file.end());
+            result.csv = file;
         } else {
-            FuzzCheck(std::string(file.begin(), file.end()) == result.csv,
-                      "the CSV file differs from the CSV the page writes");
+            FuzzCheck(file == result.csv, "the CSV file differs from the CSV the page writes");
         }
     }
     return result;

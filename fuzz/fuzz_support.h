@@ -1,6 +1,6 @@
 // What the fuzz targets share: the check that turns a broken promise into a crash the engine
-// records, a scratch folder for the files a target writes, an in-memory output file, and one
-// page refresh run as the window runs it, down to the page's CSV.
+// records, a scratch folder for the files a target writes, and one page refresh run as the window
+// runs it, down to the page's CSV. What tests share with the targets is in tests/support/.
 #pragma once
 
 #include <cstddef>
@@ -25,9 +25,6 @@ void FuzzCheck(bool ok, const char* what);
 // is set, else on a memory file system when there is one; made at the first call and removed
 // with everything in it when the process exits normally.
 const std::filesystem::path& FuzzScratchFolder();
-
-// The whole content of a file; empty when it cannot be read.
-std::vector<std::uint8_t> ReadWholeFile(const std::filesystem::path& path);
 
 // What one refresh of a page left: its result, its rows and their CSV as the page exports it.
 struct PageResult {

@@ -12,8 +12,8 @@
 
 #include "fuzz/fuzz_input.h"
 #include "fuzz/pattern_memory.h"
-#include "fuzz/small_world.h"
 #include "gamelink/game_link.h"
+#include "tests/support/small_world.h"
 
 namespace {
 

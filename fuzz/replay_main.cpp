@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "fuzz/fuzz_support.h"
+#include "tests/support/whole_file.h"
 
 int main(int argc, char** argv) {
     if (argc < 2) {
@@ -40,7 +41,7 @@ int main(int argc, char** argv) {
     for (const std::filesystem::path& path : inputs) {
         // Named first, so that the input behind a sanitizer's report is the last one named.
         std::fprintf(stderr, "%s\n", path.c_str());
-        const std::vector<std::uint8_t> bytes = ReadWholeFile(path);
+        const std::vector<std::uint8_t> bytes = ReadWholeFileBytes(path);
         LLVMFuzzerTestOneInput(bytes.data(), bytes.size());
     }
     std::printf("%zu inputs ran\n", inputs.size());

@@ -10,7 +10,6 @@
 
 #include "app/window_placement.h"
 #include "fuzz/pattern_memory.h"
-#include "fuzz/small_world.h"
 #include "gamelink/game_link.h"
 #include "gamelink/snapshot.h"
 #include "gamelink/snapshot_capture.h"
@@ -18,6 +17,7 @@
 #include "horses/horse_row.h"
 #include "pages/page_kind.h"
 #include "presentation/column_table.h"
+#include "tests/support/small_world.h"
 
 namespace {
 

@@ -1,7 +1,8 @@
 #!/bin/sh
 # Checks that the includes of our own headers follow the dependency order of the layers:
 # gamelink <- horses <- presentation <- pages <- app, the window layer framework/ apart from the
-# game. Every #include "dir/..." in a layer's folder must name a folder that layer may use.
+# game. Every #include "dir/..." in a layer's folder must name a folder that layer may use. No
+# layer but the tests' support may include tests/, so no program a player gets holds test code.
 # Prints each include that crosses the order as file:line and exits 1 when there is one.
 #
 #   check_includes.sh [ROOT]    ROOT: the source tree, by default the one holding this script
@@ -12,8 +13,9 @@ root=${1:-$(cd "$(dirname "$0")/../.." && pwd)}
 cd "$root" || exit 2
 
 # The folders a layer may include from, its own among them. base/, where portable helpers for
-# every layer would live, is open to all. tests/ and bench/ sit on top of everything and are
-# not checked.
+# every layer would live, is open to all. A folder in the list may be a subfolder (tests/support):
+# an include is allowed when its path begins with an allowed folder. The rest of tests/, bench/
+# and fuzz/ sit on top of everything and are not checked.
 allowed() {
     case $1 in
         base) echo "base" ;;
@@ -34,11 +36,16 @@ allowed() {
         demo) echo "base gamelink horses demo resources" ;;
         # The version resources read the version header.
         resources) echo "base resources" ;;
+        # What tests, fuzz targets and benchmarks share: the portable layers, the command-line
+        # tool it runs in memory and the simulated world, but no window (the fuzz engine build
+        # has none) and nothing of the tests, targets or benchmarks that use it.
+        tests/support) echo "base gamelink horses presentation pages cli demo tests/support" ;;
     esac
 }
 
 offences=0
-for layer in base gamelink horses presentation pages app framework cli demo resources; do
+for layer in base gamelink horses presentation pages app framework cli demo resources \
+    tests/support; do
     [ -d "$layer" ] || continue
     files=$(find "$layer" -type f \( -name '*.h' -o -name '*.hpp' -o -name '*.c' -o -name '*.cc' \
         -o -name '*.cpp' -o -name '*.rc' \) | LC_ALL=C sort)
@@ -47,10 +54,12 @@ for layer in base gamelink horses presentation pages app framework cli demo reso
     found=$(awk -v layer="$layer" -v allowed="$(allowed "$layer")" '
         BEGIN { n = split(allowed, list, " "); for (i = 1; i <= n; i++) ok[list[i]] = 1 }
         /^[ \t]*#[ \t]*include[ \t]*"[^"\/]+\// {
-            dir = $0
-            sub(/^[^"]*"/, "", dir)
-            sub(/\/.*/, "", dir)
-            if (!(dir in ok)) {
+            path = $0
+            sub(/^[^"]*"/, "", path)
+            sub(/".*/, "", path)
+            allowedHere = 0
+            for (folder in ok) if (index(path, folder "/") == 1) allowedHere = 1
+            if (!allowedHere) {
                 line = $0
                 sub(/^[ \t]+/, "", line)
                 printf "%s:%d: %s  (%s may include only %s)\n", FILENAME, FNR, line, layer, allowed

@@ -13,7 +13,7 @@
 #include "demo/world_builder.h"
 #include "gamelink/snapshot.h"
 #include "pages/list_diff.h"
-#include "tests/memory_console.h"
+#include "tests/support/memory_console.h"
 
 namespace fs = std::filesystem;
 

@@ -9,19 +9,15 @@
 
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "tests/support/whole_file.h"
+
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string FileBytes(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
 
 // Runs the program with `args`, standard output on `out` and standard error into `errors`;
 // returns the wait status.
@@ -70,15 +66,15 @@ TEST_F(CliProcessTest, OutputToStandardOutputByNameAppendsWhereTheShellAppends) 
         EXPECT_EQ(RunProgram({"export", "stallions", "--snapshot", snapshot_, "-o", output}, append,
                              dir_ / "errors"),
                   0)
-            << output << FileBytes(dir_ / "errors");
+            << output << ReadWholeFile(dir_ / "errors");
         ::close(append);
         const int fresh = ::open(alone.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         EXPECT_EQ(
             RunProgram({"export", "stallions", "--snapshot", snapshot_}, fresh, dir_ / "errors"),
             0);
         ::close(fresh);
-        EXPECT_GT(FileBytes(alone).size(), 100u);
-        EXPECT_TRUE(FileBytes(all) == "precious\n" + FileBytes(alone)) << output;
+        EXPECT_GT(ReadWholeFile(alone).size(), 100u);
+        EXPECT_TRUE(ReadWholeFile(all) == "precious\n" + ReadWholeFile(alone)) << output;
     }
 }
 
@@ -94,7 +90,7 @@ TEST_F(CliProcessTest, APipeWhoseReaderHasGoneFailsTheCommandWithItsMessage) {
         const int status = RunProgram(args, pipe[1], dir_ / "errors");
         ::close(pipe[1]);
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << args[0] << " " << status;
-        EXPECT_NE(FileBytes(dir_ / "errors").find("zelkor: "), std::string::npos) << args[0];
+        EXPECT_NE(ReadWholeFile(dir_ / "errors").find("zelkor: "), std::string::npos) << args[0];
     }
 }
 

@@ -9,7 +9,6 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <random>
 #include <string>
 #include <vector>
@@ -20,12 +19,14 @@
 #include "gamelink/snapshot.h"
 #include "pages/list_export.h"
 #include "presentation/row_ordering.h"
-#include "tests/memory_console.h"
+#include "tests/support/expected_rows.h"
+#include "tests/support/memory_console.h"
+#include "tests/support/whole_file.h"
 
 #ifndef _WIN32
 #include <sys/stat.h>
 
-#include "tests/pipe_reader.h"
+#include "tests/support/pipe_reader.h"
 #endif
 
 namespace fs = std::filesystem;
@@ -35,11 +36,6 @@ namespace {
 // UTF-8 text as the user types it (narrow literals in this build are code page 932).
 std::string U8(const char8_t* text) {
     return reinterpret_cast<const char*>(text);
-}
-
-std::string FileBytes(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
 void WriteBytes(const fs::path& path, const std::string& bytes) {
@@ -204,9 +200,9 @@ TEST_F(CliTest, FileAndUtf8OutputCarryTheSameList) {
         ASSERT_EQ(run->status, kExitSuccess) << run->console.errors;
     }
     EXPECT_TRUE(toFile.console.out.bytes.empty());
-    EXPECT_TRUE(FileBytes(cp932File) == stream.console.out.bytes);
+    EXPECT_TRUE(ReadWholeFile(cp932File) == stream.console.out.bytes);
     const std::string utf8Bytes = "\xEF\xBB\xBF" + Cp932ToUtf8(stream.console.out.bytes);
-    EXPECT_TRUE(FileBytes(utf8File) == utf8Bytes);
+    EXPECT_TRUE(ReadWholeFile(utf8File) == utf8Bytes);
     EXPECT_TRUE(utf8Stream.console.out.bytes == utf8Bytes);
     EXPECT_EQ(utf8Bytes.substr(3, U8(u8"馬名,").size()), U8(u8"馬名,"));
 }
@@ -320,7 +316,7 @@ TEST(CliUsage, VersionPrintsTheProductAndItsVersionWhereverItStands) {
 }
 
 TEST_F(CliTest, DamagedOrUnreadableSnapshotsAreRefusedWithNothingWritten) {
-    const std::string good = FileBytes(Demo().file);
+    const std::string good = ReadWholeFile(Demo().file);
     ASSERT_GT(good.size(), 1000u);
     std::string badMagic = good;
     badMagic[0] = 'X';

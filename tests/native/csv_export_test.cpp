@@ -6,13 +6,13 @@
 
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <random>
 #include <string>
 #include <vector>
 
-#include "tests/failing_file_system.h"
-#include "tests/memory_output.h"
+#include "tests/support/failing_file_system.h"
+#include "tests/support/memory_output.h"
+#include "tests/support/whole_file.h"
 
 namespace fs = std::filesystem;
 
@@ -59,11 +59,6 @@ protected:
 
     fs::path File(const char* name) const { return dir_ / name; }
 
-    static std::string Bytes(const fs::path& path) {
-        std::ifstream in(path, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    }
-
     static void Put(const fs::path& path, const std::string& bytes) {
         std::ofstream(path, std::ios::binary) << bytes;
     }
@@ -83,7 +78,7 @@ TEST_F(CsvFileTest, WritesHeaderAndRowsInCodePage932WithCrLfAfterEveryLine) {
     TableList list = SmallList();
     const fs::path path = File("list.csv");
     ASSERT_EQ(ExportListToCsv(list, path.c_str()), ResultCode::Success);
-    const std::string first = Bytes(path);
+    const std::string first = ReadWholeFile(path);
     EXPECT_EQ(first, kSmallListBytes);
     // "アイネス" is the code page 932 bytes, no byte-order mark before the header.
     EXPECT_EQ(first.substr(0, 4), "\x94\x6E\x96\xBC");
@@ -91,7 +86,7 @@ TEST_F(CsvFileTest, WritesHeaderAndRowsInCodePage932WithCrLfAfterEveryLine) {
 
     // The same unchanged list gives the same bytes, and replaces the file it wrote before.
     ASSERT_EQ(ExportListToCsv(list, path.c_str()), ResultCode::Success);
-    EXPECT_EQ(Bytes(path), first);
+    EXPECT_EQ(ReadWholeFile(path), first);
     EXPECT_EQ(FileNames(), std::vector<std::string>{"list.csv"}) << "a temporary file stayed";
 }
 
@@ -99,7 +94,7 @@ TEST_F(CsvFileTest, EmptyListGivesTheHeaderLineOnly) {
     TableList list({"馬名", "齢"}, {});
     const fs::path path = File("empty.csv");
     ASSERT_EQ(ExportListToCsv(list, path.c_str()), ResultCode::Success);
-    EXPECT_EQ(Bytes(path), "馬名,齢\r\n");
+    EXPECT_EQ(ReadWholeFile(path), "馬名,齢\r\n");
 }
 
 TEST_F(CsvFileTest, ReplacesALongerExistingFileWhole) {
@@ -107,7 +102,7 @@ TEST_F(CsvFileTest, ReplacesALongerExistingFileWhole) {
     Put(path, std::string(10000, 'x'));
     TableList list = SmallList();
     ASSERT_EQ(ExportListToCsv(list, path.c_str()), ResultCode::Success);
-    EXPECT_EQ(Bytes(path), kSmallListBytes);
+    EXPECT_EQ(ReadWholeFile(path), kSmallListBytes);
 }
 
 TEST_F(CsvFileTest, MissingOrUnusablePathsCreateNothing) {
@@ -137,8 +132,8 @@ TEST_F(CsvFileTest, DoesNotOverwriteAFileThatHappensToHaveTheTemporaryName) {
 
     TableList list = SmallList();
     ASSERT_EQ(ExportListToCsv(list, path.c_str()), ResultCode::Success);
-    EXPECT_EQ(Bytes(path), kSmallListBytes);
-    EXPECT_EQ(Bytes(squatter), "someone else's");
+    EXPECT_EQ(ReadWholeFile(path), kSmallListBytes);
+    EXPECT_EQ(ReadWholeFile(squatter), "someone else's");
 }
 
 TEST_F(CsvFileTest, FailedWriteIsReportedAndKeepsTheOldFileWithNoLeftovers) {
@@ -161,7 +156,7 @@ TEST_F(CsvFileTest, FailedWriteIsReportedAndKeepsTheOldFileWithNoLeftovers) {
         FailingFileSystem files(c.step, c.room);
         EXPECT_EQ(ExportListToCsv(list, path.c_str(), files), ResultCode::OutputWriteFailed)
             << c.what;
-        EXPECT_EQ(Bytes(path), "old contents\r\n") << c.what;
+        EXPECT_EQ(ReadWholeFile(path), "old contents\r\n") << c.what;
         EXPECT_EQ(FileNames(), std::vector<std::string>{"kept.csv"}) << c.what;
     }
 
@@ -253,7 +248,7 @@ TEST_F(CsvFileTest, LockedTargetIsRefusedAndKept) {
     ASSERT_NE(holder, INVALID_HANDLE_VALUE);
     EXPECT_EQ(ExportListToCsv(list, locked.c_str()), ResultCode::OutputOpenFailed);
     CloseHandle(holder);
-    EXPECT_EQ(Bytes(locked), "held");
+    EXPECT_EQ(ReadWholeFile(locked), "held");
 
     EXPECT_EQ(FileNames().size(), 1u) << "a temporary file stayed";
 }

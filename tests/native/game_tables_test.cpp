@@ -9,6 +9,7 @@
 #include "demo/world_builder.h"
 #include "gamelink/read_cache.h"
 #include "horses/horse_row.h"
+#include "tests/support/expected_rows.h"
 
 namespace {
 

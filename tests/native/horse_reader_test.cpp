@@ -11,6 +11,7 @@
 #include "horses/data_check/data_check.h"
 #include "horses/horse_row.h"
 #include "horses/reader_support.h"
+#include "tests/support/expected_rows.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 
 #include "demo/world_builder.h"
 #include "pages/list_export.h"
-#include "tests/memory_output.h"
+#include "tests/support/memory_output.h"
 
 namespace {
 

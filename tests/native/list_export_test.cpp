@@ -7,8 +7,6 @@
 #include <algorithm>
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <random>
 #include <string>
 #include <vector>
@@ -17,7 +15,8 @@
 #include "gamelink/game_link.h"
 #include "presentation/cell_format.h"
 #include "presentation/row_ordering.h"
-#include "tests/memory_output.h"
+#include "tests/support/memory_output.h"
+#include "tests/support/whole_file.h"
 
 namespace {
 
@@ -147,9 +146,7 @@ TEST_F(StallionList, NoRowsGiveTheHeaderAloneAndTheFileMatchesTheStream) {
                                        ("zelkor-list-" + std::to_string(random()) + ".csv");
     ASSERT_EQ(ExportRowsToCsv(rows.data(), 3, StallionCategory, table, file.c_str()),
               ResultCode::Success);
-    std::ifstream in(file, std::ios::binary);
-    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    in.close();
+    const std::string bytes = ReadWholeFile(file);
     std::filesystem::remove(file);
     EXPECT_EQ(bytes, Csv());
 }

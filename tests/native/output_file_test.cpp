@@ -9,8 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "tests/memory_output.h"
-#include "tests/sibling_names.h"
+#include "tests/support/memory_output.h"
+#include "tests/support/sibling_names.h"
+#include "tests/support/whole_file.h"
 
 namespace fs = std::filesystem;
 
@@ -187,7 +188,6 @@ TEST(OutputWriter, AnExceptionWhileWritingRemovesTheTemporaryFileAndLeavesTheTar
 #include <cstdlib>
 #include <fstream>
 #include <functional>
-#include <iterator>
 #include <memory>
 #include <mutex>
 #include <random>
@@ -195,7 +195,7 @@ TEST(OutputWriter, AnExceptionWhileWritingRemovesTheTemporaryFileAndLeavesTheTar
 
 #include "gamelink/snapshot.h"
 #include "pages/csv_export.h"
-#include "tests/pipe_reader.h"
+#include "tests/support/pipe_reader.h"
 
 namespace {
 
@@ -203,11 +203,6 @@ namespace {
 // (The clocks come with <condition_variable>: <chrono> itself has a literal that code page 932
 // cannot hold.)
 constexpr std::chrono::seconds kHangLimit(20);
-
-std::string Bytes(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
 
 void Put(const fs::path& path, const std::string& bytes, mode_t mode) {
     std::ofstream(path, std::ios::binary) << bytes;
@@ -409,14 +404,14 @@ TEST_F(OutputTargetTest, EachKindOfTargetIsWrittenWithoutChangingWhatItIs) {
          },
          OutputStatus::Written,
          [](const fs::path& dir, const std::string& bytes) {
-             EXPECT_EQ(Bytes(dir / "old.csv"), bytes);
-             EXPECT_EQ(Bytes(dir / "old.csv.~99.tmp"), "left");
+             EXPECT_EQ(ReadWholeFile(dir / "old.csv"), bytes);
+             EXPECT_EQ(ReadWholeFile(dir / "old.csv.~99.tmp"), "left");
              EXPECT_EQ(Names(dir).size(), 101u);
          }},
         {"a missing file", [](const fs::path& dir) { return dir / "new.csv"; },
          OutputStatus::Written,
          [](const fs::path& dir, const std::string& bytes) {
-             EXPECT_EQ(Bytes(dir / "new.csv"), bytes);
+             EXPECT_EQ(ReadWholeFile(dir / "new.csv"), bytes);
              EXPECT_EQ(Names(dir), std::vector<std::string>{"new.csv"});
          }},
         {"a file of mode 0640 and another owner",
@@ -429,7 +424,7 @@ TEST_F(OutputTargetTest, EachKindOfTargetIsWrittenWithoutChangingWhatItIs) {
          },
          OutputStatus::Written,
          [&owner](const fs::path& dir, const std::string& bytes) {
-             EXPECT_EQ(Bytes(dir / "old.csv"), bytes);
+             EXPECT_EQ(ReadWholeFile(dir / "old.csv"), bytes);
              EXPECT_EQ(Mode(dir / "old.csv"), 0640u);
              EXPECT_EQ(Stat(dir / "old.csv").st_uid, owner);
              EXPECT_EQ(Names(dir), std::vector<std::string>{"old.csv"});
@@ -443,7 +438,7 @@ TEST_F(OutputTargetTest, EachKindOfTargetIsWrittenWithoutChangingWhatItIs) {
          OutputStatus::Written,
          [](const fs::path& dir, const std::string& bytes) {
              EXPECT_EQ(LinkText(dir / "link.csv"), "real.csv");
-             EXPECT_EQ(Bytes(dir / "real.csv"), bytes);
+             EXPECT_EQ(ReadWholeFile(dir / "real.csv"), bytes);
              EXPECT_EQ(Mode(dir / "real.csv"), 0640u);
              EXPECT_EQ(Names(dir), (std::vector<std::string>{"link.csv", "real.csv"}));
          }},
@@ -459,7 +454,7 @@ TEST_F(OutputTargetTest, EachKindOfTargetIsWrittenWithoutChangingWhatItIs) {
          [](const fs::path& dir, const std::string& bytes) {
              EXPECT_EQ(LinkText(dir / "first.csv"), "data/last");
              EXPECT_EQ(LinkText(dir / "data" / "last"), (dir / "data" / "real.csv").string());
-             EXPECT_EQ(Bytes(dir / "data" / "real.csv"), bytes);
+             EXPECT_EQ(ReadWholeFile(dir / "data" / "real.csv"), bytes);
              EXPECT_EQ(Mode(dir / "data" / "real.csv"), 0600u);
              EXPECT_EQ(Names(dir), (std::vector<std::string>{"data", "data/last", "data/real.csv",
                                                              "first.csv"}));
@@ -472,7 +467,7 @@ TEST_F(OutputTargetTest, EachKindOfTargetIsWrittenWithoutChangingWhatItIs) {
          OutputStatus::Written,
          [](const fs::path& dir, const std::string& bytes) {
              EXPECT_EQ(LinkText(dir / "link.csv"), "made.csv");
-             EXPECT_EQ(Bytes(dir / "made.csv"), bytes);
+             EXPECT_EQ(ReadWholeFile(dir / "made.csv"), bytes);
              EXPECT_EQ(Names(dir), (std::vector<std::string>{"link.csv", "made.csv"}));
          }},
         {"a loop of links",
@@ -538,7 +533,7 @@ TEST_F(OutputTargetTest, EachKindOfTargetIsWrittenWithoutChangingWhatItIs) {
          },
          OutputStatus::OpenFailed,
          [](const fs::path& dir, const std::string&) {
-             EXPECT_EQ(Bytes(dir / "kept.csv"), "kept");
+             EXPECT_EQ(ReadWholeFile(dir / "kept.csv"), "kept");
              EXPECT_EQ(Names(dir), std::vector<std::string>{"kept.csv"});
          }},
         // Mode 0444 alone, which a privileged process could write: refused all the same.
@@ -549,7 +544,7 @@ TEST_F(OutputTargetTest, EachKindOfTargetIsWrittenWithoutChangingWhatItIs) {
          },
          OutputStatus::OpenFailed,
          [](const fs::path& dir, const std::string&) {
-             EXPECT_EQ(Bytes(dir / "kept.csv"), "kept");
+             EXPECT_EQ(ReadWholeFile(dir / "kept.csv"), "kept");
              EXPECT_EQ(Mode(dir / "kept.csv"), 0444u);
              EXPECT_EQ(Names(dir), std::vector<std::string>{"kept.csv"});
          }},
@@ -561,7 +556,7 @@ TEST_F(OutputTargetTest, EachKindOfTargetIsWrittenWithoutChangingWhatItIs) {
          },
          OutputStatus::Written,
          [](const fs::path& dir, const std::string& bytes) {
-             EXPECT_EQ(Bytes(dir / "all.csv"), "precious\n" + bytes);
+             EXPECT_EQ(ReadWholeFile(dir / "all.csv"), "precious\n" + bytes);
              EXPECT_EQ(Names(dir), std::vector<std::string>{"all.csv"});
          }},
         // "{ echo hdr; zelkor ... -o /dev/stdout; echo tail; } > f.csv": written where the
@@ -575,7 +570,7 @@ TEST_F(OutputTargetTest, EachKindOfTargetIsWrittenWithoutChangingWhatItIs) {
          OutputStatus::Written,
          [&descriptor](const fs::path& dir, const std::string& bytes) {
              EXPECT_EQ(::write(descriptor, "tail\n", 5), 5);
-             EXPECT_EQ(Bytes(dir / "f.csv"), "hdr\n" + bytes + "tail\n");
+             EXPECT_EQ(ReadWholeFile(dir / "f.csv"), "hdr\n" + bytes + "tail\n");
              EXPECT_EQ(LinkText(dir / "out.csv").rfind("/proc/self/fd/", 0), 0u);
              EXPECT_EQ(Names(dir), (std::vector<std::string>{"f.csv", "out.csv"}));
          }},
@@ -587,7 +582,7 @@ TEST_F(OutputTargetTest, EachKindOfTargetIsWrittenWithoutChangingWhatItIs) {
          },
          OutputStatus::OpenFailed,
          [](const fs::path& dir, const std::string&) {
-             EXPECT_EQ(Bytes(dir / "in.csv"), "input");
+             EXPECT_EQ(ReadWholeFile(dir / "in.csv"), "input");
              EXPECT_EQ(Names(dir), std::vector<std::string>{"in.csv"});
          }},
         {"the name of a descriptor that is not open",
@@ -654,7 +649,7 @@ TEST_F(OutputTargetTest, AnotherUsersFileKeepsItsGroupWhereOnlyItsOwnerCannotBeK
     EXPECT_EQ(entry.st_uid, kWriter);
     EXPECT_EQ(entry.st_gid, kFileGroup);
     EXPECT_EQ(entry.st_mode & 07777, 02664u);
-    EXPECT_NE(Bytes(file), "old");
+    EXPECT_NE(ReadWholeFile(file), "old");
 }
 
 }  // namespace

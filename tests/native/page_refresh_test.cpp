@@ -12,6 +12,7 @@
 #include "gamelink/game_link.h"
 #include "pages/page_kind.h"
 #include "presentation/column_table.h"
+#include "tests/support/expected_rows.h"
 
 namespace {
 

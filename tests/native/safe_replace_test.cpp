@@ -9,7 +9,7 @@
 #include <map>
 #include <string>
 
-#include "tests/sibling_names.h"
+#include "tests/support/sibling_names.h"
 
 namespace fs = std::filesystem;
 

@@ -14,7 +14,8 @@
 
 #include "demo/world.h"
 #include "gamelink/game_link.h"
-#include "tests/failing_file_system.h"
+#include "tests/support/failing_file_system.h"
+#include "tests/support/whole_file.h"
 
 namespace fs = std::filesystem;
 
@@ -58,10 +59,6 @@ protected:
     void TearDown() override {
         std::error_code ignored;
         fs::remove_all(dir_, ignored);
-    }
-    static Bytes FileBytes(const fs::path& path) {
-        std::ifstream in(path, std::ios::binary);
-        return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     }
     fs::path Write(const char* name, const Bytes& bytes) {
         const fs::path path = dir_ / name;
@@ -202,21 +199,21 @@ TEST_F(SnapshotFileTest, MissingAndUnwritableFilesFailCleanly) {
     // files that happen to have a temporary file's name are never touched.
     const fs::path kept = dir_ / "kept.zsnap";
     ASSERT_EQ(SaveSnapshot(kept, memory, addresses), SnapshotStatus::Ok);
-    const Bytes before = FileBytes(kept);
+    const Bytes before = ReadWholeFileBytes(kept);
     const fs::path squatters[] = {Write("kept.zsnap.tmp", {1, 2, 3}),
                                   Write("kept.zsnap.~0.tmp", {4, 5, 6})};
     ImageMemory other;
     other.Map(0x2000, 64);
     FailingFileSystem full(FailingFileSystem::WriteAfterBytes, 100);
     EXPECT_EQ(SaveSnapshot(kept, other, addresses, full), SnapshotStatus::WriteFailed);
-    EXPECT_EQ(FileBytes(kept), before);
+    EXPECT_EQ(ReadWholeFileBytes(kept), before);
     EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 3)
         << "a partial file stayed";
 
     ASSERT_EQ(SaveSnapshot(kept, other, addresses), SnapshotStatus::Ok);
-    EXPECT_EQ(FileBytes(kept), SnapshotBytes(other, addresses));
-    EXPECT_EQ(FileBytes(squatters[0]), Bytes({1, 2, 3}));
-    EXPECT_EQ(FileBytes(squatters[1]), Bytes({4, 5, 6}));
+    EXPECT_EQ(ReadWholeFileBytes(kept), SnapshotBytes(other, addresses));
+    EXPECT_EQ(ReadWholeFileBytes(squatters[0]), Bytes({1, 2, 3}));
+    EXPECT_EQ(ReadWholeFileBytes(squatters[1]), Bytes({4, 5, 6}));
     EXPECT_STRNE(SnapshotStatusText(SnapshotStatus::RegionsOutOfOrder),
                  SnapshotStatusText(SnapshotStatus::Truncated));
 }

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/expected_rows.h"
+
 namespace {
 
 constexpr std::uint32_t kBase = 0x20000000;

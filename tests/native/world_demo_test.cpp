@@ -11,6 +11,7 @@
 
 #include "demo/world.h"
 #include "demo/world_builder.h"
+#include "tests/support/expected_rows.h"
 
 namespace {
 

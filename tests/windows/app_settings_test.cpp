@@ -2,22 +2,14 @@
 // key, what the user left comes back, and values that cannot be used fall back to the defaults.
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "pages/page_filter.h"
+#include "tests/support/whole_file.h"
 #include "tests/windows/pages_window_harness.h"
 
 namespace {
-
-std::string FileText(const std::wstring& path) {
-    std::ifstream in(path.c_str(), std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 RECT WindowRect(const CWnd& window) {
     RECT rect{};
@@ -47,7 +39,7 @@ TEST(AppSettings, TheFirstCloseWritesEveryKeyButTheFontSize) {
         SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
         EXPECT_NEAR((firstRect.left + firstRect.right) / 2, (work.left + work.right) / 2, 2);
     }
-    const std::string text = FileText(file);
+    const std::string text = ReadWholeFile(file);
     ASSERT_FALSE(text.empty()) << "the file is created at the first close";
     EXPECT_EQ(text.find("FontSize"), std::string::npos);
     for (const wchar_t* key : {L"Tab", L"Left", L"Right", L"Top", L"Bottom", L"Max"})

@@ -6,11 +6,10 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 
 #include "cli/cli.h"
+#include "tests/support/whole_file.h"
 
 namespace fs = std::filesystem;
 
@@ -49,16 +48,11 @@ DWORD RunRedirected(const std::wstring& arguments, const fs::path& output) {
     return code;
 }
 
-std::string Bytes(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
 TEST(CliRedirect, TextForAFileFollowsTheConsolesCodePageWithCrLf) {
     const fs::path output = fs::temp_directory_path() /
                             ("zelkor-redirect-" + std::to_string(GetCurrentProcessId()) + ".txt");
     ASSERT_EQ(RunRedirected(L"--help", output), 0u);
-    const std::string text = Bytes(output);
+    const std::string text = ReadWholeFile(output);
     // The child has no console of its own, so its code page may differ from this program's:
     // what matters is that the text is not UTF-8 (a Japanese system shows code page 932 there)
     // and that every line ends in CR LF.

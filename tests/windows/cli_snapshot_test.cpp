@@ -9,7 +9,7 @@
 #include "base/text.h"
 #include "cli/cli.h"
 #include "demo/simulated_game.h"
-#include "tests/memory_console.h"
+#include "tests/support/memory_console.h"
 
 namespace {
 

@@ -8,14 +8,14 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <iterator>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "gamelink/snapshot.h"
 #include "pages/csv_export.h"
-#include "tests/memory_output.h"
+#include "tests/support/memory_output.h"
+#include "tests/support/whole_file.h"
 
 namespace fs = std::filesystem;
 
@@ -30,11 +30,6 @@ public:
         text = column == 0 ? "アイネス" : std::to_string(row);
     }
 };
-
-std::string Bytes(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
 
 void Put(const fs::path& path, const std::string& bytes, DWORD attributes) {
     std::ofstream(path, std::ios::binary) << bytes;
@@ -117,7 +112,7 @@ TEST_F(OutputTargetsTest, AFileIsReplacedKeepingItsAttributesAndAReadOnlyFileIsK
                   DWORD{FILE_ATTRIBUTE_HIDDEN})
             << "this file system keeps no hidden attribute";
         EXPECT_TRUE(writer.write(hidden));
-        EXPECT_TRUE(Bytes(hidden) == writer.bytes);
+        EXPECT_TRUE(ReadWholeFile(hidden) == writer.bytes);
         EXPECT_EQ(
             GetFileAttributesW(hidden.c_str()) & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_ARCHIVE),
             DWORD{FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_ARCHIVE});
@@ -125,7 +120,7 @@ TEST_F(OutputTargetsTest, AFileIsReplacedKeepingItsAttributesAndAReadOnlyFileIsK
         const fs::path readOnly = dir / "read-only.csv";
         Put(readOnly, "kept", FILE_ATTRIBUTE_READONLY);
         EXPECT_FALSE(writer.write(readOnly));
-        EXPECT_EQ(Bytes(readOnly), "kept");
+        EXPECT_EQ(ReadWholeFile(readOnly), "kept");
         EXPECT_EQ(GetFileAttributesW(readOnly.c_str()) & FILE_ATTRIBUTE_READONLY,
                   DWORD{FILE_ATTRIBUTE_READONLY});
 
@@ -183,7 +178,7 @@ TEST_F(OutputTargetsTest, PathsLongerThanTheOldLimitAreWrittenAndReplaced) {
         SCOPED_TRACE(writer.what);
         for (const fs::path& path : {fs::path(nearLimit), deep / L"new.csv"}) {
             EXPECT_TRUE(writer.write(path)) << path.wstring().size() << " characters";
-            EXPECT_TRUE(Bytes(LongForm(path)) == writer.bytes);
+            EXPECT_TRUE(ReadWholeFile(LongForm(path)) == writer.bytes);
         }
         // Written a second time: a file that is replaced.
         EXPECT_TRUE(writer.write(deep / L"new.csv"));
@@ -206,7 +201,7 @@ TEST_F(OutputTargetsTest, ALinkThatNamesNoFileYetStaysALink) {
     const Writer writer = Writers().front();
     EXPECT_TRUE(writer.write(link));
     EXPECT_NE(GetFileAttributesW(link.c_str()) & FILE_ATTRIBUTE_REPARSE_POINT, 0u);
-    EXPECT_TRUE(Bytes(dir_ / "made.csv") == writer.bytes);
+    EXPECT_TRUE(ReadWholeFile(dir_ / "made.csv") == writer.bytes);
     EXPECT_EQ(Names(dir_), (std::vector<std::wstring>{L"link.csv", L"made.csv"}));
 }
 

@@ -2,22 +2,14 @@
 // the file written exactly as the list shows it, nothing on cancel, the message of a failure.
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include "demo/simulated_game.h"
 #include "pages/csv_export.h"
+#include "tests/support/whole_file.h"
 #include "tests/windows/pages_window_harness.h"
 
 namespace {
-
-std::string FileBytes(const std::wstring& path) {
-    std::ifstream in(path.c_str(), std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 // The CSV of what the list shows: headers and cells in list-column order, rows in list order.
 std::string ShownListAsCsv(CListCtrl& list) {
@@ -67,7 +59,7 @@ TEST(PagesExport, ASortedPageIsWrittenAsItsListShowsIt) {
     Export(window, tab, answer);
     EXPECT_TRUE(answer.FileDialogAnswered());
     EXPECT_TRUE(answer.Messages().empty());
-    const std::string written = FileBytes(typed + L".csv");
+    const std::string written = ReadWholeFile(typed + L".csv");
     EXPECT_EQ(written, ShownListAsCsv(list));
     const std::string firstHeaders = "馬名,齢,性,";
     EXPECT_EQ(written.substr(0, firstHeaders.size()), firstHeaders);
@@ -76,7 +68,7 @@ TEST(PagesExport, ASortedPageIsWrittenAsItsListShowsIt) {
     DialogAnswerer again(typed + L".csv");
     Export(window, tab, again);
     EXPECT_EQ(again.Messages().size(), 1u) << "the dialog asks before replacing";
-    EXPECT_EQ(FileBytes(typed + L".csv"), written);
+    EXPECT_EQ(ReadWholeFile(typed + L".csv"), written);
     DeleteFileW((typed + L".csv").c_str());
 }
 
@@ -116,7 +108,7 @@ TEST(PagesExport, CancelWritesNothingAndALockedFileShowsTheFailure) {
     // Never refreshed: only the header line.
     DialogAnswerer first(path);
     Export(window, 0, first);
-    const std::string headerOnly = FileBytes(path);
+    const std::string headerOnly = ReadWholeFile(path);
     EXPECT_EQ(headerOnly, ShownListAsCsv(window.List(0)));
     EXPECT_EQ(std::count(headerOnly.begin(), headerOnly.end(), '\n'), 1);
 
@@ -127,7 +119,7 @@ TEST(PagesExport, CancelWritesNothingAndALockedFileShowsTheFailure) {
     CloseHandle(lock);
     ASSERT_FALSE(locked.Messages().empty());
     EXPECT_EQ(locked.Messages().back(), "ファイルの出力に失敗しました。");
-    EXPECT_EQ(FileBytes(path), headerOnly) << "the old file stays";
+    EXPECT_EQ(ReadWholeFile(path), headerOnly) << "the old file stays";
     DeleteFileW(path.c_str());
 }
 

@@ -20,6 +20,7 @@
 #include "framework/app.h"
 #include "pages/page_refresh.h"
 #include "resources/resource.h"
+#include "tests/support/expected_rows.h"
 
 // Handles the queued messages of this thread, as the modal loop would.
 inline void PumpMessages() {

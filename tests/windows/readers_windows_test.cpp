@@ -12,6 +12,7 @@
 #include "gamelink/game_link.h"
 #include "gamelink/read_cache.h"
 #include "horses/horse_row.h"
+#include "tests/support/expected_rows.h"
 
 namespace {
 

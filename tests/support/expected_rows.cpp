@@ -1,12 +1,12 @@
 // The rows each reader must return, worked out from the builder's model of the world: names from
 // the pieces as added, fields from the plain records, growth from the growth records. Nothing
 // here reads the built memory, so the readers are checked against an independent account.
+#include "tests/support/expected_rows.h"
+
 #include <algorithm>
 #include <cstddef>
 #include <cstdio>
 #include <cstring>
-
-#include "demo/world_builder.h"
 
 namespace demo {
 

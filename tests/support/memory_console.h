@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "cli/cli.h"
-#include "tests/memory_output.h"
+#include "tests/support/memory_output.h"
 
 class MemoryConsole : public CliConsole {
 public:

@@ -1,6 +1,6 @@
 // The small world's horses, names, lines and growth, and its snapshot: the tables asked for whole,
 // of every other table only the first page.
-#include "fuzz/small_world.h"
+#include "tests/support/small_world.h"
 
 #include <vector>
 
