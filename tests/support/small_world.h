@@ -12,8 +12,8 @@
 #include "gamelink/snapshot.h"
 #include "horses/game_tables.h"
 
-// Where the small world is laid out.
-constexpr std::uint32_t kSmallWorldBase = 0x10000000;
+// Where the small world is laid out: where the simulated game lays its world first.
+constexpr std::uint32_t kSmallWorldBase = kDemoBase;
 
 void DescribeSmallWorld(demo::WorldBuilder& b);
 
