@@ -1,13 +1,7 @@
-// The command-line tool's commands, apart from main: the same lists as the window's pages, read
-// from the running game (Windows) or from a snapshot (any system), written as the page's CSV.
-//
-//   zelkor status                      the running game's fifteen values (Windows)
-//   zelkor snapshot FILE               capture the running game into a snapshot (Windows)
-//   zelkor demo-snapshot FILE          the simulated game's world as a snapshot
-//   zelkor export CATEGORY [options]   a page's CSV
-//   zelkor diff OLD NEW CATEGORY       what changed on a page between two snapshots
-//   zelkor check [--snapshot FILE]     whether Zelkor.dat's values fit the game
-//   zelkor --version                   the version
+// The command-line tool, apart from main: the same lists as the window's pages, read from the
+// running game (Windows) or from a snapshot (any system), written as the page's CSV, and the
+// commands around them. Its commands and their usage lines are the table in cli.cpp; `zelkor
+// --help` prints them.
 #pragma once
 
 #include <string>

@@ -1,4 +1,4 @@
-// zelkor: Zelkor's command-line companion. The commands live in cli.cpp; this file only connects
+// zelkor: Zelkor's command-line companion. The commands live behind cli.h; this file only connects
 // them to the process's arguments and standard streams.
 #include <csignal>
 #include <cstdio>

@@ -1,0 +1,173 @@
+// The game commands: they read the running game (Windows), the simulated game's world or a
+// snapshot, and print a report or save a snapshot.
+#include "cli/game_commands.h"
+
+#include <charconv>
+#include <cstdint>
+#include <cstdio>
+#include <memory>
+#include <optional>
+
+#include "cli/console_output.h"
+#include "cli/game_ranges.h"
+#include "cli/options.h"
+#include "cli/snapshot_file.h"
+#include "demo/world.h"
+#include "gamelink/address_file.h"
+#include "gamelink/game_link.h"
+#include "gamelink/snapshot.h"
+#include "gamelink/snapshot_capture.h"
+#include "horses/data_check/data_check.h"
+#include "presentation/data_check_text.h"
+
+#ifdef _WIN32
+#include "cli/live_game.h"
+#endif
+
+namespace cli {
+namespace {
+
+// Captures what a refresh of any category can read through the open game link, and saves it.
+int CaptureAndSave(GameMemory& memory, const std::uint32_t (&addresses)[kGameValueCount],
+                   const std::string& file, CliConsole& console) {
+    ImageMemory image;
+    SnapshotStatus status = CaptureRanges(memory, GameSnapshotRanges(addresses, gameLink), image);
+    CloseGame();
+    if (status == SnapshotStatus::Ok) status = SaveSnapshot(PathOf(file), image, addresses);
+    if (status != SnapshotStatus::Ok) {
+        console.Error("zelkor: " + file + ": " + SnapshotStatusText(status));
+        return kExitFailure;
+    }
+    std::uint64_t bytes = 0;
+    for (const ImageMemory::Region& region : image.Regions()) bytes += region.bytes.size();
+    return PrintReport(console,
+                       file + ": " + std::to_string(image.Regions().size()) + " regions, " +
+                           std::to_string(bytes) + " bytes of game memory\n",
+                       kExitSuccess);
+}
+
+}  // namespace
+
+int DemoSnapshot(const std::vector<std::string>& args, CliConsole& console) {
+    if (!TakeFileArgument(args, console)) return kExitUsage;
+    std::uint32_t seed = kDemoSeed;
+    std::optional<std::string> seedText;
+    for (std::size_t i = 2; i < args.size(); ++i) {
+        if (!IsOption(args[i], "--seed")) {
+            console.Error("zelkor: unknown option " + Quoted(args[i]) + " (see zelkor --help)");
+            return kExitUsage;
+        }
+        if (!TakeValue(args, i, "--seed", seedText, console)) return kExitUsage;
+        const char* end = seedText->data() + seedText->size();
+        const auto [at, error] = std::from_chars(seedText->data(), end, seed);
+        if (seedText->empty() || error != std::errc() || at != end) {
+            console.Error("zelkor: --seed " + Quoted(*seedText) + ": not a number 0 to 4294967295");
+            return kExitUsage;
+        }
+    }
+    auto world = std::make_unique<DemoWorld>();
+    if (!BuildDemoWorld(seed, kDemoBase, *world)) {
+        console.Error("zelkor: the demo world cannot be built");
+        return kExitFailure;
+    }
+    const ResultCode code = OpenGameOn(world->memory, 0, world->addresses);
+    if (code != ResultCode::Success) {
+        CloseGame();
+        return Fail(console, code);
+    }
+    return CaptureAndSave(world->memory, world->addresses, args[1], console);
+}
+
+int Snapshot(const std::vector<std::string>& args, CliConsole& console) {
+    if (!TakeFileArgument(args, console)) return kExitUsage;
+    if (args.size() > 2) {
+        console.Error("zelkor: unknown argument " + Quoted(args[2]) + " (see zelkor --help)");
+        return kExitUsage;
+    }
+#ifdef _WIN32
+    std::uint32_t addresses[kGameValueCount] = {};
+    const ResultCode code = OpenLiveGame(addresses);
+    if (code != ResultCode::Success) {
+        CloseGame();
+        return Fail(console, code);
+    }
+    return CaptureAndSave(*gameLink.gameProcess, addresses, args[1], console);
+#else
+    console.Error("zelkor: snapshot reads the running game and needs Windows");
+    return kExitFailure;
+#endif
+}
+
+int Status(const std::vector<std::string>& args, CliConsole& console) {
+    std::optional<std::string> encoding;
+    for (std::size_t i = 1; i < args.size(); ++i) {
+        if (!IsOption(args[i], "--encoding")) {
+            console.Error("zelkor: unknown argument " + Quoted(args[i]) + " (see zelkor --help)");
+            return kExitUsage;
+        }
+        if (!TakeValue(args, i, "--encoding", encoding, console)) return kExitUsage;
+    }
+    if (!TextEncodingOk(encoding, console)) return kExitUsage;
+#ifdef _WIN32
+    const ResultCode result = OpenGame();
+    if (result != ResultCode::Success) {
+        CloseGame();
+        return Fail(console, result);
+    }
+    char line[64];
+    std::snprintf(line, sizeof line, "WinningPost8: process %lu\n",
+                  static_cast<unsigned long>(gameLink.gameProcessId));
+    std::string text = line;
+    for (int number = 1; number <= kGameValueCount; ++number) {
+        std::snprintf(line, sizeof line, "%s = 0x%08X\n", AddressKey(number),
+                      static_cast<unsigned>(GameValue(gameLink, number)));
+        text += line;
+    }
+    CloseGame();
+    return PrintReport(console, text, kExitSuccess);
+#else
+    console.Error("zelkor: status reads the running game and needs Windows");
+    return kExitFailure;
+#endif
+}
+
+// Checks the values of Zelkor.dat against the running game, or those of a snapshot.
+int Check(const std::vector<std::string>& args, CliConsole& console) {
+    std::optional<std::string> snapshot, encoding;
+    for (std::size_t i = 1; i < args.size(); ++i) {
+        if (IsOption(args[i], "--snapshot")) {
+            if (!TakeValue(args, i, "--snapshot", snapshot, console)) return kExitUsage;
+        } else if (IsOption(args[i], "--encoding")) {
+            if (!TakeValue(args, i, "--encoding", encoding, console)) return kExitUsage;
+        } else {
+            console.Error("zelkor: unknown argument " + Quoted(args[i]) + " (see zelkor --help)");
+            return kExitUsage;
+        }
+    }
+    if (!TextEncodingOk(encoding, console)) return kExitUsage;
+    if (snapshot && snapshot->empty()) {
+        console.Error("zelkor: --snapshot needs a file name");
+        return kExitUsage;
+    }
+    DataCheckReport report;
+    if (snapshot) {
+        ImageMemory memory;
+        std::uint32_t addresses[kGameValueCount] = {};
+        if (!LoadSnapshotFile(*snapshot, memory, addresses, console)) return kExitFailure;
+        report = CheckGameData(memory, addresses);
+    } else {
+#ifdef _WIN32
+        const ResultCode code = CheckRunningGame(report);
+        if (code != ResultCode::Success) return Fail(console, code);
+#else
+        console.Error(
+            "zelkor: check reads the running game and needs Windows; give a snapshot with "
+            "--snapshot FILE");
+        return kExitFailure;
+#endif
+    }
+    return PrintCp932Report(console, DataCheckText(report),
+                            report.AllFine() ? kExitSuccess : kExitFailure);
+}
+
+}  // namespace cli
