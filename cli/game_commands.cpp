@@ -9,7 +9,6 @@
 #include <optional>
 
 #include "cli/console_output.h"
-#include "cli/game_ranges.h"
 #include "cli/options.h"
 #include "cli/snapshot_file.h"
 #include "demo/world.h"
@@ -18,6 +17,7 @@
 #include "gamelink/snapshot.h"
 #include "gamelink/snapshot_capture.h"
 #include "horses/data_check/data_check.h"
+#include "horses/game_tables.h"
 #include "presentation/data_check_text.h"
 
 #ifdef _WIN32

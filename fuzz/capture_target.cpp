@@ -12,13 +12,13 @@
 #include <cstring>
 #include <vector>
 
-#include "cli/game_ranges.h"
 #include "fuzz/fuzz_input.h"
 #include "fuzz/fuzz_support.h"
 #include "fuzz/pattern_memory.h"
 #include "gamelink/game_link.h"
 #include "gamelink/snapshot.h"
 #include "gamelink/snapshot_capture.h"
+#include "horses/game_tables.h"
 #include "pages/page_kind.h"
 #include "tests/support/whole_file.h"
 

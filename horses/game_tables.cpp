@@ -1,5 +1,5 @@
 // Lookups in the list of the game's tables: the table a game value locates, its address, records
-// and reach, and the read cache's extents for a refresh.
+// and reach, the read cache's extents for a refresh and the ranges a snapshot takes.
 #include "horses/game_tables.h"
 
 #include <algorithm>
@@ -64,4 +64,15 @@ std::size_t GameCacheExtents(const GameLink& link, CacheExtent (&extents)[kGameC
         }
     }
     return count;
+}
+
+std::vector<MemoryRange> GameSnapshotRanges(const std::uint32_t (&addresses)[kGameValueCount],
+                                            const GameLink& link) {
+    std::vector<MemoryRange> ranges;
+    for (std::uint32_t address : addresses) ranges.push_back({address, 4});
+    for (const GameTable& table : kGameTables) {
+        ranges.push_back(
+            {TableAddress(table, link), ReachableRecords(table, link) * table.recordSize});
+    }
+    return ranges;
 }

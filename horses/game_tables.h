@@ -7,9 +7,11 @@
 #include <cstddef>
 #include <cstdint>
 #include <iterator>
+#include <vector>
 
 #include "gamelink/game_link.h"
 #include "gamelink/read_cache.h"
+#include "gamelink/snapshot_capture.h"
 #include "horses/game_layout.h"
 
 // The game values by what they hold: the numbers of their keys DATA01 to DATA15.
@@ -116,3 +118,9 @@ std::uint32_t ReachableRecords(const GameTable& table, const GameLink& link);
 inline constexpr std::size_t kGameCacheExtentCount = 2 * kGameTableCount;
 static_assert(kGameCacheExtentCount <= ReadCache::kMaxExtents);
 std::size_t GameCacheExtents(const GameLink& link, CacheExtent (&extents)[kGameCacheExtentCount]);
+
+// What a snapshot of the game takes: the four bytes of each of the fifteen values at
+// `addresses`, then every table of the list that `link`'s values locate, in the list's order, as
+// far as a refresh can read in it (its reachable records).
+std::vector<MemoryRange> GameSnapshotRanges(const std::uint32_t (&addresses)[kGameValueCount],
+                                            const GameLink& link);

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "cli/game_ranges.h"
 #include "gamelink/snapshot_capture.h"
+#include "horses/game_tables.h"
 
 namespace {
 
