@@ -20,35 +20,42 @@ constexpr CategoryName kCategories[] = {
     {"broodmares", 3},
 };
 
-// Each box option and the caption (code page 932) of the page box it stands for.
+using enum FilterBoxKind;
+
+// Each box option, the page box it stands for, and what the usage text says of it; an option
+// without words shares the usage line of the option after it.
 struct BoxOption {
     const char* option;
-    const char* caption;
+    FilterBoxKind box;
+    const char* words;
 };
 
+// clang-format off
 constexpr BoxOption kBoxOptions[] = {
-    {"--jp", "日"},    {"--us", "米"},  {"--eu", "欧"},           {"--own", "自"},
-    {"--age0", "0"},   {"--age1", "1"}, {"--age2", "2"},          {"--age3", "3"},
-    {"--older", "古"}, {"--se", "セ"},  {"--growth", "成長反映"}, {"--kana", "海外馬カナ"},
+    {"--jp",     Japan,         "Japanese horses"},
+    {"--us",     America,       "American horses"},
+    {"--eu",     Europe,        "European horses"},
+    {"--own",    Own,           "the player's own horses"},
+    {"--age0",   Age0,          nullptr},
+    {"--age1",   Age1,          "ages of young horses"},
+    {"--age2",   Age2,          nullptr},
+    {"--age3",   Age3,          "ages of racehorses"},
+    {"--older",  Older,         "racehorses of 4 and over"},
+    {"--se",     SelectedOwner, "young horses of the selected owner"},
+    {"--growth", Growth,        "apply the growth the game has in store (young, racehorses)"},
+    {"--kana",   Kana,          "foreign horses' names in kana"},
 };
+// clang-format on
 
-// The usage text on the page commands' options after the categories.
-constexpr char8_t kOptionsUsage[] =
+// The usage text on --snapshot, up to the box options.
+constexpr char8_t kSnapshotUsage[] =
     u8"\n"
     u8"export reads the running game through Zelkor.dat beside zelkor (Windows), or:\n"
     u8"  --snapshot FILE     a snapshot instead of the running game (any system)\n"
-    u8"The page's check boxes (each only where the page has it):\n"
-    u8"  --jp                日  Japanese horses\n"
-    u8"  --us                米  American horses\n"
-    u8"  --eu                欧  European horses\n"
-    u8"  --own               自  the player's own horses\n"
-    u8"  --age0, --age1      0, 1  ages of young horses\n"
-    u8"  --age2, --age3      2, 3  ages of racehorses\n"
-    u8"  --older             古  racehorses of 4 and over\n"
-    u8"  --se                セ  young horses of the selected owner\n"
-    u8"  --growth            成長反映  apply the growth the game has in store (young, "
-    u8"racehorses)\n"
-    u8"  --kana              海外馬カナ  foreign horses' names in kana\n"
+    u8"The page's check boxes (each only where the page has it):\n";
+
+// The usage text on the options of the output, after the box options.
+constexpr char8_t kOutputUsage[] =
     u8"Output:\n"
     u8"  --sort KEYS         header clicks in order, comma-separated: each a header text\n"
     u8"                      as the page shows it (馬名, SP, ...) or a list column number\n"
@@ -63,6 +70,9 @@ constexpr char8_t kOptionsUsage[] =
     u8"  --encoding ENC      cp932 (default, the page's own bytes) or utf-8 (with a\n"
     u8"                      byte-order mark)\n";
 
+// Where the words of an option start on its usage line.
+constexpr std::size_t kOptionWordsColumn = 22;
+
 // The category names for a message: "young, racehorses, stallions or broodmares".
 std::string CategoryList() {
     std::string list;
@@ -71,6 +81,24 @@ std::string CategoryList() {
         list += kCategories[i].name;
     }
     return list;
+}
+
+// The usage lines of the box options, each with the caption of its box as the page shows it.
+std::string BoxOptionsUsage() {
+    std::string text, options, captions;
+    for (const BoxOption& box : kBoxOptions) {
+        if (!options.empty()) {
+            options += ", ";
+            captions += ", ";
+        }
+        options += box.option;
+        captions += FilterBoxCaption(FilterBoxOf(box.box));
+        if (box.words == nullptr) continue;
+        text += UsageEntry(options, captions + "  " + box.words, kOptionWordsColumn);
+        options.clear();
+        captions.clear();
+    }
+    return text;
 }
 
 }  // namespace
@@ -145,13 +173,11 @@ bool ParsePageOptions(const std::vector<std::string>& args, std::size_t category
             if (arg == candidate.option) box = &candidate;
         }
         if (box != nullptr) {
-            const FilterBox* pageBox = nullptr;
-            for (const FilterBox& b : PageFilterBoxes(options.page->category)) {
-                if (std::string_view(b.caption) == box->caption) pageBox = &b;
-            }
+            const FilterBox* pageBox = FindFilterBoxOfKind(options.page->category, box->box);
             if (pageBox == nullptr) {
                 console.Error("zelkor: " + arg + ": the " + options.category->name +
-                              " page has no box " + Cp932ToUtf8(box->caption));
+                              " page has no box " +
+                              std::string(FilterBoxCaption(FilterBoxOf(box->box))));
                 return false;
             }
             options.boxes.Set(pageBox->controlId, true);
@@ -229,7 +255,8 @@ bool ParseSortKeys(const std::string& keys, const ColumnTable& table, std::int32
 }
 
 std::string PageOptionsUsage() {
-    return "CATEGORY: " + CategoryList() + ".\n" + Utf8(kOptionsUsage);
+    return "CATEGORY: " + CategoryList() + ".\n" + Utf8(kSnapshotUsage) + BoxOptionsUsage() +
+           Utf8(kOutputUsage);
 }
 
 }  // namespace cli

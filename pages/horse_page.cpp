@@ -1,6 +1,6 @@
-// The horse list pages' handlers: start state and filter boxes, the refresh button, the
-// list's cells, header clicks, type-ahead and copy, the popup menu's export, and the settings left
-// at close.
+// The horse list pages' handlers: start state and filter boxes (their captions too), the refresh
+// button, the list's cells, header clicks, type-ahead and copy, the popup menu's export, and the
+// settings left at close.
 #include "pages/horse_page.h"
 
 #include <commctrl.h>
@@ -74,8 +74,10 @@ bool CHorseListPage::OnInitDialog() {
 
     ResetSortHistory(page_.history);
 
+    // The template leaves the boxes' captions to the list of boxes that the command line shares.
     // A stored state other than 0 or 1 is not a box state; the box stays clear.
     for (const FilterBox& box : PageFilterBoxes(kind_.category)) {
+        ::SetWindowTextW(GetDlgItem(box.controlId), WideFromUtf8(FilterBoxCaption(box)).c_str());
         const bool checked = start_.checkBoxes[box.controlId - kFirstFilterBoxId] == 1;
         CheckDlgButton(box.controlId, checked ? BST_CHECKED : BST_UNCHECKED);
     }

@@ -1,40 +1,61 @@
-// The table of each page's filter boxes with their settings keys, and the HorseFilter built from
-// the boxes' states.
+// Every filter box and each page's share of them, with their settings keys, and the HorseFilter
+// built from the boxes' states.
 #include "pages/page_filter.h"
+
+#include <iterator>
 
 namespace {
 
+using enum FilterBoxKind;
+
+// The racehorses of 4 and over, as the game keeps them: two age groups.
+constexpr std::uint8_t kFourAndOverBits = kAge4Bit | kAge5AndOverBit;
+
+// Every box, in the order of FilterBoxKind: the one place that says which control shows it, its
+// caption and what it sets. The pages' lists below pick from it.
+// clang-format off
+constexpr FilterBox kEveryBox[] = {
+    {Japan,         kJapanBoxId,   u8"日",         FilterField::RegionMask,  kJapanBit},
+    {America,       kAmericaBoxId, u8"米",         FilterField::RegionMask,  kAmericaBit},
+    {Europe,        kEuropeBoxId,  u8"欧",         FilterField::RegionMask,  kEuropeBit},
+    {Own,           kOwnBoxId,     u8"自",         FilterField::OwnerMask,   kPlayerOwnerBit},
+    {Age0,          kAgeBox1Id,    u8"0",          FilterField::AgeMask,     kAge0Bit},
+    {Age1,          kAgeBox2Id,    u8"1",          FilterField::AgeMask,     kAge1Bit},
+    {Age2,          kAgeBox1Id,    u8"2",          FilterField::AgeMask,     kAge2Bit},
+    {Age3,          kAgeBox2Id,    u8"3",          FilterField::AgeMask,     kAge3Bit},
+    {Older,         kBox7Id,       u8"古",         FilterField::AgeMask,     kFourAndOverBits},
+    {SelectedOwner, kBox7Id,       u8"セ",         FilterField::OwnerMask,   kSelectedOwnerBit},
+    {Growth,        kGrowthBoxId,  u8"成長反映",   FilterField::ApplyGrowth, kGrowthOn},
+    {Kana,          kKanaBoxId,    u8"海外馬カナ", FilterField::KanaForeignNames, kKanaOn},
+};
+// clang-format on
+
+constexpr bool InKindOrder() {
+    for (std::size_t i = 0; i < std::size(kEveryBox); ++i) {
+        if (static_cast<std::size_t>(kEveryBox[i].kind) != i) return false;
+    }
+    return std::size(kEveryBox) == static_cast<std::size_t>(Kana) + 1;
+}
+static_assert(InKindOrder(), "kEveryBox holds each kind once, at its own place");
+
+constexpr const FilterBox& Box(FilterBoxKind kind) {
+    return kEveryBox[static_cast<std::size_t>(kind)];
+}
+
+// Each page's boxes in the order of its template.
 constexpr FilterBox kYoungHorseBoxes[] = {
-    {kOwnBoxId, "自", FilterField::OwnerMask, kPlayerOwnerBit},
-    {kJapanBoxId, "日", FilterField::RegionMask, kJapanBit},
-    {kAmericaBoxId, "米", FilterField::RegionMask, kAmericaBit},
-    {kEuropeBoxId, "欧", FilterField::RegionMask, kEuropeBit},
-    {kAgeBox1Id, "0", FilterField::AgeMask, kAge0Bit},
-    {kAgeBox2Id, "1", FilterField::AgeMask, kAge1Bit},
-    {kBox7Id, "セ", FilterField::OwnerMask, kSelectedOwnerBit},
-    {kGrowthBoxId, "成長反映", FilterField::ApplyGrowth, kGrowthOn},
-    {kKanaBoxId, "海外馬カナ", FilterField::KanaForeignNames, kKanaOn},
+    Box(Own),  Box(Japan),         Box(America), Box(Europe), Box(Age0),
+    Box(Age1), Box(SelectedOwner), Box(Growth),  Box(Kana),
 };
 
 constexpr FilterBox kRacehorseBoxes[] = {
-    {kOwnBoxId, "自", FilterField::OwnerMask, kPlayerOwnerBit},
-    {kJapanBoxId, "日", FilterField::RegionMask, kJapanBit},
-    {kAmericaBoxId, "米", FilterField::RegionMask, kAmericaBit},
-    {kEuropeBoxId, "欧", FilterField::RegionMask, kEuropeBit},
-    {kAgeBox1Id, "2", FilterField::AgeMask, kAge2Bit},
-    {kAgeBox2Id, "3", FilterField::AgeMask, kAge3Bit},
-    {kBox7Id, "古", FilterField::AgeMask, kAge4Bit | kAge5AndOverBit},
-    {kGrowthBoxId, "成長反映", FilterField::ApplyGrowth, kGrowthOn},
-    {kKanaBoxId, "海外馬カナ", FilterField::KanaForeignNames, kKanaOn},
+    Box(Own),  Box(Japan), Box(America), Box(Europe), Box(Age2),
+    Box(Age3), Box(Older), Box(Growth),  Box(Kana),
 };
 
 // Stallions and broodmares.
 constexpr FilterBox kBreedingBoxes[] = {
-    {kOwnBoxId, "自", FilterField::OwnerMask, kPlayerOwnerBit},
-    {kJapanBoxId, "日", FilterField::RegionMask, kJapanBit},
-    {kAmericaBoxId, "米", FilterField::RegionMask, kAmericaBit},
-    {kEuropeBoxId, "欧", FilterField::RegionMask, kEuropeBit},
-    {kKanaBoxId, "海外馬カナ", FilterField::KanaForeignNames, kKanaOn},
+    Box(Own), Box(Japan), Box(America), Box(Europe), Box(Kana),
 };
 
 bool IsBoxId(std::int32_t controlId) {
@@ -72,6 +93,21 @@ const FilterBox* FindFilterBox(HorseCategory category, std::int32_t controlId) {
         if (box.controlId == controlId) return &box;
     }
     return nullptr;
+}
+
+const FilterBox* FindFilterBoxOfKind(HorseCategory category, FilterBoxKind kind) {
+    for (const FilterBox& box : PageFilterBoxes(category)) {
+        if (box.kind == kind) return &box;
+    }
+    return nullptr;
+}
+
+const FilterBox& FilterBoxOf(FilterBoxKind kind) {
+    return Box(kind);
+}
+
+std::string_view FilterBoxCaption(const FilterBox& box) {
+    return reinterpret_cast<const char*>(box.caption);
 }
 
 const char* FilterBoxKey(std::int32_t controlId) {

@@ -28,16 +28,18 @@ std::string Describe(const HorseFilter& f) {
 TEST(PageFilterBoxes, EachPageHasItsBoxesInTemplateOrder) {
     struct Case {
         HorseCategory category;
-        std::vector<std::string> captions;
+        std::vector<std::u8string> captions;
     } const cases[] = {
-        {YoungHorseCategory, {"自", "日", "米", "欧", "0", "1", "セ", "成長反映", "海外馬カナ"}},
-        {RacehorseCategory, {"自", "日", "米", "欧", "2", "3", "古", "成長反映", "海外馬カナ"}},
-        {StallionCategory, {"自", "日", "米", "欧", "海外馬カナ"}},
-        {BroodmareCategory, {"自", "日", "米", "欧", "海外馬カナ"}},
+        {YoungHorseCategory,
+         {u8"自", u8"日", u8"米", u8"欧", u8"0", u8"1", u8"セ", u8"成長反映", u8"海外馬カナ"}},
+        {RacehorseCategory,
+         {u8"自", u8"日", u8"米", u8"欧", u8"2", u8"3", u8"古", u8"成長反映", u8"海外馬カナ"}},
+        {StallionCategory, {u8"自", u8"日", u8"米", u8"欧", u8"海外馬カナ"}},
+        {BroodmareCategory, {u8"自", u8"日", u8"米", u8"欧", u8"海外馬カナ"}},
         {static_cast<HorseCategory>(YoungHorseCategory | RacehorseCategory), {}},
     };
     for (const Case& c : cases) {
-        std::vector<std::string> captions;
+        std::vector<std::u8string> captions;
         std::vector<std::int32_t> ids;
         for (const FilterBox& box : PageFilterBoxes(c.category)) {
             captions.push_back(box.caption);
@@ -51,7 +53,7 @@ TEST(PageFilterBoxes, EachPageHasItsBoxesInTemplateOrder) {
     }
     EXPECT_EQ(FindFilterBox(StallionCategory, kBox7Id), nullptr);
     ASSERT_NE(FindFilterBox(RacehorseCategory, kAgeBox2Id), nullptr);
-    EXPECT_STREQ(FindFilterBox(RacehorseCategory, kAgeBox2Id)->caption, "3");
+    EXPECT_EQ(std::u8string_view(FindFilterBox(RacehorseCategory, kAgeBox2Id)->caption), u8"3");
     EXPECT_STREQ(FilterBoxKey(IDC_CHK1), "CHK1");
     EXPECT_STREQ(FilterBoxKey(IDC_CHK9), "CHK9");
     EXPECT_EQ(FilterBoxKey(IDC_CHK1 - 1), nullptr);

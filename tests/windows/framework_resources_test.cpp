@@ -1,5 +1,6 @@
 // The compiled resources, read back from this program's own image: the dialog templates as the
-// dialog manager sees them, the pop-up menu, the icon sizes and the manifest.
+// dialog manager sees them (with the captions that the pages give their boxes), the pop-up menu,
+// the icon sizes and the manifest.
 #include <gtest/gtest.h>
 #include <windows.h>
 // commctrl.h needs windows.h before it.
@@ -8,6 +9,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -15,6 +17,7 @@
 #include "framework/app.h"
 #include "framework/gdi.h"
 #include "resources/resource.h"
+#include "tests/windows/pages_window_harness.h"
 
 namespace {
 
@@ -213,7 +216,11 @@ TEST(FrameworkResources, PageTemplatesInTabOrder) {
           {IDC_CHK3, "欧", 148, 25, false},
           {IDC_CHK9, "海外馬カナ", 200, 50, true}}},
     };
-    for (const PageShape& page : pages) {
+    // The templates leave the boxes' captions to the pages, which set them when they are created.
+    ZelkorWindow window(FreshSettingsFile());
+    ASSERT_TRUE(window.opened);
+    for (int tab = 0; tab < static_cast<int>(std::size(pages)); ++tab) {
+        const PageShape& page = pages[tab];
         SCOPED_TRACE(page.templateId);
         const DialogTemplate t = LoadTemplate(page.templateId);
         ASSERT_TRUE(t.valid);
@@ -237,7 +244,10 @@ TEST(FrameworkResources, PageTemplatesInTabOrder) {
             const TemplateItem& box = t.items[i + 1];
             SCOPED_TRACE(want.text);
             EXPECT_EQ(box.id, static_cast<std::uint32_t>(want.id));
-            EXPECT_EQ(Cp932FromWide(box.text), want.text);
+            EXPECT_EQ(box.text, L"");
+            EXPECT_EQ(Cp932FromWide(
+                          ZelkorWindow::WindowTextW(window.dialog.Page(tab).GetDlgItem(want.id))),
+                      want.text);
             EXPECT_EQ(box.windowClass, L"BUTTON");
             EXPECT_EQ(box.style & 0x0F, static_cast<DWORD>(BS_AUTOCHECKBOX));
             EXPECT_TRUE(box.style & BS_FLAT);
