@@ -77,7 +77,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const int status = RunCli(args, console);
     FuzzCheck(status == kExitSuccess || status == kExitFailure || status == kExitUsage,
               "an exit status the tool does not have");
-    FuzzCheck(status == kExitSuccess || !console.errors.empty(), "a failure without an error line");
+    // A check that finds Zelkor.dat at fault says so in its report, which is its output.
+    const bool checkReported =
+        status == kExitFailure && args[0] == "check" && !console.printed.empty();
+    FuzzCheck(status == kExitSuccess || checkReported || !console.errors.empty(),
+              "a failure without an error line");
     FuzzCheck(status != kExitSuccess || console.errors.empty(), "a success with an error line");
     return 0;
 }
