@@ -62,10 +62,16 @@ std::string CliUsage() {
     }
     text += CommandEntry("--help", "this text");
     text += CommandEntry("--version", "the version");
-    text += "\n" + cli::PageOptionsUsage();
-    text += "\n" + cli::ConsoleOutputUsage();
+    // Appended piece by piece: GCC 12 at -O3 misreads "\n" + a temporary string as an
+    // overlapping copy (-Wrestrict).
+    for (std::string (*part)() : {&cli::PageOptionsUsage, &cli::ConsoleOutputUsage}) {
+        text += '\n';
+        text += part();
+    }
     for (const Command& command : kCommands) {
-        if (command.notes != nullptr) text += "\n" + command.notes();
+        if (command.notes == nullptr) continue;
+        text += '\n';
+        text += command.notes();
     }
     text +=
         "\n"
