@@ -9,8 +9,8 @@
 #                                           kept fails under AddressSanitizer
 #   scripts/fuzz.sh long TARGET [SECONDS]   one target for long (default 3600), resuming where
 #                                           its last long run stopped; the queue and findings
-#                                           stay in build/fuzz-runs/TARGET
-#                                           each long run adds a line to fuzz/runs.txt
+#                                           stay in build/fuzz-runs/TARGET, and the run adds
+#                                           a line to fuzz/runs.txt
 #   scripts/fuzz.sh keep TARGET             the long run's queue minimised into fuzz/corpus/TARGET
 #                                           (new inputs only, named q-<hash>), replayed there
 #   scripts/fuzz.sh total                   the executions on record per target
@@ -35,7 +35,8 @@ fi
 replay_build=$build/native
 
 usage() {
-    sed -n '2,26p' "$0" | sed 's/^# \{0,1\}//' >&2
+    # The comment block at the top of this file, without its marks.
+    awk 'NR > 1 && /^#/ { sub(/^# ?/, ""); print; next } NR > 1 { exit }' "$0" >&2
     exit 2
 }
 
