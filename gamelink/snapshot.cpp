@@ -59,21 +59,55 @@ private:
     std::uint64_t left_;
 };
 
+// The image ranges of a whole snapshot, read after its 72-byte head.
+SnapshotStatus ParseImageRanges(ByteSource& source, std::vector<ImageRange>& ranges) {
+    std::uint8_t countField[4];
+    if (!source.Take(countField, sizeof countField)) return SnapshotStatus::Truncated;
+    const std::uint32_t count = ByteReader(countField).U32(0);
+    if (std::uint64_t{count} * 8 > source.Remaining()) return SnapshotStatus::Truncated;
+    ranges.clear();
+    ranges.reserve(count);
+    for (std::uint32_t n = 0; n < count; ++n) {
+        std::uint8_t range[8];
+        if (!source.Take(range, sizeof range)) return SnapshotStatus::Truncated;
+        const ImageRange r{ByteReader(range).U32(0), ByteReader(range).U32(4)};
+        if (r.end <= r.start || (n > 0 && r.start < ranges.back().end)) {
+            return SnapshotStatus::BadImageRanges;
+        }
+        ranges.push_back(r);
+    }
+    return SnapshotStatus::Ok;
+}
+
 SnapshotStatus Parse(ByteSource& source, ImageMemory& memory,
-                     std::uint32_t (&addresses)[kGameValueCount]) {
-    std::uint8_t header[kSnapshotHeaderSize];
+                     std::uint32_t (&addresses)[kGameValueCount], SnapshotImage* image) {
+    constexpr std::size_t kHeadSize = kSnapshotHeaderSize - 4;  // up to the first count
+    std::uint8_t header[kHeadSize];
     if (!source.Take(header, sizeof header)) return SnapshotStatus::Truncated;
     if (std::memcmp(header, kSnapshotMagic, sizeof kSnapshotMagic) != 0) {
         return SnapshotStatus::BadMagic;
     }
     ByteReader fields(header);
-    if (fields.U32(8) != kSnapshotVersion) return SnapshotStatus::BadVersion;
+    const std::uint32_t version = fields.U32(8);
+    if (version != kSnapshotVersion && version != kWholeSnapshotVersion) {
+        return SnapshotStatus::BadVersion;
+    }
+    const bool whole = version == kWholeSnapshotVersion;
 
     std::uint32_t readAddresses[kGameValueCount];
     for (int i = 0; i < kGameValueCount; ++i) readAddresses[i] = fields.U32(12 + 4 * i);
-    const std::uint32_t regionCount = fields.U32(72);
+    SnapshotImage readImage;
+    readImage.whole = whole;
+    if (whole) {
+        const SnapshotStatus ranges = ParseImageRanges(source, readImage.ranges);
+        if (ranges != SnapshotStatus::Ok) return ranges;
+    }
+    std::uint8_t countField[4];
+    if (!source.Take(countField, sizeof countField)) return SnapshotStatus::Truncated;
+    const std::uint32_t regionCount = ByteReader(countField).U32(0);
     // Each region takes at least its 8-byte head and one byte.
     if (std::uint64_t{regionCount} * 9 > source.Remaining()) return SnapshotStatus::Truncated;
+    const std::uint64_t maxMemory = whole ? kWholeSnapshotMaxMemory : kSnapshotMaxMemory;
 
     ImageMemory loaded;
     std::uint64_t previousEnd = 0;
@@ -89,7 +123,7 @@ SnapshotStatus Parse(ByteSource& source, ImageMemory& memory,
         if (end > (std::uint64_t{1} << 32)) return SnapshotStatus::RegionPastEnd;
         if (n > 0 && address < previousEnd) return SnapshotStatus::RegionsOutOfOrder;
         total += length;
-        if (total > kSnapshotMaxMemory) return SnapshotStatus::TooLarge;
+        if (total > maxMemory) return SnapshotStatus::TooLarge;
         if (length > source.Remaining()) return SnapshotStatus::Truncated;
 
         std::uint8_t* bytes = nullptr;
@@ -107,6 +141,7 @@ SnapshotStatus Parse(ByteSource& source, ImageMemory& memory,
 
     memory = std::move(loaded);
     std::memcpy(addresses, readAddresses, sizeof readAddresses);
+    if (image != nullptr) *image = std::move(readImage);
     return SnapshotStatus::Ok;
 }
 
@@ -131,12 +166,29 @@ private:
     std::FILE* file_;
 };
 
-void Header(const ImageMemory& memory, const std::uint32_t (&addresses)[kGameValueCount],
-            std::uint8_t (&header)[kSnapshotHeaderSize]) {
-    std::memcpy(header, kSnapshotMagic, sizeof kSnapshotMagic);
-    PutWord(header + 8, kSnapshotVersion);
-    for (int i = 0; i < kGameValueCount; ++i) PutWord(header + 12 + 4 * i, addresses[i]);
-    PutWord(header + 72, static_cast<std::uint32_t>(memory.Regions().size()));
+// Everything before the first region: the header, and for a whole snapshot its image ranges.
+std::vector<std::uint8_t> Header(const ImageMemory& memory,
+                                 const std::uint32_t (&addresses)[kGameValueCount],
+                                 const SnapshotImage* image) {
+    const bool whole = image != nullptr && image->whole;
+    std::vector<std::uint8_t> header(kSnapshotHeaderSize - 4);
+    std::memcpy(header.data(), kSnapshotMagic, sizeof kSnapshotMagic);
+    PutWord(header.data() + 8, whole ? kWholeSnapshotVersion : kSnapshotVersion);
+    for (int i = 0; i < kGameValueCount; ++i) PutWord(header.data() + 12 + 4 * i, addresses[i]);
+    const auto putWord = [&header](std::uint32_t value) {
+        std::uint8_t word[4];
+        PutWord(word, value);
+        header.insert(header.end(), word, word + sizeof word);
+    };
+    if (whole) {
+        putWord(static_cast<std::uint32_t>(image->ranges.size()));
+        for (const ImageRange& r : image->ranges) {
+            putWord(r.start);
+            putWord(r.end);
+        }
+    }
+    putWord(static_cast<std::uint32_t>(memory.Regions().size()));
+    return header;
 }
 
 void RegionHead(const ImageMemory::Region& region, std::uint8_t (&head)[8]) {
@@ -172,19 +224,22 @@ const char* SnapshotStatusText(SnapshotStatus status) {
             return "the snapshot holds more memory than a game snapshot can";
         case SnapshotStatus::OutOfMemory:
             return "not enough memory for the snapshot";
+        case SnapshotStatus::BadImageRanges:
+            return "the snapshot's image ranges overlap, are not in ascending order or end "
+                   "before they start";
     }
     return "unknown snapshot status";
 }
 
 SnapshotStatus ParseSnapshot(const std::uint8_t* data, std::size_t size, ImageMemory& memory,
-                             std::uint32_t (&addresses)[kGameValueCount]) {
+                             std::uint32_t (&addresses)[kGameValueCount], SnapshotImage* image) {
     if (data == nullptr) size = 0;
     BufferSource source(data, size);
-    return Parse(source, memory, addresses);
+    return Parse(source, memory, addresses, image);
 }
 
 SnapshotStatus LoadSnapshot(const std::filesystem::path& path, ImageMemory& memory,
-                            std::uint32_t (&addresses)[kGameValueCount]) {
+                            std::uint32_t (&addresses)[kGameValueCount], SnapshotImage* image) {
     std::error_code error;
     const std::uintmax_t size = std::filesystem::file_size(path, error);
     if (error) return SnapshotStatus::OpenFailed;
@@ -192,17 +247,24 @@ SnapshotStatus LoadSnapshot(const std::filesystem::path& path, ImageMemory& memo
     if (file == nullptr) return SnapshotStatus::OpenFailed;
     FileCloser closer(file);
     FileSource source(file, size);
-    const SnapshotStatus status = Parse(source, memory, addresses);
+    // Parsed into locals, so that a file that changed while it was read replaces nothing.
+    ImageMemory loaded;
+    std::uint32_t loadedAddresses[kGameValueCount];
+    SnapshotImage loadedImage;
+    const SnapshotStatus status = Parse(source, loaded, loadedAddresses, &loadedImage);
     // A file that grew while it was read is not the file that was measured.
-    if (status == SnapshotStatus::Ok && !source.AtEnd()) return SnapshotStatus::OpenFailed;
+    if (status != SnapshotStatus::Ok) return status;
+    if (!source.AtEnd()) return SnapshotStatus::OpenFailed;
+    memory = std::move(loaded);
+    std::memcpy(addresses, loadedAddresses, sizeof loadedAddresses);
+    if (image != nullptr) *image = std::move(loadedImage);
     return status;
 }
 
 std::vector<std::uint8_t> SnapshotBytes(const ImageMemory& memory,
-                                        const std::uint32_t (&addresses)[kGameValueCount]) {
-    std::uint8_t header[kSnapshotHeaderSize];
-    Header(memory, addresses, header);
-    std::vector<std::uint8_t> bytes(header, header + sizeof header);
+                                        const std::uint32_t (&addresses)[kGameValueCount],
+                                        const SnapshotImage* image) {
+    std::vector<std::uint8_t> bytes = Header(memory, addresses, image);
     for (const ImageMemory::Region& region : memory.Regions()) {
         std::uint8_t head[8];
         RegionHead(region, head);
@@ -214,20 +276,22 @@ std::vector<std::uint8_t> SnapshotBytes(const ImageMemory& memory,
 
 SnapshotStatus SaveSnapshot(const std::filesystem::path& path, const ImageMemory& memory,
                             const std::uint32_t (&addresses)[kGameValueCount],
-                            OutputFileSystem& files) {
+                            OutputFileSystem& files, const SnapshotImage* image) {
     // Nothing is written that the loader would refuse.
+    const bool whole = image != nullptr && image->whole;
     std::uint64_t total = 0;
     for (const ImageMemory::Region& region : memory.Regions()) total += region.bytes.size();
-    if (total > kSnapshotMaxMemory) return SnapshotStatus::TooLarge;
+    if (total > (whole ? kWholeSnapshotMaxMemory : kSnapshotMaxMemory)) {
+        return SnapshotStatus::TooLarge;
+    }
 
     // A file is written beside the target and moved over it only when complete, so a failed
     // save never destroys a snapshot that was there before.
     const OutputStatus status = WriteOutputFile(
         path.c_str(),
-        [&memory, &addresses](OutputFile& out) {
-            std::uint8_t header[kSnapshotHeaderSize];
-            Header(memory, addresses, header);
-            bool ok = out.Write(reinterpret_cast<const char*>(header), sizeof header);
+        [&memory, &addresses, image](OutputFile& out) {
+            const std::vector<std::uint8_t> header = Header(memory, addresses, image);
+            bool ok = out.Write(reinterpret_cast<const char*>(header.data()), header.size());
             for (const ImageMemory::Region& region : memory.Regions()) {
                 if (!ok) break;
                 std::uint8_t head[8];

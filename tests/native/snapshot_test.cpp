@@ -49,6 +49,21 @@ Bytes HandMade(std::uint32_t count, std::vector<RegionSpec> regions, const char*
     return bytes;
 }
 
+// A hand-made whole snapshot: `imageCount` and the image ranges as pairs of start and end, then
+// one region of four bytes.
+Bytes HandMadeWhole(std::uint32_t imageCount, std::vector<std::uint32_t> image) {
+    Bytes bytes(kSnapshotMagic, kSnapshotMagic + 8);
+    Append(bytes, 2);
+    for (std::uint32_t i = 1; i <= 15; ++i) Append(bytes, 0);
+    Append(bytes, imageCount);
+    for (std::uint32_t word : image) Append(bytes, word);
+    Append(bytes, 1);
+    Append(bytes, 0x1000);
+    Append(bytes, 4);
+    bytes.insert(bytes.end(), 4, 0xAB);
+    return bytes;
+}
+
 class SnapshotFileTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -85,6 +100,46 @@ TEST(SnapshotFormat, BytesFollowTheLayout) {
     expected.insert(expected.end(), region, region + sizeof region);
     EXPECT_EQ(SnapshotBytes(memory, addresses), expected);
     EXPECT_EQ(std::memcmp(expected.data(), "ZLKSNAP1\x01\0\0\0\x10\0\0\0", 16), 0);
+}
+
+TEST(SnapshotFormat, WholeSnapshotBytesAddTheImageRangesBeforeTheRegions) {
+    ImageMemory memory;
+    memory.Map(0x00401000, 1)[0] = 9;
+    const std::uint32_t addresses[kGameValueCount] = {};
+    SnapshotImage image;
+    image.whole = true;
+    image.ranges = {{0x00400000, 0x00402000}, {0x00403000, 0x00404000}};
+
+    Bytes expected(kSnapshotMagic, kSnapshotMagic + 8);
+    Append(expected, 2);
+    for (std::uint32_t a : addresses) Append(expected, a);
+    for (std::uint32_t word :
+         {2u, 0x00400000u, 0x00402000u, 0x00403000u, 0x00404000u, 1u, 0x00401000u, 1u}) {
+        Append(expected, word);
+    }
+    expected.push_back(9);
+    const Bytes bytes = SnapshotBytes(memory, addresses, &image);
+    EXPECT_EQ(bytes, expected);
+
+    // It loads back with its ranges, and a version-1 file says it has none.
+    ImageMemory loaded;
+    std::uint32_t loadedAddresses[kGameValueCount];
+    SnapshotImage loadedImage;
+    ASSERT_EQ(ParseSnapshot(bytes.data(), bytes.size(), loaded, loadedAddresses, &loadedImage),
+              SnapshotStatus::Ok);
+    EXPECT_TRUE(loadedImage.whole);
+    ASSERT_EQ(loadedImage.ranges.size(), 2u);
+    EXPECT_EQ(loadedImage.ranges[1].start, 0x00403000u);
+    EXPECT_EQ(loadedImage.ranges[1].end, 0x00404000u);
+    std::uint8_t byte = 0;
+    EXPECT_TRUE(loaded.Read(0x00401000, &byte, 1));
+    EXPECT_EQ(byte, 9);
+
+    const Bytes old = SnapshotBytes(memory, addresses);
+    ASSERT_EQ(ParseSnapshot(old.data(), old.size(), loaded, loadedAddresses, &loadedImage),
+              SnapshotStatus::Ok);
+    EXPECT_FALSE(loadedImage.whole);
+    EXPECT_TRUE(loadedImage.ranges.empty());
 }
 
 TEST_F(SnapshotFileTest, SavedWorldLoadsBackAndReadsLikeTheGame) {
@@ -136,7 +191,7 @@ TEST_F(SnapshotFileTest, DamagedFilesAreRejectedAndNothingIsTaken) {
         {"header cut short", Bytes(header.begin(), header.begin() + 75), SnapshotStatus::Truncated},
         {"other magic", HandMade(0, {}, "ZLKSNAP2"), SnapshotStatus::BadMagic},
         {"text file", Bytes(100, 'a'), SnapshotStatus::BadMagic},
-        {"version 2", HandMade(0, {}, "ZLKSNAP1", 2), SnapshotStatus::BadVersion},
+        {"version 3", HandMade(0, {}, "ZLKSNAP1", 3), SnapshotStatus::BadVersion},
         {"version 0", HandMade(0, {}, "ZLKSNAP1", 0), SnapshotStatus::BadVersion},
         {"region missing", HandMade(1, {}), SnapshotStatus::Truncated},
         {"region bytes cut", HandMade(1, {{0x1000, 16, 15}}), SnapshotStatus::Truncated},
@@ -157,6 +212,18 @@ TEST_F(SnapshotFileTest, DamagedFilesAreRejectedAndNothingIsTaken) {
          SnapshotStatus::EmptyRegion},
         {"byte after the last region", HandMade(1, {{0x1000, 4, 5}}),
          SnapshotStatus::TrailingBytes},
+        {"whole: image ranges missing", HandMadeWhole(9, {0x400000, 0x401000}),
+         SnapshotStatus::Truncated},
+        {"whole: image count of four billion", HandMadeWhole(0xFFFFFFFF, {}),
+         SnapshotStatus::Truncated},
+        {"whole: image range ends where it starts", HandMadeWhole(1, {0x400000, 0x400000}),
+         SnapshotStatus::BadImageRanges},
+        {"whole: image range ends before it starts", HandMadeWhole(1, {0x401000, 0x400000}),
+         SnapshotStatus::BadImageRanges},
+        {"whole: image ranges overlap", HandMadeWhole(2, {0x400000, 0x402000, 0x401000, 0x403000}),
+         SnapshotStatus::BadImageRanges},
+        {"whole: image ranges descend", HandMadeWhole(2, {0x500000, 0x501000, 0x400000, 0x401000}),
+         SnapshotStatus::BadImageRanges},
     };
     for (const auto& c : cases) {
         // A memory and addresses that must come out untouched.
