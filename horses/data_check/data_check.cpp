@@ -149,8 +149,11 @@ int DataCheckReport::FineCount() const {
 
 DataCheckReport CheckGameData(GameMemory& memory,
                               const std::uint32_t (&addresses)[kGameValueCount]) {
-    const GameImage game = ReadGameImage(memory, addresses);
+    return data_check::JudgeGameImage(ReadGameImage(memory, addresses), addresses);
+}
 
+DataCheckReport data_check::JudgeGameImage(const GameImage& game,
+                                           const std::uint32_t (&addresses)[kGameValueCount]) {
     Evidence evidence;
     CollectOwnEvidence(game, evidence);
     bool implausible[kKeySlots] = {};

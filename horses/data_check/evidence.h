@@ -85,6 +85,11 @@ struct GameImage {
 // each table that a value locates with ReadTableImage.
 GameImage ReadGameImage(GameMemory& memory, const std::uint32_t (&addresses)[kGameValueCount]);
 
+// Applies every rule to `game` and decides which values to blame: the check of the values kept at
+// `addresses`, once their tables are read.
+DataCheckReport JudgeGameImage(const GameImage& game,
+                               const std::uint32_t (&addresses)[kGameValueCount]);
+
 constexpr std::size_t kProblemCount =
     static_cast<std::size_t>(DataProblem::UnreadableRecordPointedAt) + 1;
 

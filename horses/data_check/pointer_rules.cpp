@@ -97,11 +97,14 @@ private:
         if (good) pedigrees_.push_back(index);
     }
 
-    // A historical index of a horse: the entry is read, and followed when it can be.
+    // A historical index of a horse: the entry is read and names a pedigree (an entry of zeros
+    // names none, as a record of zeros does in the other tables), and is followed when it can be.
     void Historical(int from, std::uint32_t index) {
         if (index >= kHistoricalCapacity || !Mapped(from, kHistoricalHorses, index)) return;
-        e_.Pointer(from, kHistoricalHorses).Count(DataProblem::None);
-        historical_.push_back(index);
+        const bool named = !g_.tables[kHistoricalHorses].IsBlank(index);
+        e_.Pointer(from, kHistoricalHorses)
+            .Count(named ? DataProblem::None : DataProblem::BlankRecordPointedAt);
+        if (named) historical_.push_back(index);
     }
 
     void Sire(int from, std::uint32_t index) {

@@ -1,0 +1,647 @@
+// The search for the fifteen words: the static words of the game's image, the tables each of
+// them may lead to screened by their own records, and then the combinations judged by the check,
+// one key at a time, until the choices settle.
+#include "horses/locate/locate.h"
+
+#include <algorithm>
+#include <initializer_list>
+#include <utility>
+
+#include "base/byte_reader.h"
+#include "horses/data_check/evidence.h"
+#include "horses/game_tables.h"
+
+using namespace data_check;
+using namespace game_value;
+
+namespace {
+
+// The image is read in blocks of this size.
+constexpr std::uint32_t kReadBlock = 256 * 1024;
+// The first bytes of a table that are looked at before the whole table is read.
+constexpr std::uint32_t kPrefixBytes = 16 * 1024;
+// How far from a word holding the dictionary's address its count is looked for, in bytes.
+constexpr std::uint32_t kCountReach = 16;
+// The choices settle within a few rounds; a search that keeps changing stops after this many.
+constexpr int kMaxRounds = 4;
+// Progress is reported in thousandths: reading the image, screening, judging.
+constexpr std::uint32_t kProgressTotal = 1000;
+constexpr std::uint32_t kReadShare = 200;
+constexpr std::uint32_t kScreenShare = 400;
+
+struct StaticWord {
+    std::uint32_t value;
+    std::uint32_t address;
+    bool operator<(const StaticWord& o) const {
+        return value != o.value ? value < o.value : address < o.address;
+    }
+};
+
+// Tables that show what they are by what they hold: at least one record keeps their own rules.
+// The others hold nothing their own rules look at, and are known by what leads to them.
+bool ShowsItself(int key) {
+    switch (key) {
+        case kYoungHorses:
+        case kRacehorses:
+        case kStallions:
+        case kBroodmares:
+        case kSireLines:
+        case kNamePieces:
+        case kFemaleFamilies:
+        case kFemaleLines:
+            return true;
+        default:
+            return false;
+    }
+}
+
+// The tables whose candidates are many (any stretch of memory passes their own rules), and which
+// are therefore only tried where the horses' indices into them can be read.
+bool ReachedFromHorses(int key) {
+    return key == kAbilities || key == kPedigrees || key == kHistoricalHorses;
+}
+
+constexpr std::uint32_t Bits(std::initializer_list<int> keys) {
+    std::uint32_t bits = 0;
+    for (int key : keys) bits |= 1u << key;
+    return bits;
+}
+
+// The tables whose indices a probe of each key follows: the key's own table, the tables whose
+// indices lead into it, and those that the rules pass through on the way.
+constexpr std::uint32_t kProbeTrust[kGameValueCount + 1] = {
+    0,
+    Bits({kYoungHorses, kYoungHorseGrowth}),
+    Bits({kRacehorses, kRacehorseGrowth}),
+    Bits({kYoungHorses, kRacehorses, kStallions, kBroodmares}),
+    Bits({kYoungHorses, kRacehorses, kBroodmares}),
+    Bits({kYoungHorses, kRacehorses, kStallions, kBroodmares}),
+    Bits({kStallions, kBroodmares, kPedigrees, kHistoricalHorses}),
+    Bits({kStallions, kBroodmares, kPedigrees}),
+    Bits({kRacehorses, kStallions, kBroodmares, kPedigrees}),
+    Bits({kRacehorses, kStallions, kBroodmares, kPedigrees}),
+    Bits({kRacehorses, kStallions, kBroodmares, kPedigrees}),
+    Bits({kYoungHorses, kRacehorses, kStallions, kBroodmares, kHistoricalHorses}),
+    Bits({kRacehorseGrowth}),
+    Bits({kYoungHorseGrowth}),
+    Bits({kStallions, kBroodmares, kPedigrees}),
+    Bits({kStallions, kBroodmares, kPedigrees, kFemaleFamilies}),
+};
+
+// The records a table is screened at: its capacity; the dictionary as far as a count may reach.
+std::uint32_t ScreenRecords(const GameTable& t) {
+    return TableRecords(t, kFirstFreeNamePiece);
+}
+
+// The tally of a table's own rules on it alone.
+Tally OwnTallyOf(TableImage& image, int key) {
+    GameImage g;
+    g.valueRead[key] = true;
+    g.values[key] = image.address;
+    g.tables[key] = std::move(image);
+    Evidence evidence;
+    CollectOwnEvidence(g, evidence);
+    image = std::move(g.tables[key]);
+    return evidence.Own(key);
+}
+
+// The highest index + 1 that the horses of category table `from` hold into table `to`.
+std::uint32_t IndexReach(const TableImage& from, int fromKey, int to) {
+    std::uint32_t reach = 0;
+    const auto note = [&reach](std::uint32_t index, std::uint32_t limit) {
+        if (index < limit) reach = std::max(reach, index + 1);
+    };
+    for (std::uint32_t i = 0; i < from.mapped; ++i) {
+        if (from.IsBlank(i)) continue;
+        std::uint32_t ability = kEmptyAbilityIndex, pedigree = 0x10000,
+                      historical[2] = {kHistoricalCapacity, kHistoricalCapacity};
+        bool active = true;
+        if (fromKey == kYoungHorses) {
+            const YoungHorseRecord r = from.Decode(i, DecodeYoungHorseRecord);
+            ability = r.abilityIndex;
+            historical[0] = r.historicalIndex;
+        } else if (fromKey == kRacehorses) {
+            const RacehorseRecord r = from.Decode(i, DecodeRacehorseRecord);
+            ability = r.abilityIndex;
+            historical[0] = r.historicalIndex;
+        } else if (fromKey == kStallions) {
+            const StallionRecord r = from.Decode(i, DecodeStallionRecord);
+            ability = r.abilityIndex;
+            pedigree = r.pedigreeIndex;
+            historical[0] = r.historicalIndex;
+            active = r.inactive == 0;
+        } else {
+            const BroodmareRecord r = from.Decode(i, DecodeBroodmareRecord);
+            ability = r.abilityIndex;
+            pedigree = r.pedigreeIndex;
+            historical[0] = r.historicalIndex;
+            historical[1] = r.matingHistoricalIndex;
+            active = r.inactive == 0;
+        }
+        if (ability == kEmptyAbilityIndex || !active) continue;
+        if (to == kAbilities) note(ability, kEmptyAbilityIndex);
+        if (to == kPedigrees) note(pedigree, 0x10000);
+        if (to == kHistoricalHorses) {
+            for (std::uint32_t h : historical) note(h, kHistoricalCapacity);
+        }
+    }
+    return reach;
+}
+
+// A value that may be a table's address, with the table as read there while it is held.
+struct Candidate {
+    std::uint32_t value = 0;
+    std::uint32_t sound = 0;  // records that kept the table's own rules
+    TableImage image;
+    bool held = false;
+};
+
+class Search {
+public:
+    Search(GameMemory& memory, const GameMemoryMap& map, LocateProgress* progress)
+        : memory_(memory), map_(map), progress_(progress) {}
+
+    LocateReport Run() {
+        report_.imageKnown = !map_.image.empty();
+        if (!report_.imageKnown) return report_;
+        if (!ReadStaticWords() || !ScreenTables() || !Settle()) {
+            report_.cancelled = true;
+            return report_;
+        }
+        Conclude();
+        return report_;
+    }
+
+private:
+    bool Advance(std::uint32_t done) {
+        return progress_ == nullptr ||
+               progress_->Advance(std::min(done, kProgressTotal), kProgressTotal);
+    }
+
+    // Every aligned word of the image that is readable: those that lead into readable memory,
+    // and those small enough to be the dictionary's count.
+    bool ReadStaticWords() {
+        std::uint64_t imageBytes = 0, done = 0;
+        for (const ImageRange& r : map_.image) imageBytes += r.end - r.start;
+        std::vector<std::uint8_t> block;
+        for (const ImageRange& image : map_.image) {
+            for (const MemoryRange& readable : map_.readable) {
+                const std::uint64_t start = std::max<std::uint64_t>(image.start, readable.address);
+                const std::uint64_t end = std::min<std::uint64_t>(
+                    image.end, std::uint64_t{readable.address} + readable.length);
+                for (std::uint64_t at = (start + 3) / 4 * 4; at + 4 <= end; at += kReadBlock) {
+                    const auto size =
+                        static_cast<std::size_t>(std::min<std::uint64_t>(kReadBlock, end - at));
+                    block.resize(size);
+                    const std::size_t got = ReadMappedPrefix(
+                        memory_, static_cast<std::uint32_t>(at), block.data(), size);
+                    for (std::size_t i = 0; i + 4 <= got; i += 4) {
+                        Note(static_cast<std::uint32_t>(at + i), ByteReader(block).U32(i));
+                    }
+                    report_.staticWords += got / 4;
+                    done += size;
+                    if (!Advance(static_cast<std::uint32_t>(done * kReadShare / imageBytes)))
+                        return false;
+                }
+            }
+        }
+        std::sort(pointers_.begin(), pointers_.end());
+        std::sort(counts_.begin(), counts_.end(),
+                  [](const StaticWord& a, const StaticWord& b) { return a.address < b.address; });
+        return true;
+    }
+
+    void Note(std::uint32_t address, std::uint32_t value) {
+        if (value >= 1 && value <= kFirstFreeNamePiece) counts_.push_back({value, address});
+        if (value % 4 == 0 && map_.Readable(value, 1)) pointers_.push_back({value, address});
+    }
+
+    // The candidates of every table: the values of the static words at which the table can be
+    // read as far as it must be, and whose records keep its own rules.
+    bool ScreenTables() {
+        std::vector<std::uint32_t> values;
+        for (const StaticWord& w : pointers_) {
+            if (values.empty() || values.back() != w.value) values.push_back(w.value);
+        }
+        std::uint32_t step = 0;
+        for (const GameTable& table : kGameTables) {
+            const int key = table.addressValue;
+            const std::uint32_t records = ScreenRecords(table);
+            for (std::uint32_t value : values) {
+                const std::uint64_t needed =
+                    std::uint64_t{table.walked ? records : 1} * table.recordSize;
+                if (!map_.Readable(value, needed)) continue;
+                Candidate c;
+                c.value = value;
+                if (ShowsItself(key) && !ReadAndScreen(table, c)) continue;
+                cands_[key].push_back(std::move(c));
+            }
+            // The table whose own records keep the rules best comes first.
+            std::stable_sort(
+                cands_[key].begin(), cands_[key].end(),
+                [](const Candidate& a, const Candidate& b) { return a.sound > b.sound; });
+            ++step;
+            if (!Advance(kReadShare +
+                         static_cast<std::uint32_t>(step * kScreenShare / kGameTableCount)))
+                return false;
+        }
+        return true;
+    }
+
+    // Reads a candidate: first its first records, then all of it. False when it cannot be read
+    // as far as it must, or its own records break the rules.
+    bool ReadAndScreen(const GameTable& table, Candidate& c) {
+        const int key = table.addressValue;
+        const std::uint32_t records = ScreenRecords(table);
+        const std::uint32_t prefixRecords =
+            std::min(records, std::max(1u, kPrefixBytes / table.recordSize));
+        if (prefixRecords < records) {
+            TableImage prefix = ReadTableImage(memory_, table, c.value, prefixRecords);
+            if (!prefix.readable || TooMany(OwnTallyOf(prefix, key))) return false;
+        }
+        c.image = ReadTableImage(memory_, table, c.value, records);
+        if (!c.image.readable) return false;
+        const Tally own = OwnTallyOf(c.image, key);
+        c.sound = own.checked - own.failed;
+        if (TooMany(own) || (ShowsItself(key) && c.sound == 0)) return false;
+        c.held = true;
+        return true;
+    }
+
+    // Reads a candidate that is not held.
+    bool Hold(int key, Candidate& c) {
+        if (c.held) return c.image.readable;
+        const GameTable& table = *TableOfGameValue(key);
+        c.image = ReadTableImage(memory_, table, c.value, ScreenRecords(table));
+        c.held = true;
+        return c.image.readable;
+    }
+
+    // Lets go of a candidate that shows itself only by what leads to it; it is read again when
+    // it is tried again.
+    void Release(int key, Candidate& c) {
+        if (ShowsItself(key)) return;
+        c.image = TableImage{};
+        c.held = false;
+    }
+
+    // The records that a table reached from the horses must hold at least: as far as every
+    // candidate of some category table leads into it.
+    std::uint32_t NeededRecords(int key) const {
+        std::uint32_t needed = 1;
+        for (int from : {kYoungHorses, kRacehorses, kStallions, kBroodmares}) {
+            if (cands_[from].empty()) continue;
+            std::uint32_t least = 0xFFFFFFFFu;
+            for (const Candidate& c : cands_[from]) {
+                least = std::min(least, IndexReach(c.image, from, key));
+            }
+            needed = std::max(needed, least);
+        }
+        return needed;
+    }
+
+    // The words near a word holding the dictionary's address `dictionary` whose values may be
+    // its count, nearest first.
+    std::vector<StaticWord> CountWords(std::uint32_t dictionary) const {
+        std::vector<StaticWord> near;
+        const auto [first, last] = std::equal_range(
+            pointers_.begin(), pointers_.end(), StaticWord{dictionary, 0},
+            [](const StaticWord& a, const StaticWord& b) { return a.value < b.value; });
+        for (auto w = first; w != last; ++w) {
+            for (const StaticWord& c : counts_) {
+                const std::uint32_t distance =
+                    c.address > w->address ? c.address - w->address : w->address - c.address;
+                if (distance > 0 && distance <= kCountReach) near.push_back(c);
+            }
+        }
+        std::stable_sort(near.begin(), near.end(), [](const StaticWord& a, const StaticWord& b) {
+            return a.value < b.value;
+        });
+        near.erase(std::unique(
+                       near.begin(), near.end(),
+                       [](const StaticWord& a, const StaticWord& b) { return a.value == b.value; }),
+                   near.end());
+        return near;
+    }
+
+    // The current choices with `key` taken at its candidate `index` (or, for the count, at
+    // `count`), moved into `game` for judging; Restore moves them back.
+    struct Trying {
+        int choice[kKeySlots];
+        std::uint32_t readRecords = 0, readMapped = 0;
+        bool readReadable = false;
+    };
+
+    void Assemble(int key, int index, std::uint32_t count, GameImage& game, Trying& t) {
+        std::copy(std::begin(chosen_), std::end(chosen_), t.choice);
+        std::uint32_t dictionaryCount = count_;
+        if (key == kNamePieceCount) {
+            dictionaryCount = count;
+        } else {
+            t.choice[key] = index;
+        }
+        if (key == kNamePieces) {
+            const std::vector<StaticWord> counts = CountWords(cands_[key][index].value);
+            dictionaryCount = counts.empty() ? 0 : counts.front().value;
+        }
+        for (const GameTable& table : kGameTables) game.tables[table.addressValue].table = &table;
+        for (int k = 1; k <= kGameValueCount; ++k) {
+            if (k == kNamePieceCount || t.choice[k] < 0) continue;
+            Candidate& c = cands_[k][t.choice[k]];
+            if (!Hold(k, c)) continue;
+            game.valueRead[k] = true;
+            game.values[k] = c.value;
+            game.tables[k] = std::move(c.image);
+        }
+        if (dictionaryCount != 0) {
+            game.valueRead[kNamePieceCount] = true;
+            game.values[kNamePieceCount] = dictionaryCount;
+            game.dictionaryCount = dictionaryCount;
+            game.countSensible = dictionaryCount <= kFirstFreeNamePiece;
+        }
+        // The dictionary was read as far as any count may reach; the check sees it as far as
+        // this count says.
+        TableImage& dictionary = game.tables[kNamePieces];
+        t.readRecords = dictionary.records;
+        t.readMapped = dictionary.mapped;
+        t.readReadable = dictionary.readable;
+        if (game.valueRead[kNamePieces] && game.countSensible) {
+            dictionary.records = TableRecords(*dictionary.table, dictionaryCount);
+            dictionary.mapped = std::min(dictionary.mapped, dictionary.records);
+            dictionary.readable = dictionary.mapped > 0 || dictionary.records == 0;
+        }
+    }
+
+    void Restore(GameImage& game, const Trying& t) {
+        TableImage& dictionary = game.tables[kNamePieces];
+        dictionary.records = t.readRecords;
+        dictionary.mapped = t.readMapped;
+        dictionary.readable = t.readReadable;
+        for (int k = 1; k <= kGameValueCount; ++k) {
+            if (k != kNamePieceCount && t.choice[k] >= 0 && game.valueRead[k]) {
+                cands_[k][t.choice[k]].image = std::move(game.tables[k]);
+            }
+        }
+    }
+
+    // What the check says of the current choices with `key` taken at a candidate.
+    struct Verdict {
+        bool fine = false;
+        int fineCount = 0;
+    };
+
+    Verdict Trial(int key, int index, std::uint32_t count) {
+        GameImage game;
+        Trying trying;
+        Assemble(key, index, count, game, trying);
+        const std::uint32_t addresses[kGameValueCount] = {};
+        const DataCheckReport report = JudgeGameImage(game, addresses);
+        Restore(game, trying);
+        ++report_.trials;
+        return {report.Key(key).verdict == DataVerdict::Fine, report.FineCount()};
+    }
+
+    // How the indices that lead into a candidate, and out of it, fare: only the tables that
+    // bear on the key are followed, so a probe costs a fraction of a whole check.
+    enum class Probe : std::uint8_t { Sound, Tolerated, Failing };
+
+    Probe ProbeCandidate(int key, int index, std::uint32_t count) {
+        GameImage game;
+        Trying trying;
+        Assemble(key, index, count, game, trying);
+        bool ignored[kKeySlots];
+        for (int k = 0; k < kKeySlots; ++k) ignored[k] = (kProbeTrust[key] & (1u << k)) == 0;
+        Evidence evidence;
+        CollectPointerEvidence(game, ignored, evidence);
+        Restore(game, trying);
+        // The count is judged through what leads into the dictionary as well.
+        const auto involves = [key](const PointerTally& t) {
+            return t.from == key || t.to == key || (key == kNamePieceCount && t.to == kNamePieces);
+        };
+        bool any = false, sound = true, tolerated = true;
+        for (const PointerTally& t : evidence.pointers) {
+            if (!involves(t) || t.checked == 0) continue;
+            any = true;
+            sound &= Sound(t);
+            tolerated &= !TooMany(t);
+        }
+        if (any && sound) return Probe::Sound;
+        return tolerated ? Probe::Tolerated : Probe::Failing;
+    }
+
+    // Probes the candidates of `pool` and returns those that come out sound.
+    std::vector<int> SoundOnes(int key, const std::vector<int>& pool,
+                               const std::vector<StaticWord>& counts) {
+        std::vector<int> sound;
+        for (int i : pool) {
+            const Probe p = key == kNamePieceCount ? ProbeCandidate(key, -1, counts[i].value)
+                                                   : ProbeCandidate(key, i, 0);
+            if (p == Probe::Sound) sound.push_back(i);
+        }
+        return sound;
+    }
+
+    // Judges every candidate of `key` with the other choices as they stand, keeps those that
+    // come out fine with the most keys fine overall, and takes the first. True when the choice
+    // changed.
+    bool Choose(int key) {
+        std::vector<int> pool, tried;
+        std::vector<Verdict> verdicts;
+        std::vector<StaticWord> counts;
+        if (key == kNamePieceCount) {
+            if (chosen_[kNamePieces] >= 0) {
+                counts = CountWords(cands_[kNamePieces][chosen_[kNamePieces]].value);
+            }
+            for (std::size_t i = 0; i < counts.size(); ++i) pool.push_back(static_cast<int>(i));
+        } else {
+            const std::uint32_t needed = ReachedFromHorses(key) ? NeededRecords(key) : 1;
+            const std::uint32_t recordSize = TableOfGameValue(key)->recordSize;
+            for (std::size_t i = 0; i < cands_[key].size(); ++i) {
+                if (map_.Readable(cands_[key][i].value, std::uint64_t{needed} * recordSize))
+                    pool.push_back(static_cast<int>(i));
+            }
+            // A table known only by what leads to it has many candidates: where the indices
+            // into some of them are sound, only those are judged whole.
+            if (!ShowsItself(key)) {
+                std::vector<int> sound = SoundOnes(key, pool, counts);
+                if (!sound.empty()) pool = std::move(sound);
+            }
+        }
+        for (int i : pool) {
+            tried.push_back(i);
+            verdicts.push_back(Trial(key, key == kNamePieceCount ? -1 : i,
+                                     key == kNamePieceCount ? counts[i].value : 0));
+            if (!verdicts.back().fine && key != kNamePieceCount) Release(key, cands_[key][i]);
+        }
+        int best = -1;
+        for (const Verdict& v : verdicts) {
+            if (v.fine) best = std::max(best, v.fineCount);
+        }
+        std::vector<int> qualified;
+        for (std::size_t i = 0; i < tried.size(); ++i) {
+            if (verdicts[i].fine && verdicts[i].fineCount == best) qualified.push_back(tried[i]);
+        }
+        // Where the check cannot tell several apart, those whose indices are sound go before
+        // those whose indices only fail less often than it tolerates.
+        if (qualified.size() > 1) {
+            std::vector<int> sound = SoundOnes(key, qualified, counts);
+            if (!sound.empty()) qualified = std::move(sound);
+        }
+        // Memory whose records show themselves as a table of another kind is not taken for a
+        // table known only by what leads to it.
+        if (qualified.size() > 1 && !ShowsItself(key) && key != kNamePieceCount) {
+            std::vector<int> plain;
+            for (int i : qualified) {
+                if (!ShowsAsAnotherTable(cands_[key][i].value)) plain.push_back(i);
+            }
+            if (!plain.empty()) qualified = std::move(plain);
+        }
+        // A table that the program keeps in its own image needs no word to find it: a word
+        // leads to memory the game allocated. Tables outside the image go first.
+        if (qualified.size() > 1 && key != kNamePieceCount) {
+            std::vector<int> outside;
+            for (int i : qualified) {
+                if (!map_.InImage(cands_[key][i].value)) outside.push_back(i);
+            }
+            if (!outside.empty()) qualified = std::move(outside);
+        }
+        bool changed = false;
+        if (key == kNamePieceCount) {
+            const std::uint32_t count = qualified.size() == 1 ? counts[qualified[0]].value : 0;
+            changed = count != count_;
+            count_ = count;
+            countWords_.clear();
+            for (int i : qualified) countWords_.push_back(counts[i]);
+        } else {
+            // Only a table that alone qualifies is taken while the others are judged: a guess
+            // between several would count for or against the tables around it.
+            const int pick = qualified.size() == 1 ? qualified[0] : -1;
+            changed = pick != chosen_[key];
+            chosen_[key] = pick;
+            qualified_[key] = qualified;
+            for (std::size_t i = 0; i < cands_[key].size(); ++i) {
+                if (std::find(qualified.begin(), qualified.end(), static_cast<int>(i)) ==
+                    qualified.end()) {
+                    Release(key, cands_[key][i]);
+                }
+            }
+        }
+        return changed;
+    }
+
+    // Starts from each table's best candidate by its own records, then chooses key by key until
+    // a whole round changes nothing.
+    bool Settle() {
+        for (int key = 1; key <= kGameValueCount; ++key) {
+            // A table starts chosen only where one candidate passed its own rules: any stretch
+            // of memory passes the own rules of some tables, and a wrong choice would count
+            // against the tables around it.
+            chosen_[key] = ShowsItself(key) && cands_[key].size() == 1 ? 0 : -1;
+        }
+        if (chosen_[kNamePieces] >= 0) {
+            const std::vector<StaticWord> counts = CountWords(cands_[kNamePieces][0].value);
+            count_ = counts.empty() ? 0 : counts.front().value;
+        }
+        static constexpr int kOrder[] = {
+            kYoungHorses, kRacehorses,       kStallions,       kBroodmares,       kAbilities,
+            kPedigrees,   kHistoricalHorses, kRacehorseGrowth, kYoungHorseGrowth, kSireLines,
+            kNamePieces,  kNamePieceCount,   kFreeNamePieces,  kFemaleFamilies,   kFemaleLines};
+        for (int round = 0; round < kMaxRounds; ++round) {
+            bool changed = false;
+            for (std::size_t i = 0; i < std::size(kOrder); ++i) {
+                changed |= Choose(kOrder[i]);
+                const std::uint32_t done =
+                    kReadShare + kScreenShare +
+                    static_cast<std::uint32_t>((round * std::size(kOrder) + i + 1) *
+                                               (kProgressTotal - kReadShare - kScreenShare) /
+                                               (kMaxRounds * std::size(kOrder)));
+                if (!Advance(done)) return false;
+            }
+            if (!changed && round > 0) break;
+        }
+        return true;
+    }
+
+    // Whether the records at `value` keep the own rules of a table that shows itself.
+    bool ShowsAsAnotherTable(std::uint32_t value) const {
+        for (int key = 1; key <= kGameValueCount; ++key) {
+            if (!ShowsItself(key)) continue;
+            for (const Candidate& c : cands_[key]) {
+                if (c.value == value) return true;
+            }
+        }
+        return false;
+    }
+
+    // The words that hold `value`, ascending.
+    std::vector<std::uint32_t> WordsHolding(std::uint32_t value) const {
+        std::vector<std::uint32_t> words;
+        const auto [first, last] = std::equal_range(
+            pointers_.begin(), pointers_.end(), StaticWord{value, 0},
+            [](const StaticWord& a, const StaticWord& b) { return a.value < b.value; });
+        for (auto w = first; w != last; ++w) words.push_back(w->address);
+        return words;
+    }
+
+    void Conclude() {
+        for (int key = 1; key <= kGameValueCount; ++key) {
+            LocatedKey& located = report_.keys[key - 1];
+            if (key == kNamePieceCount) {
+                for (const StaticWord& w : countWords_) {
+                    located.candidates.push_back({w.value, {w.address}});
+                }
+            } else {
+                for (int i : qualified_[key]) {
+                    const std::uint32_t value = cands_[key][i].value;
+                    located.candidates.push_back({value, WordsHolding(value)});
+                }
+            }
+            located.outcome = located.candidates.empty()       ? LocateOutcome::NotFound
+                              : located.candidates.size() == 1 ? LocateOutcome::Found
+                                                               : LocateOutcome::Ambiguous;
+        }
+        std::uint32_t words[kGameValueCount];
+        report_.Words(words);
+        if (std::find(std::begin(words), std::end(words), 0u) != std::end(words)) return;
+        report_.check = CheckGameData(memory_, words);
+        report_.checked = true;
+    }
+
+    GameMemory& memory_;
+    const GameMemoryMap& map_;
+    LocateProgress* progress_;
+    LocateReport report_;
+    std::vector<StaticWord> pointers_;  // by value, then address
+    std::vector<StaticWord> counts_;    // by address
+    std::vector<Candidate> cands_[kKeySlots];
+    int chosen_[kKeySlots] = {};
+    std::vector<int> qualified_[kKeySlots];
+    std::uint32_t count_ = 0;
+    std::vector<StaticWord> countWords_;
+};
+
+}  // namespace
+
+std::uint32_t LocatedKey::Word() const {
+    return candidates.empty() || candidates[0].words.empty() ? 0 : candidates[0].words[0];
+}
+
+std::uint32_t LocatedKey::Value() const {
+    return candidates.empty() ? 0 : candidates[0].value;
+}
+
+bool LocateReport::AllFound() const {
+    for (const LocatedKey& key : keys) {
+        if (key.outcome != LocateOutcome::Found) return false;
+    }
+    return checked && check.AllFine();
+}
+
+void LocateReport::Words(std::uint32_t (&addresses)[kGameValueCount]) const {
+    for (int n = 0; n < kGameValueCount; ++n) addresses[n] = keys[n].Word();
+}
+
+LocateReport LocateGameData(GameMemory& memory, const GameMemoryMap& map,
+                            LocateProgress* progress) {
+    return Search(memory, map, progress).Run();
+}
