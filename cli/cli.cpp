@@ -7,6 +7,7 @@
 #include "base/version.h"
 #include "cli/console_output.h"
 #include "cli/game_commands.h"
+#include "cli/locate_command.h"
 #include "cli/options.h"
 #include "cli/page_commands.h"
 #include "cli/usage_text.h"
@@ -31,9 +32,10 @@ constexpr Command kCommands[] = {
      cli::DiffUsage},
     {"snapshot", cli::Snapshot, "FILE", "capture the running game into a snapshot (Windows)",
      nullptr},
-    {"demo-snapshot", cli::DemoSnapshot, "FILE [--seed N]",
+    {"demo-snapshot", cli::DemoSnapshot, "FILE [--seed N] [--whole]",
      "write the simulated game's world as a snapshot\n"
-     "(seed 8 by default, as WP8.EXE)",
+     "(seed 8 by default, as WP8.EXE); --whole: all of\n"
+     "the simulated game's memory with its image",
      nullptr},
     {"status", cli::Status, "[--encoding ENC]",
      "find the running game and print the fifteen\n"
@@ -44,6 +46,10 @@ constexpr Command kCommands[] = {
      "the running game (Windows) or a snapshot: where\n"
      "each leads and whether its tables look right",
      nullptr},
+    {"locate", cli::Locate, "--snapshot FILE [-o FILE] [--encoding ENC]",
+     "find Zelkor.dat's fifteen words in a whole\n"
+     "snapshot and print the file (see below)",
+     cli::LocateUsage},
 };
 
 // Where the words of a command start on its usage line.
@@ -78,6 +84,7 @@ std::string CliUsage() {
         "Exit status: 0 done, 1 the game, a snapshot or the output failed, 2 a wrong command "
         "line.\n"
         "check exits with 0 only when all fifteen values are fine, 1 otherwise.\n";
+    // locate's exit status is in its own paragraph above.
     return text;
 }
 

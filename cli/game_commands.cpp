@@ -11,6 +11,7 @@
 #include "cli/console_output.h"
 #include "cli/options.h"
 #include "cli/snapshot_file.h"
+#include "demo/demo_process.h"
 #include "demo/world.h"
 #include "gamelink/address_file.h"
 #include "gamelink/game_link.h"
@@ -48,11 +49,44 @@ int CaptureAndSave(GameMemory& memory, const std::uint32_t (&addresses)[kGameVal
 
 }  // namespace
 
+namespace {
+
+// Writes the whole memory of the simulated game of `seed`: its image, static words, tables and
+// traps, as a whole snapshot of the running WP8.EXE would hold them.
+int SaveWholeDemo(std::uint32_t seed, const std::string& file, CliConsole& console) {
+    DemoProcessOptions options;
+    options.seed = seed;
+    auto process = std::make_unique<DemoProcess>();
+    ImageMemory memory;
+    SnapshotImage image;
+    if (!BuildDemoProcess(options, *process) || !WholeDemoMemory(*process, memory, image)) {
+        console.Error("zelkor: the demo game cannot be built");
+        return kExitFailure;
+    }
+    const SnapshotStatus status =
+        SaveSnapshot(PathOf(file), memory, process->world.addresses, SystemFileSystem(), &image);
+    if (status != SnapshotStatus::Ok) {
+        console.Error("zelkor: " + file + ": " + SnapshotStatusText(status));
+        return kExitFailure;
+    }
+    return PrintReport(console,
+                       file + ": the whole simulated game, " +
+                           std::to_string(memory.Regions().size()) + " regions\n",
+                       kExitSuccess);
+}
+
+}  // namespace
+
 int DemoSnapshot(const std::vector<std::string>& args, CliConsole& console) {
     if (!TakeFileArgument(args, console)) return kExitUsage;
     std::uint32_t seed = kDemoSeed;
     std::optional<std::string> seedText;
+    bool whole = false;
     for (std::size_t i = 2; i < args.size(); ++i) {
+        if (args[i] == "--whole") {
+            whole = true;
+            continue;
+        }
         if (!IsOption(args[i], "--seed")) {
             console.Error("zelkor: unknown option " + Quoted(args[i]) + " (see zelkor --help)");
             return kExitUsage;
@@ -65,6 +99,7 @@ int DemoSnapshot(const std::vector<std::string>& args, CliConsole& console) {
             return kExitUsage;
         }
     }
+    if (whole) return SaveWholeDemo(seed, args[1], console);
     auto world = std::make_unique<DemoWorld>();
     if (!BuildDemoWorld(seed, kDemoBase, *world)) {
         console.Error("zelkor: the demo world cannot be built");

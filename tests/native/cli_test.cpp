@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -15,6 +16,7 @@
 
 #include "base/text.h"
 #include "base/version.h"
+#include "demo/demo_process.h"
 #include "demo/world_builder.h"
 #include "gamelink/snapshot.h"
 #include "pages/list_export.h"
@@ -244,6 +246,32 @@ TEST_F(CliTest, AnOutputThatCannotBeWrittenFailsWithTheExportMessage) {
     EXPECT_TRUE(fs::is_directory(folder));
 }
 
+TEST_F(CliTest, LocatePrintsTheFileItFoundAndWritesNoGuess) {
+    const fs::path whole = Demo().folder / "whole.zsnap";
+    ASSERT_EQ(Zelkor({"demo-snapshot", whole.string(), "--whole"}).status, kExitSuccess);
+    const fs::path kept = Demo().folder / "Zelkor.dat";
+    WriteBytes(kept, "[DATA]\r\nDATA01=1\r\n");
+
+    const CliRun run = Zelkor(
+        {"locate", "--snapshot", whole.string(), "-o", kept.string(), "--encoding", "utf-8"});
+    // The simulated game's young horse growth table is not told apart from one of its traps.
+    EXPECT_EQ(run.status, kExitFailure);
+    const std::string& text = run.console.printed;
+    DemoProcess process;
+    ASSERT_TRUE(BuildDemoProcess({}, process));
+    char line[32];
+    std::snprintf(line, sizeof line, "DATA01=%08X\r\n", process.world.addresses[0]);
+    EXPECT_NE(text.find(std::string("[DATA]\r\n") + line), std::string::npos) << text;
+    EXPECT_NE(text.find("; DATA13=?\r\n"), std::string::npos) << text;
+    EXPECT_NE(run.console.errors.find("not written"), std::string::npos);
+    EXPECT_EQ(ReadWholeFile(kept), "[DATA]\r\nDATA01=1\r\n");
+    EXPECT_FALSE(fs::exists(Demo().folder / "Zelkor.dat.bak"));
+
+    const CliRun old = Zelkor({"locate", "--snapshot", Snapshot()});
+    EXPECT_EQ(old.status, kExitFailure);
+    EXPECT_NE(old.console.errors.find("not a whole snapshot"), std::string::npos);
+}
+
 TEST(CliUsage, WrongCommandLinesNameTheBadArgument) {
     const struct {
         std::vector<std::string> args;
@@ -275,6 +303,9 @@ TEST(CliUsage, WrongCommandLinesNameTheBadArgument) {
         {{"check", "now"}, "'now'"},
         {{"check", "--snapshot"}, "--snapshot needs a value"},
         {{"check", "--snapshot="}, "--snapshot needs a file name"},
+        {{"locate"}, "give one with --snapshot FILE"},
+        {{"locate", "--snapshot", "x.zsnap", "--now"}, "'--now'"},
+        {{"locate", "--snapshot", "x.zsnap", "-o="}, "need a file name"},
     };
     for (const auto& c : cases) {
         const CliRun run = Zelkor(c.args);
@@ -321,7 +352,7 @@ TEST_F(CliTest, DamagedOrUnreadableSnapshotsAreRefusedWithNothingWritten) {
     std::string badMagic = good;
     badMagic[0] = 'X';
     std::string badVersion = good;
-    badVersion[8] = 2;
+    badVersion[8] = 3;
     const struct {
         const char* name;
         std::string bytes;

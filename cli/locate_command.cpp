@@ -1,0 +1,118 @@
+// The locate command: options, the search on a whole snapshot, the report, and the file written
+// with the old one kept beside it.
+#include "cli/locate_command.h"
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <system_error>
+
+#include "base/output_file.h"
+#include "cli/console_output.h"
+#include "cli/options.h"
+#include "cli/usage_text.h"
+#include "gamelink/memory_map.h"
+#include "gamelink/snapshot.h"
+#include "horses/locate/locate.h"
+#include "presentation/locate_text.h"
+
+namespace cli {
+namespace {
+
+// Writes `text` to `file`. A file that is there already is first copied to FILE.bak, so that
+// what the player had is not lost; the copy is written as the file is, in full or not at all.
+bool WriteKeepingOld(const std::string& file, const std::string& text, CliConsole& console) {
+    const std::filesystem::path path = PathOf(file);
+    std::error_code error;
+    if (std::filesystem::is_regular_file(path, error)) {
+        std::ifstream in(path, std::ios::binary);
+        const std::string old((std::istreambuf_iterator<char>(in)),
+                              std::istreambuf_iterator<char>());
+        std::filesystem::path backup = path;
+        backup += ".bak";
+        const OutputStatus kept =
+            in.bad() ? OutputStatus::OpenFailed
+                     : WriteOutputFile(backup.c_str(), [&old](OutputFile& out) {
+                           return out.Write(old.data(), old.size()) && out.Finish();
+                       });
+        if (kept != OutputStatus::Written) {
+            console.Error("zelkor: " + file + ": the file there cannot be kept as " + file +
+                          ".bak; nothing was written");
+            return false;
+        }
+    }
+    const OutputStatus status = WriteOutputFile(path.c_str(), [&text](OutputFile& out) {
+        return out.Write(text.data(), text.size()) && out.Finish();
+    });
+    if (status != OutputStatus::Written) {
+        console.Error("zelkor: " + file + ": cannot be written");
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+int Locate(const std::vector<std::string>& args, CliConsole& console) {
+    std::optional<std::string> snapshot, output, encoding;
+    for (std::size_t i = 1; i < args.size(); ++i) {
+        if (IsOption(args[i], "--snapshot")) {
+            if (!TakeValue(args, i, "--snapshot", snapshot, console)) return kExitUsage;
+        } else if (IsOption(args[i], "-o")) {
+            if (!TakeValue(args, i, "-o", output, console)) return kExitUsage;
+        } else if (IsOption(args[i], "--encoding")) {
+            if (!TakeValue(args, i, "--encoding", encoding, console)) return kExitUsage;
+        } else {
+            console.Error("zelkor: unknown argument " + Quoted(args[i]) + " (see zelkor --help)");
+            return kExitUsage;
+        }
+    }
+    if (!TextEncodingOk(encoding, console)) return kExitUsage;
+    if ((snapshot && snapshot->empty()) || (output && output->empty())) {
+        console.Error("zelkor: --snapshot and -o need a file name");
+        return kExitUsage;
+    }
+    if (!snapshot) {
+        console.Error("zelkor: locate searches a whole snapshot: give one with --snapshot FILE");
+        return kExitUsage;
+    }
+    ImageMemory memory;
+    std::uint32_t addresses[kGameValueCount] = {};
+    SnapshotImage image;
+    const SnapshotStatus status = LoadSnapshot(PathOf(*snapshot), memory, addresses, &image);
+    if (status != SnapshotStatus::Ok) {
+        console.Error("zelkor: " + *snapshot + ": " + SnapshotStatusText(status));
+        return kExitFailure;
+    }
+    if (!image.whole) {
+        console.Error("zelkor: " + *snapshot +
+                      ": not a whole snapshot (it has no ranges of the game's program image)");
+        return kExitFailure;
+    }
+    const GameMemoryMap map = MemoryMapOf(memory, image);
+    const LocateReport report = LocateGameData(memory, map);
+    const std::string text = LocateText(report, map);
+    // Only a file in which every key was found is written: a guess would look like an answer.
+    if (output && report.AllFound() && !WriteKeepingOld(*output, text, console)) {
+        return kExitFailure;
+    }
+    if (output && !report.AllFound()) {
+        console.Error("zelkor: " + *output + ": not written, since not every value was found");
+    }
+    return PrintCp932Report(console, text, report.AllFound() ? kExitSuccess : kExitFailure);
+}
+
+std::string LocateUsage() {
+    return Utf8(
+        u8"locate looks for Zelkor.dat's fifteen words in a whole snapshot: the static\n"
+        u8"words of the game's program image that lead to tables the layout recognises.\n"
+        u8"It prints the file, with a report as comment lines: each word, the value it\n"
+        u8"holds and the check's verdict, and every candidate where the layout cannot\n"
+        u8"tell several apart (then none is chosen). -o FILE writes the file when all\n"
+        u8"fifteen were found; a file already there is kept as FILE.bak. locate exits\n"
+        u8"with 0 only when all fifteen are found, each one value, and the check finds\n"
+        u8"them fine.\n");
+}
+
+}  // namespace cli

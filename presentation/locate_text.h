@@ -1,0 +1,12 @@
+// The text of a search for Zelkor.dat's words: the file itself ([DATA], DATA01 to DATA15 in hex
+// as the file keeps them), preceded by the report as comment lines, one per key: the word, the
+// value it holds, whether the word lies in the game's program image, the check's verdict, and
+// every candidate where the layout could not decide. The whole text is a valid Zelkor.dat.
+#pragma once
+
+#include <string>
+
+#include "horses/locate/locate.h"
+
+// Code page 932, lines ended by "\r\n" as the game's own Zelkor.dat has them.
+std::string LocateText(const LocateReport& report, const GameMemoryMap& map);
