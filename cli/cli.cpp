@@ -30,7 +30,9 @@ constexpr Command kCommands[] = {
      "the category's horses that changed between two\n"
      "snapshots (see below)",
      cli::DiffUsage},
-    {"snapshot", cli::Snapshot, "FILE", "capture the running game into a snapshot (Windows)",
+    {"snapshot", cli::Snapshot, "FILE [--whole]",
+     "capture the running game into a snapshot (Windows);\n"
+     "--whole: all of its memory, for locate",
      nullptr},
     {"demo-snapshot", cli::DemoSnapshot, "FILE [--seed N] [--whole]",
      "write the simulated game's world as a snapshot\n"
@@ -46,9 +48,10 @@ constexpr Command kCommands[] = {
      "the running game (Windows) or a snapshot: where\n"
      "each leads and whether its tables look right",
      nullptr},
-    {"locate", cli::Locate, "--snapshot FILE [-o FILE] [--encoding ENC]",
-     "find Zelkor.dat's fifteen words in a whole\n"
-     "snapshot and print the file (see below)",
+    {"locate", cli::Locate, "[--snapshot FILE] [-o FILE] [--encoding ENC]",
+     "find Zelkor.dat's fifteen words in the running\n"
+     "game (Windows) or a whole snapshot, and print the\n"
+     "file (see below)",
      cli::LocateUsage},
 };
 

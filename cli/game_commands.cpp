@@ -15,6 +15,7 @@
 #include "demo/world.h"
 #include "gamelink/address_file.h"
 #include "gamelink/game_link.h"
+#include "gamelink/memory_map.h"
 #include "gamelink/snapshot.h"
 #include "gamelink/snapshot_capture.h"
 #include "horses/data_check/data_check.h"
@@ -75,6 +76,38 @@ int SaveWholeDemo(std::uint32_t seed, const std::string& file, CliConsole& conso
                        kExitSuccess);
 }
 
+#ifdef _WIN32
+// Captures all the running game's readable memory and its image's pages, with the addresses of
+// the Zelkor.dat beside this program where there is one (zeros where not).
+int CaptureWholeGame(const std::string& file, CliConsole& console) {
+    GameMemory* game = nullptr;
+    GameMemoryMap map;
+    const ResultCode code = OpenWholeGame(&game, map);
+    if (code != ResultCode::Success) return Fail(console, code);
+    std::uint32_t addresses[kGameValueCount] = {};
+    ReadAddressFile(addresses);
+    ImageMemory memory;
+    SnapshotStatus status = CaptureRanges(*game, map.readable, memory, kWholeSnapshotMaxMemory);
+    game->Close();
+    SnapshotImage image;
+    image.whole = true;
+    image.ranges = map.image;
+    if (status == SnapshotStatus::Ok) {
+        status = SaveSnapshot(PathOf(file), memory, addresses, SystemFileSystem(), &image);
+    }
+    if (status != SnapshotStatus::Ok) {
+        console.Error("zelkor: " + file + ": " + SnapshotStatusText(status));
+        return kExitFailure;
+    }
+    std::uint64_t bytes = 0;
+    for (const ImageMemory::Region& region : memory.Regions()) bytes += region.bytes.size();
+    return PrintReport(console,
+                       file + ": the whole game, " + std::to_string(memory.Regions().size()) +
+                           " regions, " + std::to_string(bytes) + " bytes\n",
+                       kExitSuccess);
+}
+#endif
+
 }  // namespace
 
 int DemoSnapshot(const std::vector<std::string>& args, CliConsole& console) {
@@ -115,11 +148,16 @@ int DemoSnapshot(const std::vector<std::string>& args, CliConsole& console) {
 
 int Snapshot(const std::vector<std::string>& args, CliConsole& console) {
     if (!TakeFileArgument(args, console)) return kExitUsage;
-    if (args.size() > 2) {
-        console.Error("zelkor: unknown argument " + Quoted(args[2]) + " (see zelkor --help)");
-        return kExitUsage;
+    bool whole = false;
+    for (std::size_t i = 2; i < args.size(); ++i) {
+        if (args[i] != "--whole") {
+            console.Error("zelkor: unknown argument " + Quoted(args[i]) + " (see zelkor --help)");
+            return kExitUsage;
+        }
+        whole = true;
     }
 #ifdef _WIN32
+    if (whole) return CaptureWholeGame(args[1], console);
     std::uint32_t addresses[kGameValueCount] = {};
     const ResultCode code = OpenLiveGame(addresses);
     if (code != ResultCode::Success) {
@@ -128,6 +166,7 @@ int Snapshot(const std::vector<std::string>& args, CliConsole& console) {
     }
     return CaptureAndSave(*gameLink.gameProcess, addresses, args[1], console);
 #else
+    (void)whole;
     console.Error("zelkor: snapshot reads the running game and needs Windows");
     return kExitFailure;
 #endif

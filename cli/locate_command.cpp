@@ -12,6 +12,7 @@
 #include "cli/console_output.h"
 #include "cli/options.h"
 #include "cli/usage_text.h"
+#include "gamelink/game_link.h"
 #include "gamelink/memory_map.h"
 #include "gamelink/snapshot.h"
 #include "horses/locate/locate.h"
@@ -73,25 +74,36 @@ int Locate(const std::vector<std::string>& args, CliConsole& console) {
         console.Error("zelkor: --snapshot and -o need a file name");
         return kExitUsage;
     }
-    if (!snapshot) {
-        console.Error("zelkor: locate searches a whole snapshot: give one with --snapshot FILE");
-        return kExitUsage;
-    }
     ImageMemory memory;
-    std::uint32_t addresses[kGameValueCount] = {};
-    SnapshotImage image;
-    const SnapshotStatus status = LoadSnapshot(PathOf(*snapshot), memory, addresses, &image);
-    if (status != SnapshotStatus::Ok) {
-        console.Error("zelkor: " + *snapshot + ": " + SnapshotStatusText(status));
+    GameMemory* game = &memory;
+    GameMemoryMap map;
+    if (snapshot) {
+        std::uint32_t addresses[kGameValueCount] = {};
+        SnapshotImage image;
+        const SnapshotStatus status = LoadSnapshot(PathOf(*snapshot), memory, addresses, &image);
+        if (status != SnapshotStatus::Ok) {
+            console.Error("zelkor: " + *snapshot + ": " + SnapshotStatusText(status));
+            return kExitFailure;
+        }
+        if (!image.whole) {
+            console.Error("zelkor: " + *snapshot +
+                          ": not a whole snapshot (it has no ranges of the game's program image)");
+            return kExitFailure;
+        }
+        map = MemoryMapOf(memory, image);
+    } else {
+#ifdef _WIN32
+        const ResultCode code = OpenWholeGame(&game, map);
+        if (code != ResultCode::Success) return Fail(console, code);
+#else
+        console.Error(
+            "zelkor: locate reads the running game and needs Windows; give a whole snapshot "
+            "with --snapshot FILE");
         return kExitFailure;
+#endif
     }
-    if (!image.whole) {
-        console.Error("zelkor: " + *snapshot +
-                      ": not a whole snapshot (it has no ranges of the game's program image)");
-        return kExitFailure;
-    }
-    const GameMemoryMap map = MemoryMapOf(memory, image);
-    const LocateReport report = LocateGameData(memory, map);
+    const LocateReport report = LocateGameData(*game, map);
+    if (!snapshot) game->Close();
     const std::string text = LocateText(report, map);
     // Only a file in which every key was found is written: a guess would look like an answer.
     if (output && report.AllFound() && !WriteKeepingOld(*output, text, console)) {
@@ -105,14 +117,14 @@ int Locate(const std::vector<std::string>& args, CliConsole& console) {
 
 std::string LocateUsage() {
     return Utf8(
-        u8"locate looks for Zelkor.dat's fifteen words in a whole snapshot: the static\n"
-        u8"words of the game's program image that lead to tables the layout recognises.\n"
-        u8"It prints the file, with a report as comment lines: each word, the value it\n"
-        u8"holds and the check's verdict, and every candidate where the layout cannot\n"
-        u8"tell several apart (then none is chosen). -o FILE writes the file when all\n"
-        u8"fifteen were found; a file already there is kept as FILE.bak. locate exits\n"
-        u8"with 0 only when all fifteen are found, each one value, and the check finds\n"
-        u8"them fine.\n");
+        u8"locate looks for Zelkor.dat's fifteen words in the running game, or in a whole\n"
+        u8"snapshot (snapshot --whole), among the static words of the game's program\n"
+        u8"image that lead to tables the layout recognises. It prints the file, with a\n"
+        u8"report as comment lines: each word, the value it holds and the check's verdict,\n"
+        u8"and every candidate where the layout cannot tell several apart (then none is\n"
+        u8"chosen and the key stays a comment). -o FILE writes the file when all fifteen\n"
+        u8"were found; a file already there is kept as FILE.bak. locate exits with 0 only\n"
+        u8"when all fifteen are found, each one value, and the check finds them fine.\n");
 }
 
 }  // namespace cli

@@ -1,8 +1,10 @@
-// The simulated game: lays the demo world into its own memory at the addresses the world names,
-// writes the matching Zelkor.dat into the folder given on its command line, and waits until it
-// is told to quit ("WP8.EXE --quit", or the process is ended).
+// The simulated game, built as the game is: linked at a fixed image base with no relocation, it
+// keeps the fifteen words in its own static data among other static words, lays the world's
+// tables and the traps into memory it allocates at addresses of the seed, commits filler memory
+// when asked, writes the matching Zelkor.dat into the folder given on its command line, and
+// waits until it is told to quit ("WP8.EXE --quit", or the process is ended).
 //
-//   WP8.EXE FOLDER [--seed N]
+//   WP8.EXE FOLDER [--seed N] [--filler-mb N]
 //   WP8.EXE --quit
 #include <windows.h>
 
@@ -12,29 +14,62 @@
 #include <cwchar>
 #include <string>
 
+#include "demo/demo_process.h"
 #include "demo/world.h"
 #include "gamelink/address_file.h"
+
+// The game's static words, in this program's own static data (initialised, so that they lie in
+// the image's data section, as the game's globals do; not local to this file, so that the stores
+// into them stay).
+alignas(4096) std::uint32_t wp8StaticWords[kDemoStaticSize / 4] = {1};
 
 namespace {
 
 const wchar_t kQuitEventName[] = L"ZelkorSimulatedGameQuit";
 
-// Reserves the whole span at `base` and commits only the regions, so that the gaps between them
-// stay unreadable as they are in the image.
-bool PlaceWorld(const DemoWorld& world, std::uint32_t base) {
-    void* reserved = VirtualAlloc(reinterpret_cast<void*>(static_cast<std::uintptr_t>(base)),
-                                  DemoWorldSpan(), MEM_RESERVE, PAGE_READWRITE);
+constexpr std::uint64_t kReservation = 0x10000;  // the granularity of VirtualAlloc's reservations
+
+std::uint64_t RoundDown(std::uint64_t n) {
+    return n / kReservation * kReservation;
+}
+std::uint64_t RoundUp(std::uint64_t n) {
+    return (n + kReservation - 1) / kReservation * kReservation;
+}
+
+void* At(std::uint64_t address) {
+    return reinterpret_cast<void*>(static_cast<std::uintptr_t>(address));
+}
+
+// Reserves the stretch the allocated regions span and commits only the regions, so that the
+// gaps between them stay unreadable as they are in the image.
+bool PlaceRegions(const ImageMemory& memory) {
+    const auto& regions = memory.Regions();
+    if (regions.empty()) return true;
+    const std::uint64_t start = RoundDown(regions.front().address);
+    const std::uint64_t end =
+        RoundUp(std::uint64_t{regions.back().address} + regions.back().bytes.size());
+    void* reserved = VirtualAlloc(At(start), end - start, MEM_RESERVE, PAGE_READWRITE);
     if (reserved == nullptr) return false;
-    for (const ImageMemory::Region& region : world.memory.Regions()) {
+    for (const ImageMemory::Region& region : regions) {
         void* at =
-            VirtualAlloc(reinterpret_cast<void*>(static_cast<std::uintptr_t>(region.address)),
-                         region.bytes.size(), MEM_COMMIT, PAGE_READWRITE);
+            VirtualAlloc(At(region.address), region.bytes.size(), MEM_COMMIT, PAGE_READWRITE);
         if (at == nullptr) {
             VirtualFree(reserved, 0, MEM_RELEASE);
             return false;
         }
         std::memcpy(at, region.bytes.data(), region.bytes.size());
     }
+    return true;
+}
+
+// Commits the filler and fills it in place.
+bool PlaceFiller(const DemoProcess& process) {
+    if (process.filler.length == 0) return true;
+    void* at = VirtualAlloc(At(process.filler.address), process.filler.length,
+                            MEM_RESERVE | MEM_COMMIT, PAGE_READWRITE);
+    if (at == nullptr) return false;
+    FillDemoFiller(process.seed, process.filler.address, static_cast<std::uint8_t*>(at),
+                   process.filler.length);
     return true;
 }
 
@@ -81,37 +116,63 @@ int Quit() {
 
 }  // namespace
 
+// Reads --seed and --filler-mb from the command line; false for anything else.
+bool ReadOptions(int argc, wchar_t** argv, std::uint32_t& seed, std::uint32_t& fillerMegabytes) {
+    for (int i = 2; i < argc; i += 2) {
+        if (i + 1 >= argc) return false;
+        const auto value = static_cast<std::uint32_t>(std::wcstoul(argv[i + 1], nullptr, 10));
+        if (std::wcscmp(argv[i], L"--seed") == 0) {
+            seed = value;
+        } else if (std::wcscmp(argv[i], L"--filler-mb") == 0) {
+            fillerMegabytes = value;
+        } else {
+            return false;
+        }
+    }
+    return true;
+}
+
 int wmain(int argc, wchar_t** argv) {
     if (argc == 2 && std::wcscmp(argv[1], L"--quit") == 0) return Quit();
-    if (argc != 2 && !(argc == 4 && std::wcscmp(argv[2], L"--seed") == 0)) {
-        std::fprintf(stderr, "usage: WP8.EXE FOLDER [--seed N]\n       WP8.EXE --quit\n");
+    std::uint32_t seed = kDemoSeed, fillerMegabytes = 0;
+    if (argc < 2 || !ReadOptions(argc, argv, seed, fillerMegabytes)) {
+        std::fprintf(stderr,
+                     "usage: WP8.EXE FOLDER [--seed N] [--filler-mb N]\n       WP8.EXE --quit\n");
         return 2;
     }
-    const std::uint32_t seed =
-        argc == 4 ? static_cast<std::uint32_t>(std::wcstoul(argv[3], nullptr, 10)) : kDemoSeed;
+    const auto staticAddress = reinterpret_cast<std::uintptr_t>(wp8StaticWords);
+    if (staticAddress > 0xFFFFFFFCu) {
+        std::fprintf(stderr, "WP8: the program was not loaded below 4 GiB.\n");
+        return 1;
+    }
 
     HANDLE quit = CreateEventW(nullptr, TRUE, FALSE, kQuitEventName);
     if (quit == nullptr) return 1;
 
-    // The game's values are 32-bit addresses: find a free stretch below 2 GiB for the world.
-    DemoWorld* world = new DemoWorld;
-    std::uint32_t base = 0;
-    for (std::uint32_t candidate = kDemoBase; candidate + DemoWorldSpan() < 0x7F000000;
-         candidate += 0x01000000) {
-        if (BuildDemoWorld(seed, candidate, *world) && PlaceWorld(*world, candidate)) {
-            base = candidate;
-            break;
-        }
+    // The game's values are 32-bit addresses: find a free stretch below 2 GiB for the tables,
+    // from the address of the seed on.
+    DemoProcess* process = new DemoProcess;
+    DemoProcessOptions options;
+    options.seed = seed;
+    options.staticAddress = static_cast<std::uint32_t>(staticAddress);
+    options.fillerMegabytes = fillerMegabytes;
+    bool placed = false;
+    for (std::uint32_t base = DemoTableBase(seed); !placed && base < 0x70000000;
+         base += 0x01000000) {
+        options.tableBase = base;
+        placed = BuildDemoProcess(options, *process) && PlaceRegions(process->world.memory);
     }
-    if (base == 0) {
+    if (!placed || !PlaceFiller(*process)) {
         std::fprintf(stderr, "WP8: no free memory below 2 GiB for the world.\n");
         return 1;
     }
-    if (!WriteAddressFile(argv[1], *world, seed, base)) {
+    std::memcpy(wp8StaticWords, process->statics.data(), sizeof wp8StaticWords);
+    const std::uint32_t base = options.tableBase;
+    if (!WriteAddressFile(argv[1], process->world, seed, base)) {
         std::fprintf(stderr, "WP8: cannot write Zelkor.dat.\n");
         return 1;
     }
-    delete world;
+    delete process;
     std::printf("Simulated WinningPost8 running (seed %u, world at 0x%08X).\n",
                 static_cast<unsigned>(seed), static_cast<unsigned>(base));
     std::fflush(stdout);

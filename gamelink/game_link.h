@@ -9,6 +9,8 @@
 #include "gamelink/game_memory.h"
 #include "gamelink/result_code.h"
 
+struct GameMemoryMap;
+
 struct GameLink {
     std::uint32_t gameProcessId = 0;
     GameMemory* gameProcess = nullptr;  // the open game memory; null while closed
@@ -68,4 +70,10 @@ ResultCode OpenGame();
 // running, and with MemoryReadFailed when there is no address file. On Success `*memory` reads
 // the game's memory until the caller closes it; `addresses` holds what the address file says.
 ResultCode OpenGameMemory(std::uint32_t (&addresses)[kGameValueCount], GameMemory** memory);
+
+// Finds the game as OpenGame does, without Zelkor.dat, and opens its whole memory for a search:
+// `map` gets what it has committed and can be read below 4 GiB, and the pages of its program
+// image (the module WP8.EXE). On Success `*memory` reads the game's memory until the caller
+// closes it.
+ResultCode OpenWholeGame(GameMemory** memory, GameMemoryMap& map);
 #endif

@@ -10,6 +10,7 @@
 #include "gamelink/address_file.h"
 #include "gamelink/game_link.h"
 #include "gamelink/game_lookup.h"
+#include "gamelink/memory_map.h"
 
 namespace {
 
@@ -141,6 +142,87 @@ bool ReadAddressFile(std::uint32_t (&addresses)[kGameValueCount]) {
         addresses[number - 1] = ParseAddressValue(text);
     }
     return true;
+}
+
+namespace {
+
+// Page protections that can be read: not PAGE_NOACCESS, and not a guard page, whose first read
+// would change it.
+bool ReadableProtection(DWORD protect) {
+    if ((protect & (PAGE_GUARD | PAGE_NOACCESS)) != 0) return false;
+    constexpr DWORD kReadable = PAGE_READONLY | PAGE_READWRITE | PAGE_WRITECOPY |
+                                PAGE_EXECUTE_READ | PAGE_EXECUTE_READWRITE | PAGE_EXECUTE_WRITECOPY;
+    return (protect & kReadable) != 0;
+}
+
+// What the process has committed and can be read, below 4 GiB, in ascending order.
+void ReadableMemory(HANDLE process, std::vector<MemoryRange>& ranges) {
+    constexpr std::uint64_t kTop = std::uint64_t{1} << 32;
+    std::uint64_t at = 0;
+    while (at < kTop) {
+        MEMORY_BASIC_INFORMATION info{};
+        if (VirtualQueryEx(process, reinterpret_cast<LPCVOID>(static_cast<std::uintptr_t>(at)),
+                           &info, sizeof info) == 0) {
+            break;
+        }
+        const auto base = reinterpret_cast<std::uintptr_t>(info.BaseAddress);
+        const std::uint64_t end = std::uint64_t{base} + info.RegionSize;
+        if (end <= at) break;
+        if (info.State == MEM_COMMIT && ReadableProtection(info.Protect)) {
+            const std::uint64_t stop = end < kTop ? end : kTop;
+            AppendReadable(ranges, static_cast<std::uint32_t>(base),
+                           static_cast<std::uint32_t>(stop - base));
+        }
+        at = end;
+    }
+}
+
+// The pages of the game's program image: the module WP8.EXE.
+bool GameImage(std::uint32_t processId, std::vector<ImageRange>& image) {
+    SnapshotHandle modules(
+        CreateToolhelp32Snapshot(TH32CS_SNAPMODULE | TH32CS_SNAPMODULE32, processId));
+    if (!modules.valid()) return false;
+    MODULEENTRY32 module{};
+    module.dwSize = sizeof module;
+    for (BOOL ok = Module32First(modules.get(), &module); ok;
+         ok = Module32Next(modules.get(), &module)) {
+        if (lstrcmpiA(module.szModule, kGameModuleName) != 0) continue;
+        const auto start = reinterpret_cast<std::uintptr_t>(module.modBaseAddr);
+        const std::uint64_t end = std::uint64_t{start} + module.modBaseSize;
+        if (end > (std::uint64_t{1} << 32) || end <= start) return false;
+        image.push_back({static_cast<std::uint32_t>(start), static_cast<std::uint32_t>(end)});
+        return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+ResultCode OpenWholeGame(GameMemory** memory, GameMemoryMap& map) {
+    if (memory == nullptr) return ResultCode::UnexpectedError;
+    gameLink = GameLink{};
+    switch (FindGameProcess()) {
+        case GameLookupStatus::Found:
+            break;
+        case GameLookupStatus::NotRunning:
+            return ResultCode::ProcessNotFound;
+        case GameLookupStatus::NoProcessList:
+            return ResultCode::UnexpectedError;
+    }
+    const std::uint32_t processId = gameLink.gameProcessId;
+    gameLink = GameLink{};
+    const HANDLE process =
+        OpenProcess(PROCESS_VM_READ | PROCESS_QUERY_INFORMATION, FALSE, processId);
+    if (process == nullptr) return ResultCode::UnexpectedError;
+    map = GameMemoryMap{};
+    ReadableMemory(process, map.readable);
+    if (!GameImage(processId, map.image)) {
+        CloseHandle(process);
+        return ResultCode::UnexpectedError;
+    }
+    processMemory.Attach(process);
+    *memory = &processMemory;
+    return ResultCode::Success;
 }
 
 ProcessSource& SystemProcesses() {

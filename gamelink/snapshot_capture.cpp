@@ -98,12 +98,12 @@ void CaptureInterval(GameMemory& memory, const Interval& interval, RunBuilder& r
 }  // namespace
 
 SnapshotStatus CaptureRanges(GameMemory& memory, const std::vector<MemoryRange>& ranges,
-                             ImageMemory& image) {
+                             ImageMemory& image, std::uint64_t maxMemory) {
     try {
         const std::vector<Interval> intervals = Normalise(ranges);
         std::uint64_t total = 0;
         for (const Interval& interval : intervals) total += interval.end - interval.begin;
-        if (total > kSnapshotMaxMemory) return SnapshotStatus::TooLarge;
+        if (total > maxMemory) return SnapshotStatus::TooLarge;
 
         ImageMemory captured;
         RunBuilder runs(captured);

@@ -20,7 +20,7 @@ constexpr std::uint32_t kCapturePage = 0x1000;
 // Reads every byte of `ranges` that `memory` can read into fresh regions of `image` (ranges may
 // overlap or touch; the regions are merged). A page that cannot be read is left out, so reading
 // it from the snapshot fails as it did in the game. On Ok `image` is replaced; otherwise it is
-// left as it was. TooLarge: the ranges hold more than a snapshot may (nothing is read then).
-// OutOfMemory: the bytes cannot be held.
+// left as it was. TooLarge: the ranges hold more than `maxMemory` bytes, what a snapshot may
+// hold (nothing is read then). OutOfMemory: the bytes cannot be held.
 SnapshotStatus CaptureRanges(GameMemory& memory, const std::vector<MemoryRange>& ranges,
-                             ImageMemory& image);
+                             ImageMemory& image, std::uint64_t maxMemory = kSnapshotMaxMemory);

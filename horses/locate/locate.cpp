@@ -148,6 +148,36 @@ std::uint32_t IndexReach(const TableImage& from, int fromKey, int to) {
     return reach;
 }
 
+// Whether most records in use of a growth table belong to the player's horses (young horses of
+// the player, the second owner and the sale list; the player's racehorses), and to different
+// horses: the game keeps a horse's growth in one record, now and then two. Memory that
+// is not a growth table names other slots, or the same slot over and over.
+bool MostRecordsGrowAHorse(const TableImage& growth, int key, const TableImage& horses) {
+    std::uint32_t inUse = 0;
+    std::vector<std::uint32_t> grown;
+    for (std::uint32_t i = 0; i < growth.mapped; ++i) {
+        if (growth.IsBlank(i)) continue;
+        ++inUse;
+        if (key == kYoungHorseGrowth) {
+            const std::uint32_t slot = growth.Decode(i, DecodeYoungHorseGrowthRecord).tableIndex;
+            if (!horses.Holds(slot)) continue;
+            const std::uint32_t owner = horses.Decode(slot, DecodeYoungHorseRecord).ownerCode;
+            if (owner == kPlayerOwner || owner == kSecondOwner || owner == kSelectedYoungOwner)
+                grown.push_back(slot);
+        } else {
+            const std::uint32_t slot = growth.Decode(i, DecodeRacehorseGrowthRecord).tableIndex;
+            if (!horses.Holds(slot)) continue;
+            if (horses.Decode(slot, DecodeRacehorseRecord).ownerCode == kPlayerOwner)
+                grown.push_back(slot);
+        }
+    }
+    const std::size_t records = grown.size();
+    std::sort(grown.begin(), grown.end());
+    const auto horsesGrown =
+        static_cast<std::size_t>(std::unique(grown.begin(), grown.end()) - grown.begin());
+    return records * 2 >= inUse && horsesGrown * 2 >= inUse;
+}
+
 // A value that may be a table's address, with the table as read there while it is held.
 struct Candidate {
     std::uint32_t value = 0;
@@ -413,6 +443,11 @@ private:
         for (int k = 0; k < kKeySlots; ++k) ignored[k] = (kProbeTrust[key] & (1u << k)) == 0;
         Evidence evidence;
         CollectPointerEvidence(game, ignored, evidence);
+        const bool growthFitsItsHorses =
+            (key != kRacehorseGrowth && key != kYoungHorseGrowth) ||
+            MostRecordsGrowAHorse(
+                game.tables[key], key,
+                game.tables[key == kYoungHorseGrowth ? kYoungHorses : kRacehorses]);
         Restore(game, trying);
         // The count is judged through what leads into the dictionary as well.
         const auto involves = [key](const PointerTally& t) {
@@ -425,7 +460,7 @@ private:
             sound &= Sound(t);
             tolerated &= !TooMany(t);
         }
-        if (any && sound) return Probe::Sound;
+        if (any && sound && growthFitsItsHorses) return Probe::Sound;
         return tolerated ? Probe::Tolerated : Probe::Failing;
     }
 
@@ -549,7 +584,14 @@ private:
         for (int round = 0; round < kMaxRounds; ++round) {
             bool changed = false;
             for (std::size_t i = 0; i < std::size(kOrder); ++i) {
-                changed |= Choose(kOrder[i]);
+                // A key is chosen again only when another choice changed since it was chosen.
+                const int key = kOrder[i];
+                if (round == 0 || choicesMade_ != madeAt_[key]) {
+                    const bool moved = Choose(key);
+                    changed |= moved;
+                    choicesMade_ += moved;
+                    madeAt_[key] = choicesMade_;
+                }
                 const std::uint32_t done =
                     kReadShare + kScreenShare +
                     static_cast<std::uint32_t>((round * std::size(kOrder) + i + 1) *
@@ -618,6 +660,8 @@ private:
     std::vector<int> qualified_[kKeySlots];
     std::uint32_t count_ = 0;
     std::vector<StaticWord> countWords_;
+    std::uint32_t choicesMade_ = 0;         // changes of a choice so far
+    std::uint32_t madeAt_[kKeySlots] = {};  // choicesMade_ when each key was last chosen
 };
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include "base/version.h"
 #include "demo/demo_process.h"
 #include "demo/world_builder.h"
+#include "gamelink/address_file.h"
 #include "gamelink/snapshot.h"
 #include "pages/list_export.h"
 #include "presentation/row_ordering.h"
@@ -246,30 +247,33 @@ TEST_F(CliTest, AnOutputThatCannotBeWrittenFailsWithTheExportMessage) {
     EXPECT_TRUE(fs::is_directory(folder));
 }
 
-TEST_F(CliTest, LocatePrintsTheFileItFoundAndWritesNoGuess) {
+TEST_F(CliTest, LocateWritesTheFileItFoundAndKeepsTheOldOne) {
     const fs::path whole = Demo().folder / "whole.zsnap";
     ASSERT_EQ(Zelkor({"demo-snapshot", whole.string(), "--whole"}).status, kExitSuccess);
-    const fs::path kept = Demo().folder / "Zelkor.dat";
-    WriteBytes(kept, "[DATA]\r\nDATA01=1\r\n");
+    const fs::path written = Demo().folder / "Zelkor.dat";
+    WriteBytes(written, "[DATA]\r\nDATA01=1\r\n");
 
-    const CliRun run = Zelkor(
-        {"locate", "--snapshot", whole.string(), "-o", kept.string(), "--encoding", "utf-8"});
-    // The simulated game's young horse growth table is not told apart from one of its traps.
-    EXPECT_EQ(run.status, kExitFailure);
-    const std::string& text = run.console.printed;
+    const CliRun run = Zelkor({"locate", "--snapshot", whole.string(), "-o", written.string()});
+    EXPECT_EQ(run.status, kExitSuccess) << run.console.errors;
     DemoProcess process;
     ASSERT_TRUE(BuildDemoProcess({}, process));
-    char line[32];
-    std::snprintf(line, sizeof line, "DATA01=%08X\r\n", process.world.addresses[0]);
-    EXPECT_NE(text.find(std::string("[DATA]\r\n") + line), std::string::npos) << text;
-    EXPECT_NE(text.find("; DATA13=?\r\n"), std::string::npos) << text;
-    EXPECT_NE(run.console.errors.find("not written"), std::string::npos);
-    EXPECT_EQ(ReadWholeFile(kept), "[DATA]\r\nDATA01=1\r\n");
-    EXPECT_FALSE(fs::exists(Demo().folder / "Zelkor.dat.bak"));
+    const std::string file = ReadWholeFile(written);
+    for (int key = 1; key <= kGameValueCount; ++key) {
+        char line[32];
+        std::snprintf(line, sizeof line, "\r\n%s=%08X\r\n", AddressKey(key),
+                      process.world.addresses[key - 1]);
+        EXPECT_NE(file.find(line), std::string::npos) << line;
+    }
+    EXPECT_EQ(ReadWholeFile(Demo().folder / "Zelkor.dat.bak"), "[DATA]\r\nDATA01=1\r\n");
 
     const CliRun old = Zelkor({"locate", "--snapshot", Snapshot()});
     EXPECT_EQ(old.status, kExitFailure);
     EXPECT_NE(old.console.errors.find("not a whole snapshot"), std::string::npos);
+#ifndef _WIN32
+    const CliRun live = Zelkor({"locate"});
+    EXPECT_EQ(live.status, kExitFailure);
+    EXPECT_NE(live.console.errors.find("needs Windows"), std::string::npos);
+#endif
 }
 
 TEST(CliUsage, WrongCommandLinesNameTheBadArgument) {
@@ -303,7 +307,6 @@ TEST(CliUsage, WrongCommandLinesNameTheBadArgument) {
         {{"check", "now"}, "'now'"},
         {{"check", "--snapshot"}, "--snapshot needs a value"},
         {{"check", "--snapshot="}, "--snapshot needs a file name"},
-        {{"locate"}, "give one with --snapshot FILE"},
         {{"locate", "--snapshot", "x.zsnap", "--now"}, "'--now'"},
         {{"locate", "--snapshot", "x.zsnap", "-o="}, "need a file name"},
     };

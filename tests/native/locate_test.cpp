@@ -34,13 +34,6 @@ LocateReport Locate(WholeGame& game) {
     return LocateGameData(game.memory, MemoryMapOf(game.memory, game.image));
 }
 
-// The keys the simulated game's traps aim at, and the tables that show themselves by their own
-// records: each is found at the word the game writes into Zelkor.dat.
-constexpr int kKeysFoundExactly[] = {
-    kYoungHorses,      kRacehorses,      kStallions,      kBroodmares,     kAbilities,
-    kPedigrees,        kSireLines,       kNamePieces,     kNamePieceCount, kFreeNamePieces,
-    kHistoricalHorses, kRacehorseGrowth, kFemaleFamilies, kFemaleLines};
-
 TEST(Locate, DeclinesEveryTrapAndFindsTheWordsTheGameWrites) {
     for (std::uint32_t seed : {8u, 13u}) {
         DemoProcessOptions options;
@@ -50,11 +43,12 @@ TEST(Locate, DeclinesEveryTrapAndFindsTheWordsTheGameWrites) {
         const std::uint32_t* words = game->process.world.addresses;
         const LocateReport report = Locate(*game);
         ASSERT_TRUE(report.imageKnown);
-        for (int key : kKeysFoundExactly) {
+        for (int key = 1; key <= kGameValueCount; ++key) {
             EXPECT_EQ(report.Key(key).outcome, LocateOutcome::Found)
                 << "seed " << seed << " DATA" << key;
             EXPECT_EQ(report.Key(key).Word(), words[key - 1]) << "seed " << seed << " DATA" << key;
         }
+        EXPECT_TRUE(report.AllFound()) << seed;
         // The racehorse table's address is kept twice: both words are named, the first written.
         ASSERT_EQ(report.Key(kRacehorses).candidates.size(), 1u);
         EXPECT_EQ(report.Key(kRacehorses).candidates[0].words.size(), 2u) << seed;
