@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 
 #include "demo/demo_random.h"
 #include "demo/world_builder.h"
@@ -113,6 +114,31 @@ void FillStaticNoise(DemoProcess& p, std::uint32_t globals, std::uint32_t heapOb
     }
 }
 
+// The PE headers of the image built here: code, static data and read-only data as sections.
+void WriteProgramHeaders(std::uint8_t* program) {
+    constexpr std::uint32_t kPeHeader = 0x40;
+    constexpr std::uint32_t kSectionTable = kPeHeader + 4 + 20;
+    struct Section {
+        std::uint32_t offset, size, flags;
+    };
+    constexpr Section kSections[] = {
+        {kDemoCodeOffset, kDemoCodeSize, 0x60000020u},      // code: execute, read
+        {kDemoStaticOffset, kDemoStaticSize, 0xC0000040u},  // data: read, write
+        {kDemoReadOnlyOffset, kDemoImageSize - kDemoReadOnlyOffset, 0x40000040u},  // read only
+    };
+    program[0] = 'M';
+    program[1] = 'Z';
+    PutWord(program + 0x3C, kPeHeader);
+    PutWord(program + kPeHeader, 0x00004550);  // "PE\0\0"
+    program[kPeHeader + 4 + 2] = static_cast<std::uint8_t>(std::size(kSections));
+    for (std::size_t n = 0; n < std::size(kSections); ++n) {
+        std::uint8_t* entry = program + kSectionTable + 40 * n;
+        PutWord(entry + 8, kSections[n].size);
+        PutWord(entry + 12, kSections[n].offset);
+        PutWord(entry + 36, kSections[n].flags);
+    }
+}
+
 }  // namespace
 
 std::uint32_t DemoTableBase(std::uint32_t seed) {
@@ -198,8 +224,7 @@ bool WholeDemoMemory(const DemoProcess& p, ImageMemory& memory, SnapshotImage& i
     memory = p.world.memory;
     std::uint8_t* program = memory.Map(kDemoImageBase, kDemoImageSize);
     if (program == nullptr) return false;
-    program[0] = 'M';
-    program[1] = 'Z';
+    WriteProgramHeaders(program);
     FillDemoFiller(p.seed, kDemoImageBase + kDemoCodeOffset, program + kDemoCodeOffset,
                    kDemoCodeSize);
     std::copy(p.statics.begin(), p.statics.end(), program + kDemoStaticOffset);

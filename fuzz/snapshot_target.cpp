@@ -2,13 +2,16 @@
 // a file, which must agree (and leave the memory alone on every fault); a snapshot that loads
 // writes back to the same bytes, then every page is refreshed from it as `zelkor export
 // --snapshot` does, and each page's CSV exported to a file must be the bytes written to memory.
-// Last, `zelkor check --snapshot` judges its values: one verdict with its reason per value.
+// Last, `zelkor check --snapshot` judges its values: one verdict with its reason per value; and
+// of a whole snapshot, the headers of each image range are read for its static data as locate
+// reads them, which must lie inside the range.
 #include <algorithm>
 #include <cstring>
 #include <string>
 
 #include "fuzz/fuzz_support.h"
 #include "gamelink/game_link.h"
+#include "gamelink/program_image.h"
 #include "gamelink/snapshot.h"
 #include "horses/data_check/data_check.h"
 #include "horses/horse_row.h"
@@ -54,7 +57,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     ImageMemory parsed;
     std::uint32_t parsedAddresses[kGameValueCount];
     FillSentinel(parsed, parsedAddresses);
-    const SnapshotStatus parseStatus = ParseSnapshot(data, size, parsed, parsedAddresses);
+    SnapshotImage parsedImage;
+    const SnapshotStatus parseStatus =
+        ParseSnapshot(data, size, parsed, parsedAddresses, &parsedImage);
 
     const std::filesystem::path file = FuzzScratchFolder() / "input.zsnap";
     {
@@ -66,7 +71,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     ImageMemory loaded;
     std::uint32_t loadedAddresses[kGameValueCount];
     FillSentinel(loaded, loadedAddresses);
-    const SnapshotStatus loadStatus = LoadSnapshot(file, loaded, loadedAddresses);
+    SnapshotImage loadedImage;
+    const SnapshotStatus loadStatus = LoadSnapshot(file, loaded, loadedAddresses, &loadedImage);
     FuzzCheck(parseStatus == loadStatus, "parsing and loading the same bytes disagree");
     if (parseStatus != SnapshotStatus::Ok) {
         FuzzCheck(IsSentinel(parsed, parsedAddresses) && IsSentinel(loaded, loadedAddresses),
@@ -76,9 +82,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FuzzCheck(SameMemory(parsed, loaded) &&
                   std::memcmp(parsedAddresses, loadedAddresses, sizeof parsedAddresses) == 0,
               "parsing and loading the same bytes gave different snapshots");
-    const std::vector<std::uint8_t> written = SnapshotBytes(parsed, parsedAddresses);
+    FuzzCheck(parsedImage.whole == loadedImage.whole &&
+                  parsedImage.ranges.size() == loadedImage.ranges.size(),
+              "parsing and loading the same bytes gave different image ranges");
+    const std::vector<std::uint8_t> written = SnapshotBytes(parsed, parsedAddresses, &parsedImage);
     FuzzCheck(written.size() == size && std::memcmp(written.data(), data, size) == 0,
               "a snapshot does not write back to the bytes it was read from");
+
+    for (const ImageRange& range : parsedImage.ranges) {
+        std::vector<ImageRange> sections;
+        if (!WritableSections(parsed, range, sections)) continue;
+        for (const ImageRange& section : sections) {
+            FuzzCheck(section.start >= range.start && section.end <= range.end &&
+                          section.start < section.end,
+                      "a section of the program image lies outside it");
+        }
+    }
 
     const std::function<ResultCode()> open = [&] { return OpenGameOn(parsed, 0, parsedAddresses); };
     const std::filesystem::path csvFile = FuzzScratchFolder() / "page.csv";

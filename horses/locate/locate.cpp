@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "base/byte_reader.h"
+#include "gamelink/program_image.h"
 #include "horses/data_check/evidence.h"
 #include "horses/game_tables.h"
 
@@ -208,13 +209,24 @@ private:
                progress_->Advance(std::min(done, kProgressTotal), kProgressTotal);
     }
 
-    // Every aligned word of the image that is readable: those that lead into readable memory,
-    // and those small enough to be the dictionary's count.
+    // Every aligned word of the image's static data that is readable: those that lead into
+    // readable memory, and those small enough to be the dictionary's count.
     bool ReadStaticWords() {
-        std::uint64_t imageBytes = 0, done = 0;
-        for (const ImageRange& r : map_.image) imageBytes += r.end - r.start;
-        std::vector<std::uint8_t> block;
+        // The program's variables lie in its writable sections; where the headers cannot be
+        // read, the whole image is searched.
+        std::vector<ImageRange> statics;
         for (const ImageRange& image : map_.image) {
+            std::vector<ImageRange> sections;
+            if (WritableSections(memory_, image, sections) && !sections.empty()) {
+                statics.insert(statics.end(), sections.begin(), sections.end());
+            } else {
+                statics.push_back(image);
+            }
+        }
+        std::uint64_t imageBytes = 0, done = 0;
+        for (const ImageRange& r : statics) imageBytes += r.end - r.start;
+        std::vector<std::uint8_t> block;
+        for (const ImageRange& image : statics) {
             for (const MemoryRange& readable : map_.readable) {
                 const std::uint64_t start = std::max<std::uint64_t>(image.start, readable.address);
                 const std::uint64_t end = std::min<std::uint64_t>(
@@ -542,15 +554,14 @@ private:
         }
         bool changed = false;
         if (key == kNamePieceCount) {
-            const std::uint32_t count = qualified.size() == 1 ? counts[qualified[0]].value : 0;
+            const int pick = Pick(qualified, -1);
+            const std::uint32_t count = pick >= 0 ? counts[pick].value : 0;
             changed = count != count_;
             count_ = count;
             countWords_.clear();
             for (int i : qualified) countWords_.push_back(counts[i]);
         } else {
-            // Only a table that alone qualifies is taken while the others are judged: a guess
-            // between several would count for or against the tables around it.
-            const int pick = qualified.size() == 1 ? qualified[0] : -1;
+            const int pick = Pick(qualified, chosen_[key]);
             changed = pick != chosen_[key];
             chosen_[key] = pick;
             qualified_[key] = qualified;
@@ -564,8 +575,67 @@ private:
         return changed;
     }
 
-    // Starts from each table's best candidate by its own records, then chooses key by key until
-    // a whole round changes nothing.
+    // How the qualified candidates of a key become its choice while the others are judged.
+    enum class Mode : std::uint8_t {
+        Unique,     // only a candidate that alone qualifies: a guess between several would count
+                    // for or against the tables around it
+        Tentative,  // the first (the best by its own records), to get past a standstill
+        Verify,     // every key judged once more against the others as they stand; a key with
+                    // several candidates keeps its choice for the others' sake, and is reported
+    };
+
+    int Pick(const std::vector<int>& qualified, int current) const {
+        if (qualified.size() == 1) return qualified[0];
+        if (qualified.empty()) return -1;
+        switch (mode_) {
+            case Mode::Unique:
+                return -1;
+            case Mode::Tentative:
+                return qualified[0];
+            case Mode::Verify:
+                return current;
+        }
+        return -1;
+    }
+
+    static constexpr int kOrder[] = {
+        kYoungHorses, kRacehorses,       kStallions,       kBroodmares,       kAbilities,
+        kPedigrees,   kHistoricalHorses, kRacehorseGrowth, kYoungHorseGrowth, kSireLines,
+        kNamePieces,  kNamePieceCount,   kFreeNamePieces,  kFemaleFamilies,   kFemaleLines};
+
+    // Chooses key by key until a whole round changes nothing. A key is chosen again only when
+    // another choice changed since it was chosen.
+    bool Rounds(int rounds) {
+        for (int round = 0; round < rounds; ++round) {
+            bool changed = false;
+            for (std::size_t i = 0; i < std::size(kOrder); ++i) {
+                const int key = kOrder[i];
+                if (round == 0 || choicesMade_ != madeAt_[key]) {
+                    const bool moved = Choose(key);
+                    changed |= moved;
+                    choicesMade_ += moved;
+                    madeAt_[key] = choicesMade_;
+                }
+                if (!Advance(kReadShare + kScreenShare +
+                             static_cast<std::uint32_t>(++steps_ * 2))) {
+                    return false;
+                }
+            }
+            if (!changed && round > 0) break;
+        }
+        return true;
+    }
+
+    bool Undecided() const {
+        for (int key = 1; key <= kGameValueCount; ++key) {
+            if (key == kNamePieceCount ? countWords_.size() > 1 : qualified_[key].size() > 1)
+                return true;
+        }
+        return false;
+    }
+
+    // Takes only what alone qualifies; where that leaves keys undecided, takes the best of each
+    // for a while and then judges every key once more against the rest as it stands.
     bool Settle() {
         for (int key = 1; key <= kGameValueCount; ++key) {
             // A table starts chosen only where one candidate passed its own rules: any stretch
@@ -577,31 +647,13 @@ private:
             const std::vector<StaticWord> counts = CountWords(cands_[kNamePieces][0].value);
             count_ = counts.empty() ? 0 : counts.front().value;
         }
-        static constexpr int kOrder[] = {
-            kYoungHorses, kRacehorses,       kStallions,       kBroodmares,       kAbilities,
-            kPedigrees,   kHistoricalHorses, kRacehorseGrowth, kYoungHorseGrowth, kSireLines,
-            kNamePieces,  kNamePieceCount,   kFreeNamePieces,  kFemaleFamilies,   kFemaleLines};
-        for (int round = 0; round < kMaxRounds; ++round) {
-            bool changed = false;
-            for (std::size_t i = 0; i < std::size(kOrder); ++i) {
-                // A key is chosen again only when another choice changed since it was chosen.
-                const int key = kOrder[i];
-                if (round == 0 || choicesMade_ != madeAt_[key]) {
-                    const bool moved = Choose(key);
-                    changed |= moved;
-                    choicesMade_ += moved;
-                    madeAt_[key] = choicesMade_;
-                }
-                const std::uint32_t done =
-                    kReadShare + kScreenShare +
-                    static_cast<std::uint32_t>((round * std::size(kOrder) + i + 1) *
-                                               (kProgressTotal - kReadShare - kScreenShare) /
-                                               (kMaxRounds * std::size(kOrder)));
-                if (!Advance(done)) return false;
-            }
-            if (!changed && round > 0) break;
-        }
-        return true;
+        mode_ = Mode::Unique;
+        if (!Rounds(kMaxRounds)) return false;
+        if (!Undecided()) return true;
+        mode_ = Mode::Tentative;
+        if (!Rounds(kMaxRounds)) return false;
+        mode_ = Mode::Verify;
+        return Rounds(1);
     }
 
     // Whether the records at `value` keep the own rules of a table that shows itself.
@@ -660,6 +712,8 @@ private:
     std::vector<int> qualified_[kKeySlots];
     std::uint32_t count_ = 0;
     std::vector<StaticWord> countWords_;
+    Mode mode_ = Mode::Unique;
+    std::uint32_t steps_ = 0;               // keys chosen so far, for the progress
     std::uint32_t choicesMade_ = 0;         // changes of a choice so far
     std::uint32_t madeAt_[kKeySlots] = {};  // choicesMade_ when each key was last chosen
 };
