@@ -20,6 +20,12 @@ constexpr std::uint32_t kSectionVirtualSize = 8;
 constexpr std::uint32_t kSectionVirtualAddress = 12;
 constexpr std::uint32_t kSectionCharacteristics = 36;
 constexpr std::uint32_t kPageSize = 0x1000;
+// The optional header: its magic (32-bit or 64-bit image), and where the address of the import
+// directory stands in each.
+constexpr std::uint32_t kOptionalMagic32 = 0x10B;
+constexpr std::uint32_t kOptionalMagic64 = 0x20B;
+constexpr std::uint32_t kImportDirectory32 = 96 + 8;
+constexpr std::uint32_t kImportDirectory64 = 112 + 8;
 
 }  // namespace
 
@@ -42,6 +48,16 @@ bool WritableSections(GameMemory& memory, const ImageRange& image, std::vector<I
     const std::uint64_t table = std::uint64_t{fileHeader} + kFileHeaderSize + optionalSize;
     if (headers.Failed() || table + std::uint64_t{sections} * kSectionEntrySize > size)
         return false;
+    // The import table, which the loader fills with the system's function addresses, is no
+    // place for the program's variables, even where its section may be written.
+    const std::uint32_t optional = fileHeader + kFileHeaderSize;
+    const std::uint32_t magic = optionalSize >= 2 ? headers.U16(optional) : 0;
+    const std::uint32_t importField = magic == kOptionalMagic64   ? kImportDirectory64
+                                      : magic == kOptionalMagic32 ? kImportDirectory32
+                                                                  : 0;
+    const std::uint32_t imports = importField != 0 && importField + 4 <= optionalSize
+                                      ? headers.U32(optional + importField)
+                                      : 0;
     const std::uint64_t imageSize = image.end - image.start;
     for (std::uint32_t n = 0; n < sections; ++n) {
         const auto entry = static_cast<std::uint32_t>(table + n * kSectionEntrySize);
@@ -51,6 +67,7 @@ bool WritableSections(GameMemory& memory, const ImageRange& image, std::vector<I
         std::uint64_t length = headers.U32(entry + kSectionVirtualSize);
         length = (length + kPageSize - 1) / kPageSize * kPageSize;
         if (start >= imageSize || length == 0) continue;
+        if (imports != 0 && imports >= start && imports < start + length) continue;
         const std::uint64_t end = std::min(imageSize, start + length);
         data.push_back({static_cast<std::uint32_t>(image.start + start),
                         static_cast<std::uint32_t>(image.start + end)});

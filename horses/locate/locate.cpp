@@ -554,14 +554,14 @@ private:
         }
         bool changed = false;
         if (key == kNamePieceCount) {
-            const int pick = Pick(qualified, -1);
+            const int pick = Pick(key, qualified, -1);
             const std::uint32_t count = pick >= 0 ? counts[pick].value : 0;
             changed = count != count_;
             count_ = count;
             countWords_.clear();
             for (int i : qualified) countWords_.push_back(counts[i]);
         } else {
-            const int pick = Pick(qualified, chosen_[key]);
+            const int pick = Pick(key, qualified, chosen_[key]);
             changed = pick != chosen_[key];
             chosen_[key] = pick;
             qualified_[key] = qualified;
@@ -584,13 +584,18 @@ private:
                     // several candidates keeps its choice for the others' sake, and is reported
     };
 
-    int Pick(const std::vector<int>& qualified, int current) const {
+    int Pick(int key, const std::vector<int>& qualified, int current) const {
         if (qualified.size() == 1) return qualified[0];
         if (qualified.empty()) return -1;
         switch (mode_) {
             case Mode::Unique:
                 return -1;
             case Mode::Tentative:
+                // A stretch of memory is one table: what another key holds is not taken.
+                for (int i : qualified) {
+                    if (key == kNamePieceCount || !ChosenElsewhere(key, cands_[key][i].value))
+                        return i;
+                }
                 return qualified[0];
             case Mode::Verify:
                 return current;
@@ -624,6 +629,17 @@ private:
             if (!changed && round > 0) break;
         }
         return true;
+    }
+
+    // Whether `value` is the choice of a key other than `key`.
+    bool ChosenElsewhere(int key, std::uint32_t value) const {
+        for (int k = 1; k <= kGameValueCount; ++k) {
+            if (k != key && k != kNamePieceCount && chosen_[k] >= 0 &&
+                cands_[k][chosen_[k]].value == value) {
+                return true;
+            }
+        }
+        return false;
     }
 
     bool Undecided() const {

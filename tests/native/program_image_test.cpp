@@ -20,8 +20,10 @@ struct SectionSpec {
 };
 
 // Headers at the start of an image page: "MZ", the PE header at 0x40 and the section table.
+// With `imports`, a 64-bit optional header whose import directory lies at that offset.
 std::vector<std::uint8_t> Headers(const std::vector<SectionSpec>& sections,
-                                  std::uint32_t peOffset = 0x40, int sectionCount = -1) {
+                                  std::uint32_t peOffset = 0x40, int sectionCount = -1,
+                                  std::uint32_t imports = 0) {
     std::vector<std::uint8_t> bytes(0x200, 0);
     bytes[0] = 'M';
     bytes[1] = 'Z';
@@ -30,8 +32,15 @@ std::vector<std::uint8_t> Headers(const std::vector<SectionSpec>& sections,
     Put(bytes, peOffset, 0x00004550);
     bytes[peOffset + 4 + 2] =
         static_cast<std::uint8_t>(sectionCount >= 0 ? sectionCount : sections.size());
+    const std::uint32_t optionalSize = imports != 0 ? 240 : 0;
+    bytes[peOffset + 4 + 16] = static_cast<std::uint8_t>(optionalSize);
+    if (imports != 0) {
+        bytes[peOffset + 24] = 0x0B;  // magic 0x20B
+        bytes[peOffset + 25] = 0x02;
+        Put(bytes, peOffset + 24 + 120, imports);
+    }
     for (std::size_t n = 0; n < sections.size(); ++n) {
-        const std::size_t entry = peOffset + 24 + 40 * n;
+        const std::size_t entry = peOffset + 24 + optionalSize + 40 * n;
         if (entry + 40 > bytes.size()) break;
         Put(bytes, entry + 8, sections[n].size);
         Put(bytes, entry + 12, sections[n].offset);
@@ -63,6 +72,10 @@ TEST(ProgramImage, FindsTheWritableSectionsAndRefusesHeadersThatAreNotAnImages) 
          true,
          {{kBase + 0x7000, kBase + 0x8000}}},
         {"no writable section", Headers({{0x1000, 0x1000, kCode}}), true, {}},
+        {"the writable section of the import table is left out",
+         Headers({{0x3000, 0x1000, kData}, {0x4000, 0x1000, kData}}, 0x40, -1, 0x4010),
+         true,
+         {{kBase + 0x3000, kBase + 0x4000}}},
         {"not MZ", std::vector<std::uint8_t>(0x200, 0), false, {}},
         {"PE header pointed past the headers", Headers({}, 0x7FFFFFF0), false, {}},
         {"no PE signature where the DOS header points", Headers({}, 0x1FE), false, {}},
