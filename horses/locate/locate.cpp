@@ -179,6 +179,21 @@ bool MostRecordsGrowAHorse(const TableImage& growth, int key, const TableImage& 
     return records * 2 >= inUse && horsesGrown * 2 >= inUse;
 }
 
+// The game's memory as the map describes it: a read of anything the map does not list as
+// readable fails, as in a whole snapshot. (Wine lets a read of reserved memory that was never
+// committed succeed; such memory must not make a table look longer than it is.)
+class MappedMemory : public GameMemory {
+public:
+    MappedMemory(GameMemory& memory, const GameMemoryMap& map) : memory_(memory), map_(map) {}
+    bool Read(std::uint32_t address, void* buffer, std::size_t size) override {
+        return map_.Readable(address, size) && memory_.Read(address, buffer, size);
+    }
+
+private:
+    GameMemory& memory_;
+    const GameMemoryMap& map_;
+};
+
 // A value that may be a table's address, with the table as read there while it is held.
 struct Candidate {
     std::uint32_t value = 0;
@@ -190,7 +205,7 @@ struct Candidate {
 class Search {
 public:
     Search(GameMemory& memory, const GameMemoryMap& map, LocateProgress* progress)
-        : memory_(memory), map_(map), progress_(progress) {}
+        : memory_(memory, map), map_(map), progress_(progress) {}
 
     LocateReport Run() {
         report_.imageKnown = !map_.image.empty();
@@ -717,7 +732,7 @@ private:
         report_.checked = true;
     }
 
-    GameMemory& memory_;
+    MappedMemory memory_;
     const GameMemoryMap& map_;
     LocateProgress* progress_;
     LocateReport report_;
