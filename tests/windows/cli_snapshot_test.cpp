@@ -2,6 +2,7 @@
 // replays to exactly the CSV, and the same check of Zelkor.dat, that reading the game gives.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -10,6 +11,7 @@
 #include "cli/cli.h"
 #include "demo/simulated_game.h"
 #include "tests/support/memory_console.h"
+#include "tests/support/whole_file.h"
 
 namespace {
 
@@ -68,6 +70,42 @@ TEST(CliWindows, ASnapshotOfTheRunningGameReplaysToTheSameCsv) {
         << gone.console.errors;
     EXPECT_TRUE(gone.console.out.bytes.empty());
     std::filesystem::remove(file);
+}
+
+// The fifteen lines "DATAnn=..." of a Zelkor.dat, in order.
+std::string DataLines(const std::string& text) {
+    std::string lines;
+    std::size_t at = 0;
+    while ((at = text.find("\nDATA", at)) != std::string::npos) {
+        const std::size_t end = text.find_first_of("\r\n", at + 1);
+        lines += text.substr(at + 1, end - at - 1) + "\n";
+        at = end;
+    }
+    return lines;
+}
+
+TEST(CliWindows, LocateFindsTheWordsTheRunningGameWroteLiveAndFromAWholeSnapshot) {
+    SimulatedGame game(L"WP8.EXE", 5);
+    ASSERT_TRUE(game.Running()) << Utf8FromWide(game.Error());
+    const std::string written = ReadWholeFile(AddressFileOfThisProgram());
+    ASSERT_EQ(std::count(written.begin(), written.end(), '='), 17) << written;  // 15 + [DEMO]
+
+    const std::filesystem::path folder = std::filesystem::temp_directory_path() /
+                                         ("zelkor-locate-" + std::to_string(GetCurrentProcessId()));
+    std::filesystem::create_directories(folder);
+    const std::filesystem::path found = folder / "Found.dat";
+    const CliRun live = Zelkor({"locate", "-o", found.string()});
+    ASSERT_EQ(live.status, kExitSuccess) << live.console.printed << live.console.errors;
+    EXPECT_EQ(DataLines(ReadWholeFile(found)), DataLines(written));
+
+    const std::filesystem::path whole = folder / "whole.zsnap";
+    const CliRun capture = Zelkor({"snapshot", whole.string(), "--whole"});
+    ASSERT_EQ(capture.status, kExitSuccess) << capture.console.errors;
+    game.Stop();
+    const CliRun offline = Zelkor({"locate", "--snapshot", whole.string()});
+    EXPECT_EQ(offline.status, kExitSuccess) << offline.console.errors;
+    EXPECT_EQ(DataLines(offline.console.printed), DataLines(written));
+    std::filesystem::remove_all(folder);
 }
 
 }  // namespace
