@@ -38,7 +38,7 @@ std::wstring AddressFileOfThisProgram() {
 }
 
 SimulatedGame::SimulatedGame(const std::wstring& exeName, std::uint32_t seed,
-                             const std::wstring& addressFolder)
+                             const std::wstring& addressFolder, std::uint32_t fillerMegabytes)
     : seed_(seed) {
     std::wstring exe = TestProgramFolder() + L"WP8.EXE";
     if (exeName != L"WP8.EXE") {
@@ -58,8 +58,9 @@ SimulatedGame::SimulatedGame(const std::wstring& exeName, std::uint32_t seed,
     const std::wstring addressFile = folder + L"\\Zelkor.dat";
     DeleteFileW(addressFile.c_str());
 
-    std::wstring commandLine =
-        L"\"" + exe + L"\" \"" + folder + L"\" --seed " + std::to_wstring(seed);
+    std::wstring commandLine = L"\"" + exe + L"\" \"" + folder + L"\" --seed " +
+                               std::to_wstring(seed) + L" --filler-mb " +
+                               std::to_wstring(fillerMegabytes);
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
     PROCESS_INFORMATION info{};

@@ -20,9 +20,10 @@ class SimulatedGame {
 public:
     // Starts the game under the file name `exeName` (copied to a temporary folder when it is not
     // "WP8.EXE") and waits until it has written Zelkor.dat into `addressFolder` (this program's
-    // folder by default).
+    // folder by default). `fillerMegabytes` of filler memory make it as large as a real game.
     explicit SimulatedGame(const std::wstring& exeName = L"WP8.EXE", std::uint32_t seed = kDemoSeed,
-                           const std::wstring& addressFolder = TestProgramFolder());
+                           const std::wstring& addressFolder = TestProgramFolder(),
+                           std::uint32_t fillerMegabytes = 0);
     ~SimulatedGame();
     SimulatedGame(const SimulatedGame&) = delete;
     SimulatedGame& operator=(const SimulatedGame&) = delete;
