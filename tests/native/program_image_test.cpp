@@ -15,13 +15,13 @@ void Put(std::vector<std::uint8_t>& bytes, std::size_t at, std::uint32_t value) 
     for (int i = 0; i < 4; ++i) bytes[at + i] = static_cast<std::uint8_t>(value >> (8 * i));
 }
 
-struct SectionSpec {
+struct SectionEntry {
     std::uint32_t offset, size, flags;
 };
 
 // Headers at the start of an image page: "MZ", the PE header at 0x40 and the section table.
 // With `imports`, a 64-bit optional header whose import directory lies at that offset.
-std::vector<std::uint8_t> Headers(const std::vector<SectionSpec>& sections,
+std::vector<std::uint8_t> Headers(const std::vector<SectionEntry>& sections,
                                   std::uint32_t peOffset = 0x40, int sectionCount = -1,
                                   std::uint32_t imports = 0) {
     std::vector<std::uint8_t> bytes(0x200, 0);
