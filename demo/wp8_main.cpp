@@ -48,7 +48,8 @@ bool PlaceRegions(const ImageMemory& memory) {
     const std::uint64_t start = RoundDown(regions.front().address);
     const std::uint64_t end =
         RoundUp(std::uint64_t{regions.back().address} + regions.back().bytes.size());
-    void* reserved = VirtualAlloc(At(start), end - start, MEM_RESERVE, PAGE_READWRITE);
+    void* reserved =
+        VirtualAlloc(At(start), static_cast<SIZE_T>(end - start), MEM_RESERVE, PAGE_READWRITE);
     if (reserved == nullptr) return false;
     for (const ImageMemory::Region& region : regions) {
         void* at =
