@@ -29,6 +29,20 @@
 namespace cli {
 namespace {
 
+// Says why a snapshot could not be captured or saved; returns kExitFailure.
+int SnapshotFailed(const std::string& file, SnapshotStatus status, CliConsole& console) {
+    console.Error("zelkor: " + file + ": " + SnapshotStatusText(status));
+    return kExitFailure;
+}
+
+// What a saved snapshot holds, as the reports say it: "N regions, B bytes".
+std::string SnapshotSize(const ImageMemory& memory) {
+    std::uint64_t bytes = 0;
+    for (const ImageMemory::Region& region : memory.Regions()) bytes += region.bytes.size();
+    return std::to_string(memory.Regions().size()) + " regions, " + std::to_string(bytes) +
+           " bytes";
+}
+
 // Captures what a refresh of any category can read through the open game link, and saves it.
 int CaptureAndSave(GameMemory& memory, const std::uint32_t (&addresses)[kGameValueCount],
                    const std::string& file, CliConsole& console) {
@@ -36,15 +50,8 @@ int CaptureAndSave(GameMemory& memory, const std::uint32_t (&addresses)[kGameVal
     SnapshotStatus status = CaptureRanges(memory, GameSnapshotRanges(addresses, gameLink), image);
     CloseGame();
     if (status == SnapshotStatus::Ok) status = SaveSnapshot(PathOf(file), image, addresses);
-    if (status != SnapshotStatus::Ok) {
-        console.Error("zelkor: " + file + ": " + SnapshotStatusText(status));
-        return kExitFailure;
-    }
-    std::uint64_t bytes = 0;
-    for (const ImageMemory::Region& region : image.Regions()) bytes += region.bytes.size();
-    return PrintReport(console,
-                       file + ": " + std::to_string(image.Regions().size()) + " regions, " +
-                           std::to_string(bytes) + " bytes of game memory\n",
+    if (status != SnapshotStatus::Ok) return SnapshotFailed(file, status, console);
+    return PrintReport(console, file + ": " + SnapshotSize(image) + " of game memory\n",
                        kExitSuccess);
 }
 
@@ -66,10 +73,7 @@ int SaveWholeDemo(std::uint32_t seed, const std::string& file, CliConsole& conso
     }
     const SnapshotStatus status =
         SaveSnapshot(PathOf(file), memory, process->world.addresses, SystemFileSystem(), &image);
-    if (status != SnapshotStatus::Ok) {
-        console.Error("zelkor: " + file + ": " + SnapshotStatusText(status));
-        return kExitFailure;
-    }
+    if (status != SnapshotStatus::Ok) return SnapshotFailed(file, status, console);
     return PrintReport(console,
                        file + ": the whole simulated game, " +
                            std::to_string(memory.Regions().size()) + " regions\n",
@@ -95,15 +99,8 @@ int CaptureWholeGame(const std::string& file, CliConsole& console) {
     if (status == SnapshotStatus::Ok) {
         status = SaveSnapshot(PathOf(file), memory, addresses, SystemFileSystem(), &image);
     }
-    if (status != SnapshotStatus::Ok) {
-        console.Error("zelkor: " + file + ": " + SnapshotStatusText(status));
-        return kExitFailure;
-    }
-    std::uint64_t bytes = 0;
-    for (const ImageMemory::Region& region : memory.Regions()) bytes += region.bytes.size();
-    return PrintReport(console,
-                       file + ": the whole game, " + std::to_string(memory.Regions().size()) +
-                           " regions, " + std::to_string(bytes) + " bytes\n",
+    if (status != SnapshotStatus::Ok) return SnapshotFailed(file, status, console);
+    return PrintReport(console, file + ": the whole game, " + SnapshotSize(memory) + "\n",
                        kExitSuccess);
 }
 #endif

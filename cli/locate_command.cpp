@@ -11,6 +11,7 @@
 #include "base/output_file.h"
 #include "cli/console_output.h"
 #include "cli/options.h"
+#include "cli/snapshot_file.h"
 #include "cli/usage_text.h"
 #include "gamelink/game_link.h"
 #include "gamelink/memory_map.h"
@@ -80,11 +81,7 @@ int Locate(const std::vector<std::string>& args, CliConsole& console) {
     if (snapshot) {
         std::uint32_t addresses[kGameValueCount] = {};
         SnapshotImage image;
-        const SnapshotStatus status = LoadSnapshot(PathOf(*snapshot), memory, addresses, &image);
-        if (status != SnapshotStatus::Ok) {
-            console.Error("zelkor: " + *snapshot + ": " + SnapshotStatusText(status));
-            return kExitFailure;
-        }
+        if (!LoadSnapshotFile(*snapshot, memory, addresses, console, &image)) return kExitFailure;
         if (!image.whole) {
             console.Error("zelkor: " + *snapshot +
                           ": not a whole snapshot (it has no ranges of the game's program image)");

@@ -6,8 +6,9 @@
 namespace cli {
 
 bool LoadSnapshotFile(const std::string& file, ImageMemory& memory,
-                      std::uint32_t (&addresses)[kGameValueCount], CliConsole& console) {
-    const SnapshotStatus status = LoadSnapshot(PathOf(file), memory, addresses);
+                      std::uint32_t (&addresses)[kGameValueCount], CliConsole& console,
+                      SnapshotImage* image) {
+    const SnapshotStatus status = LoadSnapshot(PathOf(file), memory, addresses, image);
     if (status == SnapshotStatus::Ok) return true;
     console.Error("zelkor: " + file + ": " + SnapshotStatusText(status));
     return false;

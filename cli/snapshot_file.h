@@ -11,9 +11,10 @@
 
 namespace cli {
 
-// Loads the snapshot `file` into `memory` and `addresses`. False, with the error printed, when it
-// cannot be loaded.
+// Loads the snapshot `file` into `memory` and `addresses` (and a whole snapshot's image ranges
+// into `image`, when given). False, with the error printed, when it cannot be loaded.
 bool LoadSnapshotFile(const std::string& file, ImageMemory& memory,
-                      std::uint32_t (&addresses)[kGameValueCount], CliConsole& console);
+                      std::uint32_t (&addresses)[kGameValueCount], CliConsole& console,
+                      SnapshotImage* image = nullptr);
 
 }  // namespace cli

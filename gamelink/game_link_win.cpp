@@ -101,17 +101,24 @@ bool AddressFilePath(wchar_t (&path)[MAX_PATH]) {
     return BuildAddressFilePath(exePath, path, MAX_PATH);
 }
 
-// Finds the game, reads the address file and opens the game's process into processMemory.
-ResultCode OpenGameProcess(std::uint32_t (&addresses)[kGameValueCount]) {
+// Resets the link and looks for the game; on Success its id is in gameProcessId.
+ResultCode LookUpGame() {
     gameLink = GameLink{};
     switch (FindGameProcess()) {
         case GameLookupStatus::Found:
-            break;
+            return ResultCode::Success;
         case GameLookupStatus::NotRunning:
             return ResultCode::ProcessNotFound;
         case GameLookupStatus::NoProcessList:
-            return ResultCode::UnexpectedError;
+            break;
     }
+    return ResultCode::UnexpectedError;
+}
+
+// Finds the game, reads the address file and opens the game's process into processMemory.
+ResultCode OpenGameProcess(std::uint32_t (&addresses)[kGameValueCount]) {
+    const ResultCode found = LookUpGame();
+    if (found != ResultCode::Success) return found;
 
     if (!ReadAddressFile(addresses)) return ResultCode::UnexpectedError;
 
@@ -200,15 +207,8 @@ bool GameImage(std::uint32_t processId, std::vector<ImageRange>& image) {
 
 ResultCode OpenWholeGame(GameMemory** memory, GameMemoryMap& map) {
     if (memory == nullptr) return ResultCode::UnexpectedError;
-    gameLink = GameLink{};
-    switch (FindGameProcess()) {
-        case GameLookupStatus::Found:
-            break;
-        case GameLookupStatus::NotRunning:
-            return ResultCode::ProcessNotFound;
-        case GameLookupStatus::NoProcessList:
-            return ResultCode::UnexpectedError;
-    }
+    const ResultCode found = LookUpGame();
+    if (found != ResultCode::Success) return found;
     const std::uint32_t processId = gameLink.gameProcessId;
     gameLink = GameLink{};
     const HANDLE process =
