@@ -33,6 +33,7 @@ constexpr std::uint32_t kMidTableWord = 0x190;
 constexpr std::uint32_t kBrokenStallionsWord = 0x1A0;
 constexpr std::uint32_t kCountDecoyWord = 0x1B0;
 constexpr std::uint32_t kAmbiguousWord = 0x1C0;
+constexpr std::uint32_t kCommandLineWord = 0x1D0;
 // Further copies of the count, far from the globals.
 constexpr std::uint32_t kFarCountDecoys[] = {0x40, 0x1F00};
 // The broodmare record the word into the middle of the table points at.
@@ -93,6 +94,28 @@ std::uint32_t BrokenStallions(const demo::WorldBuilder& builder, Allocator& allo
             f.pedigreeIndex = random.Below(0x10000);
         }
         demo::EncodeStallion(f, block + i * kStallionRecordSize);
+    }
+    return address;
+}
+
+// The runtime's copy of the command line, as a C runtime keeps it: an array of pointers to
+// UTF-16 texts, first in the heap the game allocated, whose other blocks hold what the program
+// put there. One static word leads to it and no table's rules hold on it: memory that only a
+// table known by what leads to it could be taken for, while nothing leads into any candidate.
+std::uint32_t CommandLine(Allocator& allocator, std::uint32_t seed) {
+    static const char* const kArguments[] = {"Z:\\games\\WinningPost8\\WP8.EXE", "--seed", "8"};
+    constexpr std::uint32_t kCount = std::size(kArguments);
+    constexpr std::uint32_t kHeapBytes = 0x30000;
+    std::uint32_t address = 0;
+    std::uint8_t* block = allocator.Allocate(kHeapBytes, address);
+    if (block == nullptr) return 0;
+    FillDemoFiller(seed, address, block, kHeapBytes);
+    std::memset(block, 0, kDemoPage);
+    std::uint32_t text = 4 * (kCount + 1);
+    for (std::uint32_t n = 0; n < kCount; ++n) {
+        PutWord(block + 4 * n, address + text);
+        for (const char* c = kArguments[n]; *c != 0; ++c, text += 2) block[text] = *c;
+        text += 2;
     }
     return address;
 }
@@ -165,6 +188,7 @@ bool BuildDemoProcess(const DemoProcessOptions& o, DemoProcess& p) {
     const std::uint32_t staleCopy =
         CopyTable(p.world.memory, allocator, valueOf(kBroodmares), broodmareBytes);
     const std::uint32_t brokenStallions = BrokenStallions(builder, allocator, random);
+    const std::uint32_t commandLine = CommandLine(allocator, o.seed);
     std::uint32_t ambiguousCopy = 0;
     if (const GameTable* table = TableOfGameValue(o.ambiguousKey)) {
         const std::uint32_t records = TableRecords(*table, valueOf(kNamePieceCount));
@@ -172,7 +196,8 @@ bool BuildDemoProcess(const DemoProcessOptions& o, DemoProcess& p) {
                                   records * table->recordSize);
         if (ambiguousCopy == 0) return false;
     }
-    if (seasonRecords == nullptr || staleCopy == 0 || brokenStallions == 0) return false;
+    if (seasonRecords == nullptr || staleCopy == 0 || brokenStallions == 0 || commandLine == 0)
+        return false;
     // Last season's broodmares: the game keeps them, but only its allocated memory knows where.
     PutWord(seasonRecords + kStaleCopyWord, staleCopy);
 
@@ -191,6 +216,7 @@ bool BuildDemoProcess(const DemoProcessOptions& o, DemoProcess& p) {
     PutWord(g + kMidTableWord, valueOf(kBroodmares) + kMidTableRecord * kBroodmareRecordSize);
     PutWord(g + kBrokenStallionsWord, brokenStallions);
     PutWord(g + kCountDecoyWord, valueOf(kNamePieceCount));
+    PutWord(g + kCommandLineWord, commandLine);
     for (std::uint32_t at : kFarCountDecoys)
         PutWord(p.statics.data() + at, valueOf(kNamePieceCount));
     if (ambiguousCopy != 0) PutWord(g + kAmbiguousWord, ambiguousCopy);

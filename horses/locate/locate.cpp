@@ -459,8 +459,10 @@ private:
     }
 
     // How the indices that lead into a candidate, and out of it, fare: only the tables that
-    // bear on the key are followed, so a probe costs a fraction of a whole check.
-    enum class Probe : std::uint8_t { Sound, Tolerated, Failing };
+    // bear on the key are followed, so a probe costs a fraction of a whole check. Unjudged: no
+    // index of the tables chosen so far leads into it or out of it, or a growth table's horses
+    // are not chosen yet.
+    enum class Probe : std::uint8_t { Sound, Tolerated, Failing, Unjudged };
 
     Probe ProbeCandidate(int key, int index, std::uint32_t count) {
         GameImage game;
@@ -470,11 +472,12 @@ private:
         for (int k = 0; k < kKeySlots; ++k) ignored[k] = (kProbeTrust[key] & (1u << k)) == 0;
         Evidence evidence;
         CollectPointerEvidence(game, ignored, evidence);
+        const bool growth = key == kRacehorseGrowth || key == kYoungHorseGrowth;
+        const int grownKey = key == kYoungHorseGrowth ? kYoungHorses : kRacehorses;
+        const bool horsesChosen = !growth || game.valueRead[grownKey];
         const bool growthFitsItsHorses =
-            (key != kRacehorseGrowth && key != kYoungHorseGrowth) ||
-            MostRecordsGrowAHorse(
-                game.tables[key], key,
-                game.tables[key == kYoungHorseGrowth ? kYoungHorses : kRacehorses]);
+            !growth ||
+            (horsesChosen && MostRecordsGrowAHorse(game.tables[key], key, game.tables[grownKey]));
         Restore(game, trying);
         // The count is judged through what leads into the dictionary as well.
         const auto involves = [key](const PointerTally& t) {
@@ -487,20 +490,26 @@ private:
             sound &= Sound(t);
             tolerated &= !TooMany(t);
         }
-        if (any && sound && growthFitsItsHorses) return Probe::Sound;
+        if (!any || !horsesChosen) return Probe::Unjudged;
+        if (sound && growthFitsItsHorses) return Probe::Sound;
         return tolerated ? Probe::Tolerated : Probe::Failing;
     }
 
-    // Probes the candidates of `pool` and returns those that come out sound.
-    std::vector<int> SoundOnes(int key, const std::vector<int>& pool,
-                               const std::vector<StaticWord>& counts) {
-        std::vector<int> sound;
+    // Probes the candidates of `pool`: those that come out sound, and those that anything
+    // chosen leads into or out of at all.
+    struct Probed {
+        std::vector<int> sound, judged;
+    };
+
+    Probed ProbeAll(int key, const std::vector<int>& pool, const std::vector<StaticWord>& counts) {
+        Probed probed;
         for (int i : pool) {
             const Probe p = key == kNamePieceCount ? ProbeCandidate(key, -1, counts[i].value)
                                                    : ProbeCandidate(key, i, 0);
-            if (p == Probe::Sound) sound.push_back(i);
+            if (p == Probe::Sound) probed.sound.push_back(i);
+            if (p != Probe::Unjudged) probed.judged.push_back(i);
         }
-        return sound;
+        return probed;
     }
 
     // Judges every candidate of `key` with the other choices as they stand, keeps those that
@@ -522,11 +531,14 @@ private:
                 if (map_.Readable(cands_[key][i].value, std::uint64_t{needed} * recordSize))
                     pool.push_back(static_cast<int>(i));
             }
-            // A table known only by what leads to it has many candidates: where the indices
-            // into some of them are sound, only those are judged whole.
+            // A table known only by what leads to it has many candidates, and nothing else
+            // tells them apart: only those that the tables chosen so far lead into are judged,
+            // and of those, where the indices into some are sound, only those. Where nothing
+            // chosen leads into any of them yet, the key waits; a pick among them would be a
+            // guess that counts for or against the tables around it.
             if (!ShowsItself(key)) {
-                std::vector<int> sound = SoundOnes(key, pool, counts);
-                if (!sound.empty()) pool = std::move(sound);
+                Probed probed = ProbeAll(key, pool, counts);
+                pool = !probed.sound.empty() ? std::move(probed.sound) : std::move(probed.judged);
             }
         }
         for (int i : pool) {
@@ -546,7 +558,7 @@ private:
         // Where the check cannot tell several apart, those whose indices are sound go before
         // those whose indices only fail less often than it tolerates.
         if (qualified.size() > 1) {
-            std::vector<int> sound = SoundOnes(key, qualified, counts);
+            std::vector<int> sound = ProbeAll(key, qualified, counts).sound;
             if (!sound.empty()) qualified = std::move(sound);
         }
         // Memory whose records show themselves as a table of another kind is not taken for a
