@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/locate_dlg.h"
 #include "app/settings_file.h"
 #include "app/window_placement.h"
 #include "framework/app.h"
@@ -65,6 +66,7 @@ bool CZelkorDlg::OnInitDialog() {
     SetIcon(icon, true);
     SetIcon(icon, false);
     AppendSystemMenuCommand(IDM_CHECK_ADDRESS_FILE, "Zelkor.datの確認…");
+    AppendSystemMenuCommand(IDM_LOCATE_ADDRESS_FILE, "Zelkor.datを探す…");
     PrivateProfileFile settings(settingsPath_.c_str());
     const StartSettings start = ReadStartSettings(settings);
     RestorePlacement(start.placement);
@@ -105,10 +107,42 @@ void CZelkorDlg::RestorePlacement(const WindowPlacementSettings& placement) {
 }
 
 bool CZelkorDlg::OnMessage(UINT message, WPARAM wParam, LPARAM, LRESULT* result) {
-    if (message != WM_SYSCOMMAND || (wParam & 0xFFF0) != IDM_CHECK_ADDRESS_FILE) return false;
-    CheckAddressFile();
+    if (message == kOfferAddressSearchMessage) {
+        *result = OfferAddressSearch(static_cast<AddressFileTrouble>(wParam)) ? 1 : 0;
+        return true;
+    }
+    if (message != WM_SYSCOMMAND) return false;
+    switch (wParam & 0xFFF0) {
+        case IDM_CHECK_ADDRESS_FILE:
+            CheckAddressFile();
+            break;
+        case IDM_LOCATE_ADDRESS_FILE:
+            LocateAddressFile();
+            break;
+        default:
+            return false;
+    }
     *result = 0;
     return true;
+}
+
+bool CZelkorDlg::OfferAddressSearch(AddressFileTrouble trouble) {
+    const char* question =
+        trouble == AddressFileTrouble::Missing
+            ? "Zelkor.datがありません。\n\n"
+              "動いているゲームのメモリから15個のアドレスを探しますか？"
+            : "Zelkor.datがこのゲームに合いません。検査で正常でない値があり、このまま読むと"
+              "一覧はでたらめになります。\n\n"
+              "動いているゲームのメモリから15個のアドレスを探しますか？"
+              "（「いいえ」なら今のファイルで読みます）";
+    if (AfxMessageBox(question, MB_YESNO | MB_ICONQUESTION) != IDYES) return false;
+    return LocateAddressFile();
+}
+
+bool CZelkorDlg::LocateAddressFile() {
+    CLocateDlg search(this);
+    search.DoModal();
+    return search.Saved();
 }
 
 void CZelkorDlg::CheckAddressFile() {

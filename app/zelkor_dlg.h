@@ -11,6 +11,7 @@
 #include "app/settings_file.h"
 #include "framework/dialog.h"
 #include "framework/tab_ctrl.h"
+#include "pages/address_file_fit.h"
 #include "pages/horse_page.h"
 
 class CZelkorDlg : public CDialog {
@@ -44,13 +45,18 @@ protected:
     void OnSize(UINT type, int width, int height) override;
     bool OnNotify(NMHDR* header, LRESULT* result) override;
     void OnDestroy() override;
-    // The system menu's "Zelkor.datの確認…"; every other system command goes on to the system.
+    // The system menu's "Zelkor.datの確認…" and "Zelkor.datを探す…", and a page's offer of the
+    // search; every other system command goes on to the system.
     bool OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override;
 
 private:
     void RestorePlacement(const WindowPlacementSettings& placement);
     // Checks Zelkor.dat against the running game and shows the report in a message box.
     void CheckAddressFile();
+    // Says what is wrong with Zelkor.dat and offers the search; true when a new file was saved.
+    bool OfferAddressSearch(AddressFileTrouble trouble);
+    // Runs the search dialog; true when it saved a new Zelkor.dat.
+    bool LocateAddressFile();
     void LayOutPages(RECT displayArea);
     bool AllWindowsExist() const;
 

@@ -2,13 +2,9 @@
 // with the old one kept beside it.
 #include "cli/locate_command.h"
 
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <optional>
-#include <system_error>
 
-#include "base/output_file.h"
+#include "base/kept_file.h"
 #include "cli/console_output.h"
 #include "cli/options.h"
 #include "cli/snapshot_file.h"
@@ -22,36 +18,20 @@
 namespace cli {
 namespace {
 
-// Writes `text` to `file`. A file that is there already is first copied to FILE.bak, so that
-// what the player had is not lost; the copy is written as the file is, in full or not at all.
-bool WriteKeepingOld(const std::string& file, const std::string& text, CliConsole& console) {
-    const std::filesystem::path path = PathOf(file);
-    std::error_code error;
-    if (std::filesystem::is_regular_file(path, error)) {
-        std::ifstream in(path, std::ios::binary);
-        const std::string old((std::istreambuf_iterator<char>(in)),
-                              std::istreambuf_iterator<char>());
-        std::filesystem::path backup = path;
-        backup += ".bak";
-        const OutputStatus kept =
-            in.bad() ? OutputStatus::OpenFailed
-                     : WriteOutputFile(backup.c_str(), [&old](OutputFile& out) {
-                           return out.Write(old.data(), old.size()) && out.Finish();
-                       });
-        if (kept != OutputStatus::Written) {
+// Writes `text` to `file`, an old file kept first as FILE.bak; says what failed.
+bool WriteFound(const std::string& file, const std::string& text, CliConsole& console) {
+    switch (::WriteKeepingOld(PathOf(file), text)) {
+        case KeptWrite::Written:
+            return true;
+        case KeptWrite::OldNotKept:
             console.Error("zelkor: " + file + ": the file there cannot be kept as " + file +
                           ".bak; nothing was written");
             return false;
-        }
+        case KeptWrite::NotWritten:
+            break;
     }
-    const OutputStatus status = WriteOutputFile(path.c_str(), [&text](OutputFile& out) {
-        return out.Write(text.data(), text.size()) && out.Finish();
-    });
-    if (status != OutputStatus::Written) {
-        console.Error("zelkor: " + file + ": cannot be written");
-        return false;
-    }
-    return true;
+    console.Error("zelkor: " + file + ": cannot be written");
+    return false;
 }
 
 }  // namespace
@@ -103,7 +83,7 @@ int Locate(const std::vector<std::string>& args, CliConsole& console) {
     if (!snapshot) game->Close();
     const std::string text = LocateText(report, map);
     // Only a file in which every key was found is written: a guess would look like an answer.
-    if (output && report.AllFound() && !WriteKeepingOld(*output, text, console)) {
+    if (output && report.AllFound() && !WriteFound(*output, text, console)) {
         return kExitFailure;
     }
     if (output && !report.AllFound()) {

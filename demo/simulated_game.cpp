@@ -33,10 +33,6 @@ std::wstring TestProgramFolder() {
     return folder.substr(0, folder.find_last_of(L"\\/") + 1);
 }
 
-std::wstring AddressFileOfThisProgram() {
-    return TestProgramFolder() + L"Zelkor.dat";
-}
-
 SimulatedGame::SimulatedGame(const std::wstring& exeName, std::uint32_t seed,
                              const std::wstring& addressFolder, std::uint32_t fillerMegabytes)
     : seed_(seed) {

@@ -9,12 +9,10 @@
 #include <string>
 
 #include "demo/world.h"
+#include "gamelink/game_link.h"  // AddressFileOfThisProgram: where the game writes
 
 // The folder of the running test program, with a trailing backslash.
 std::wstring TestProgramFolder();
-
-// The Zelkor.dat that OpenGame reads from this test program's folder.
-std::wstring AddressFileOfThisProgram();
 
 class SimulatedGame {
 public:

@@ -37,7 +37,8 @@ std::wstring ExecutableName() {
 bool InitCommonControlClasses() {
     INITCOMMONCONTROLSEX controls{};
     controls.dwSize = sizeof controls;
-    controls.dwICC = ICC_LISTVIEW_CLASSES | ICC_TAB_CLASSES | ICC_STANDARD_CLASSES;
+    controls.dwICC =
+        ICC_LISTVIEW_CLASSES | ICC_TAB_CLASSES | ICC_STANDARD_CLASSES | ICC_PROGRESS_CLASS;
     return SystemInitCommonControlsEx(controls);
 }
 

@@ -26,9 +26,14 @@ void CWnd::SetWindowText(const char* text) const {
 bool CWnd::AppendSystemMenuCommand(UINT id, const char* text) const {
     if (hwnd_ == nullptr || (id & 0xFu) != 0 || id >= 0xF000u) return false;
     HMENU menu = ::GetSystemMenu(hwnd_, FALSE);
-    return menu != nullptr && ::AppendMenuW(menu, MF_SEPARATOR, 0, nullptr) != FALSE &&
-           ::AppendMenuW(menu, MF_STRING, id, WideFromCp932(text != nullptr ? text : "").c_str()) !=
-               FALSE;
+    if (menu == nullptr) return false;
+    // The program's commands form one group: a separator comes before the first of them, after
+    // the system's own commands (0xF000 and above).
+    const int count = ::GetMenuItemCount(menu);
+    const UINT last = count > 0 ? ::GetMenuItemID(menu, count - 1) : 0;
+    if (last >= 0xF000u && ::AppendMenuW(menu, MF_SEPARATOR, 0, nullptr) == FALSE) return false;
+    return ::AppendMenuW(menu, MF_STRING, id, WideFromCp932(text != nullptr ? text : "").c_str()) !=
+           FALSE;
 }
 
 void CWnd::MoveWindow(int x, int y, int width, int height, bool repaint) const {

@@ -50,8 +50,9 @@ public:
     bool SetWindowPlacement(const WINDOWPLACEMENT& placement) const;
     HWND SetFocus() const;
 
-    // Appends a separator and the command `id` named `text` to the window's system menu (the
-    // one Alt+Space opens); the window receives it as WM_SYSCOMMAND with `id`. The system keeps
+    // Appends the command `id` named `text` to the window's system menu (the one Alt+Space
+    // opens), after a separator when it is the first after the system's own commands; the
+    // window receives it as WM_SYSCOMMAND with `id`. The system keeps
     // the low four bits of a system command and the ids from 0xF000 for itself, so `id` must
     // lie below 0xF000 with its low four bits zero. False when the menu cannot be changed.
     bool AppendSystemMenuCommand(UINT id, const char* text) const;

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 #include "gamelink/game_lookup.h"
 #include "gamelink/game_memory.h"
@@ -56,6 +57,9 @@ ProcessSource& SystemProcesses();
 // Looks for a process with a module named "WP8.EXE" (any letter case) as FindGame does, the
 // process found by the last lookup first. When found, its id is in gameProcessId.
 GameLookupStatus FindGameProcess(GameLookup lookup = GameLookup::LikelyFirst);
+
+// The path of the Zelkor.dat beside this executable; empty when the path is too long.
+std::wstring AddressFileOfThisProgram();
 
 // Reads the fifteen addresses from the Zelkor.dat beside this executable (a missing file, key or
 // value gives 0). False when the executable's path is too long to build the file's path.

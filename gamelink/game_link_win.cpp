@@ -130,6 +130,11 @@ ResultCode OpenGameProcess(std::uint32_t (&addresses)[kGameValueCount]) {
 
 }  // namespace
 
+std::wstring AddressFileOfThisProgram() {
+    wchar_t path[MAX_PATH];
+    return AddressFilePath(path) ? std::wstring(path) : std::wstring();
+}
+
 bool ReadAddressFile(std::uint32_t (&addresses)[kGameValueCount]) {
     wchar_t path[MAX_PATH];
     if (!AddressFilePath(path)) return false;

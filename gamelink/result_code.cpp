@@ -18,6 +18,9 @@ const char* MessageOf(ResultCode code) {
             return "メモリの読み込みに失敗しました。";
         case ResultCode::OutOfMemory:
             return "メモリの確保に失敗しました。";
+        case ResultCode::AddressFileMissing:
+            return "Zelkor.datがありません。システムメニューの「Zelkor.datを探す…」で、"
+                   "動いているゲームから作れます。";
         case ResultCode::NoOutputPath:
         case ResultCode::OutputOpenFailed:
         case ResultCode::OutputWriteFailed:

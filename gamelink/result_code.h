@@ -11,6 +11,7 @@ enum class ResultCode : std::int32_t {
     ProcessNotFound = -2,
     MemoryReadFailed = -3,
     OutOfMemory = -4,
+    AddressFileMissing = -5,  // no Zelkor.dat beside the program, and the player chose no search
     NoOutputPath = -11,
     OutputOpenFailed = -12,
     OutputWriteFailed = -13,  // a write to the output file failed part-way (a full disk)

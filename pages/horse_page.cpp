@@ -14,6 +14,7 @@
 #include "framework/clipboard.h"
 #include "framework/file_dialog.h"
 #include "gamelink/game_link.h"
+#include "pages/address_file_fit.h"
 #include "pages/list_copy.h"
 #include "pages/list_export.h"
 #include "pages/page_filter.h"
@@ -240,6 +241,15 @@ void CHorseListPage::BeginRefresh() {
 }
 
 ResultCode CHorseListPage::OpenGame() {
+    // A missing Zelkor.dat, or one that does not fit this game, is offered to the main window,
+    // which may look for the addresses and save a new file that this refresh then reads with.
+    const AddressFileTrouble trouble = AddressFileTroubleOnce();
+    if (trouble != AddressFileTrouble::None) {
+        const bool saved =
+            ::SendMessageW(::GetAncestor(GetSafeHwnd(), GA_ROOT), kOfferAddressSearchMessage,
+                           static_cast<WPARAM>(trouble), 0) != 0;
+        if (!saved && trouble == AddressFileTrouble::Missing) return ResultCode::AddressFileMissing;
+    }
     return ::OpenGame();
 }
 

@@ -10,6 +10,7 @@
 #define IDD_TAB_PAGE03 131
 #define IDD_TAB_PAGE04 132
 #define IDR_LIST_MENU 133
+#define IDD_LOCATE_DIALOG 134
 
 #define IDC_TAB_CONTROL 1000
 #define IDC_HORSE_LIST 1001
@@ -25,9 +26,17 @@
 #define IDC_CHK8 1010
 #define IDC_CHK9 1011
 
+// The search for Zelkor.dat's addresses.
+#define IDC_LOCATE_STATUS 1020
+#define IDC_LOCATE_PROGRESS 1021
+#define IDC_LOCATE_REPORT 1022
+#define IDC_LOCATE_SAVE 1023
+
 #define ID_EXPORT_TO_FILE 32771
 // The main window's system menu command "Zelkor.datの確認…": below 0xF000, low four bits zero.
 #define IDM_CHECK_ADDRESS_FILE 0x0100
+// "Zelkor.datを探す…", below it.
+#define IDM_LOCATE_ADDRESS_FILE 0x0110
 
 #ifndef IDC_STATIC
 #define IDC_STATIC (-1)

@@ -31,3 +31,14 @@ std::string ReadWholeFile(const std::filesystem::path& path) {
 std::vector<std::uint8_t> ReadWholeFileBytes(const std::filesystem::path& path) {
     return ReadInto<std::vector<std::uint8_t>>(path);
 }
+
+std::string AddressLines(const std::string& text) {
+    std::string lines;
+    std::size_t at = 0;
+    while ((at = text.find("\nDATA", at)) != std::string::npos) {
+        const std::size_t end = text.find_first_of("\r\n", at + 1);
+        lines += text.substr(at + 1, end - at - 1) + "\n";
+        at = end;
+    }
+    return lines;
+}

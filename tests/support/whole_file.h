@@ -12,3 +12,7 @@ std::string ReadWholeFile(const std::filesystem::path& path);
 
 // The same bytes as a byte vector, for comparing with snapshots and fuzz inputs.
 std::vector<std::uint8_t> ReadWholeFileBytes(const std::filesystem::path& path);
+
+// The fifteen lines "DATAnn=..." of a Zelkor.dat's text, in order, each ended by "\n": what
+// decides where a refresh reads, without the comments and line ends around them.
+std::string AddressLines(const std::string& text);

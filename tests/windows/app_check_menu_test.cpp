@@ -1,5 +1,6 @@
-// The main window's system menu: "Zelkor.datの確認…" follows a separator at its end, and choosing
-// it shows the data check's report in a message box, or the refresh's message without the game.
+// The main window's system menu: "Zelkor.datの確認…" and "Zelkor.datを探す…" follow a separator
+// at its end, and choosing the first shows the data check's report in a message box, or the
+// refresh's message without the game.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -38,12 +39,15 @@ TEST(AppCheckMenu, TheSystemMenuChecksZelkorDatAgainstTheRunningGame) {
     HMENU menu = GetSystemMenu(window.dialog.GetSafeHwnd(), FALSE);
     ASSERT_NE(menu, nullptr);
     const int items = GetMenuItemCount(menu);
-    ASSERT_GE(items, 2);
+    ASSERT_GE(items, 3);
     wchar_t text[64] = {};
     GetMenuStringW(menu, IDM_CHECK_ADDRESS_FILE, text, 64, MF_BYCOMMAND);
     EXPECT_EQ(Cp932FromWide(text), "Zelkor.datの確認…");
-    EXPECT_EQ(GetMenuItemID(menu, items - 1), static_cast<UINT>(IDM_CHECK_ADDRESS_FILE));
-    EXPECT_NE(GetMenuState(menu, static_cast<UINT>(items - 2), MF_BYPOSITION) & MF_SEPARATOR, 0u);
+    GetMenuStringW(menu, IDM_LOCATE_ADDRESS_FILE, text, 64, MF_BYCOMMAND);
+    EXPECT_EQ(Cp932FromWide(text), "Zelkor.datを探す…");
+    EXPECT_EQ(GetMenuItemID(menu, items - 1), static_cast<UINT>(IDM_LOCATE_ADDRESS_FILE));
+    EXPECT_EQ(GetMenuItemID(menu, items - 2), static_cast<UINT>(IDM_CHECK_ADDRESS_FILE));
+    EXPECT_NE(GetMenuState(menu, static_cast<UINT>(items - 3), MF_BYPOSITION) & MF_SEPARATOR, 0u);
     const std::string caption = window.Caption();
 
     // The report as the message box gets it, with the icon of a fitting Zelkor.dat.

@@ -72,18 +72,6 @@ TEST(CliWindows, ASnapshotOfTheRunningGameReplaysToTheSameCsv) {
     std::filesystem::remove(file);
 }
 
-// The fifteen lines "DATAnn=..." of a Zelkor.dat, in order.
-std::string DataLines(const std::string& text) {
-    std::string lines;
-    std::size_t at = 0;
-    while ((at = text.find("\nDATA", at)) != std::string::npos) {
-        const std::size_t end = text.find_first_of("\r\n", at + 1);
-        lines += text.substr(at + 1, end - at - 1) + "\n";
-        at = end;
-    }
-    return lines;
-}
-
 TEST(CliWindows, LocateFindsTheWordsTheRunningGameWroteLiveAndFromAWholeSnapshot) {
     SimulatedGame game(L"WP8.EXE", 5);
     ASSERT_TRUE(game.Running()) << Utf8FromWide(game.Error());
@@ -96,7 +84,7 @@ TEST(CliWindows, LocateFindsTheWordsTheRunningGameWroteLiveAndFromAWholeSnapshot
     const std::filesystem::path found = folder / "Found.dat";
     const CliRun live = Zelkor({"locate", "-o", found.string()});
     ASSERT_EQ(live.status, kExitSuccess) << live.console.printed << live.console.errors;
-    EXPECT_EQ(DataLines(ReadWholeFile(found)), DataLines(written));
+    EXPECT_EQ(AddressLines(ReadWholeFile(found)), AddressLines(written));
 
     const std::filesystem::path whole = folder / "whole.zsnap";
     const CliRun capture = Zelkor({"snapshot", whole.string(), "--whole"});
@@ -104,7 +92,7 @@ TEST(CliWindows, LocateFindsTheWordsTheRunningGameWroteLiveAndFromAWholeSnapshot
     game.Stop();
     const CliRun offline = Zelkor({"locate", "--snapshot", whole.string()});
     EXPECT_EQ(offline.status, kExitSuccess) << offline.console.errors;
-    EXPECT_EQ(DataLines(offline.console.printed), DataLines(written));
+    EXPECT_EQ(AddressLines(offline.console.printed), AddressLines(written));
     std::filesystem::remove_all(folder);
 }
 
