@@ -4,19 +4,23 @@
 // --snapshot` does, and each page's CSV exported to a file must be the bytes written to memory.
 // Last, `zelkor check --snapshot` judges its values: one verdict with its reason per value; and
 // of a whole snapshot, the headers of each image range are read for its static data as locate
-// reads them, which must lie inside the range.
+// reads them, which must lie inside the range, and the search for the fifteen words runs on it.
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <string>
 
 #include "fuzz/fuzz_support.h"
 #include "gamelink/game_link.h"
+#include "gamelink/memory_map.h"
 #include "gamelink/program_image.h"
 #include "gamelink/snapshot.h"
 #include "horses/data_check/data_check.h"
 #include "horses/horse_row.h"
+#include "horses/locate/locate.h"
 #include "pages/page_kind.h"
 #include "presentation/data_check_text.h"
+#include "presentation/locate_text.h"
 
 namespace {
 
@@ -49,6 +53,37 @@ bool SameMemory(const ImageMemory& a, const ImageMemory& b) {
         }
     }
     return true;
+}
+
+// The search on a whole snapshot: every word it names lies in the program image and holds the
+// value found, a key is found with exactly one value, and the file it gives names every key.
+void Locate(ImageMemory& memory, const SnapshotImage& image) {
+    const GameMemoryMap map = MemoryMapOf(memory, image);
+    const LocateReport report = LocateGameData(memory, map);
+    for (const LocatedKey& key : report.keys) {
+        FuzzCheck((key.outcome == LocateOutcome::Found) == (key.candidates.size() == 1) &&
+                      (key.outcome == LocateOutcome::NotFound) == key.candidates.empty(),
+                  "a key's outcome and its candidates disagree");
+        for (const LocateCandidate& candidate : key.candidates) {
+            FuzzCheck(!candidate.words.empty(), "a candidate without a word");
+            for (std::uint32_t word : candidate.words) {
+                std::uint32_t held = 0;
+                FuzzCheck(map.InImage(word) && memory.Read(word, &held, sizeof held) &&
+                              held == candidate.value,
+                          "a word named by the search is outside the image or holds another value");
+            }
+        }
+    }
+    FuzzCheck(!report.AllFound() || (report.checked && report.check.AllFine()),
+              "the search reports all found without a passing check");
+    const std::string text = LocateText(report, map);
+    for (int key = 1; key <= kGameValueCount; ++key) {
+        char name[8];
+        std::snprintf(name, sizeof name, "DATA%02d", key);
+        FuzzCheck(text.find(std::string("\n") + name + "=") != std::string::npos ||
+                      text.find(std::string("\n; ") + name + "=?") != std::string::npos,
+                  "the file the search gives leaves out a key");
+    }
 }
 
 }  // namespace
@@ -127,5 +162,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string text = DataCheckText(report);
     FuzzCheck(std::count(text.begin(), text.end(), '\n') == kGameValueCount + 1,
               "the check's report is not one line per value and a summary");
+
+    if (parsedImage.whole) Locate(parsed, parsedImage);
     return 0;
 }
