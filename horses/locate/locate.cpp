@@ -512,37 +512,21 @@ private:
         return probed;
     }
 
-    // Judges every candidate of `key` with the other choices as they stand, keeps those that
-    // come out fine with the most keys fine overall, and takes the first. True when the choice
-    // changed.
-    bool Choose(int key) {
-        std::vector<int> pool, tried;
-        std::vector<Verdict> verdicts;
-        std::vector<StaticWord> counts;
-        if (key == kNamePieceCount) {
-            if (chosen_[kNamePieces] >= 0) {
-                counts = CountWords(cands_[kNamePieces][chosen_[kNamePieces]].value);
-            }
-            for (std::size_t i = 0; i < counts.size(); ++i) pool.push_back(static_cast<int>(i));
-        } else {
-            const std::uint32_t needed = ReachedFromHorses(key) ? NeededRecords(key) : 1;
-            const std::uint32_t recordSize = TableOfGameValue(key)->recordSize;
-            for (std::size_t i = 0; i < cands_[key].size(); ++i) {
-                if (map_.Readable(cands_[key][i].value, std::uint64_t{needed} * recordSize))
-                    pool.push_back(static_cast<int>(i));
-            }
-            // A table known only by what leads to it has many candidates, and nothing else
-            // tells them apart: only those that the tables chosen so far lead into are judged,
-            // and of those, where the indices into some are sound, only those. Where nothing
-            // chosen leads into any of them yet, the key waits; a pick among them would be a
-            // guess that counts for or against the tables around it.
-            if (!ShowsItself(key)) {
-                Probed probed = ProbeAll(key, pool, counts);
-                pool = !probed.sound.empty() ? std::move(probed.sound) : std::move(probed.judged);
-            }
+    // Judges the candidates of `pool` with the other choices as they stand and returns those
+    // that come out fine with the most keys fine overall, narrowed by the tie-breaks.
+    std::vector<int> Qualify(int key, std::vector<int> pool,
+                             const std::vector<StaticWord>& counts) {
+        // A table known only by what leads to it has many candidates, and nothing else tells
+        // them apart: only those that the tables chosen so far lead into are judged, and of
+        // those, where the indices into some are sound, only those. Where nothing chosen leads
+        // into any of them yet, the key waits; a pick among them would be a guess that counts for
+        // or against the tables around it.
+        if (!ShowsItself(key) && key != kNamePieceCount) {
+            Probed probed = ProbeAll(key, pool, counts);
+            pool = !probed.sound.empty() ? std::move(probed.sound) : std::move(probed.judged);
         }
+        std::vector<Verdict> verdicts;
         for (int i : pool) {
-            tried.push_back(i);
             verdicts.push_back(Trial(key, key == kNamePieceCount ? -1 : i,
                                      key == kNamePieceCount ? counts[i].value : 0));
             if (!verdicts.back().fine && key != kNamePieceCount) Release(key, cands_[key][i]);
@@ -552,8 +536,8 @@ private:
             if (v.fine) best = std::max(best, v.fineCount);
         }
         std::vector<int> qualified;
-        for (std::size_t i = 0; i < tried.size(); ++i) {
-            if (verdicts[i].fine && verdicts[i].fineCount == best) qualified.push_back(tried[i]);
+        for (std::size_t i = 0; i < pool.size(); ++i) {
+            if (verdicts[i].fine && verdicts[i].fineCount == best) qualified.push_back(pool[i]);
         }
         // Where the check cannot tell several apart, those whose indices are sound go before
         // those whose indices only fail less often than it tolerates.
@@ -570,14 +554,45 @@ private:
             }
             if (!plain.empty()) qualified = std::move(plain);
         }
-        // A table that the program keeps in its own image needs no word to find it: a word
-        // leads to memory the game allocated. Tables outside the image go first.
+        // A word leads to memory the game allocated: tables outside the image go first.
         if (qualified.size() > 1 && key != kNamePieceCount) {
             std::vector<int> outside;
             for (int i : qualified) {
                 if (!map_.InImage(cands_[key][i].value)) outside.push_back(i);
             }
             if (!outside.empty()) qualified = std::move(outside);
+        }
+        return qualified;
+    }
+
+    // Judges every candidate of `key` with the other choices as they stand, keeps those that
+    // come out fine with the most keys fine overall, and takes the first. True when the choice
+    // changed.
+    bool Choose(int key) {
+        std::vector<int> pool;
+        std::vector<StaticWord> counts;
+        std::vector<int> qualified;
+        if (key == kNamePieceCount) {
+            if (chosen_[kNamePieces] >= 0) {
+                counts = CountWords(cands_[kNamePieces][chosen_[kNamePieces]].value);
+            }
+            for (std::size_t i = 0; i < counts.size(); ++i) pool.push_back(static_cast<int>(i));
+            qualified = Qualify(key, pool, counts);
+        } else {
+            const std::uint32_t needed = ReachedFromHorses(key) ? NeededRecords(key) : 1;
+            const std::uint32_t recordSize = TableOfGameValue(key)->recordSize;
+            std::vector<int> inside;
+            for (std::size_t i = 0; i < cands_[key].size(); ++i) {
+                if (!map_.Readable(cands_[key][i].value, std::uint64_t{needed} * recordSize))
+                    continue;
+                // A table known only by what leads to it is looked for in the memory the game
+                // allocated first: a table that the program keeps in its own image needs no
+                // word to find it. Those inside are judged only when none outside qualifies.
+                const bool later = !ShowsItself(key) && map_.InImage(cands_[key][i].value);
+                (later ? inside : pool).push_back(static_cast<int>(i));
+            }
+            qualified = Qualify(key, pool, counts);
+            if (qualified.empty() && !inside.empty()) qualified = Qualify(key, inside, counts);
         }
         bool changed = false;
         if (key == kNamePieceCount) {
