@@ -16,8 +16,10 @@ struct Bits {
     std::uint32_t last;
 };
 
-// The field `f` of the record that `bytes` reads.
-std::uint32_t Get(ByteReader& bytes, Bits f) {
+// The field `f` of the record that `bytes` reads. Always inlined: with the field's bits known
+// where it is called, the shift and mask fold into constants, and the search for Zelkor.dat
+// decodes the same records thousands of times.
+[[gnu::always_inline]] inline std::uint32_t Get(ByteReader& bytes, Bits f) {
     const std::uint32_t width = f.last - f.first + 1;
     const std::uint32_t mask = width >= 32 ? 0xFFFFFFFFu : (std::uint32_t{1} << width) - 1;
     return (bytes.U32(std::size_t{4} * f.word) >> f.first) & mask;

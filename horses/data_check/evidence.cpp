@@ -37,12 +37,15 @@ Tally& Evidence::Own(int key) {
 }
 
 Tally& Evidence::Pointer(int from, int to) {
+    const bool indexed = from >= 0 && from < kKeySlots && to >= 0 && to < kKeySlots;
+    if (indexed && pointerTally_[from][to] != nullptr) return *pointerTally_[from][to];
     for (PointerTally& t : pointers) {
         if (t.from == from && t.to == to) return t;
     }
     PointerTally& t = pointers.emplace_back();
     t.from = from;
     t.to = to;
+    if (indexed) pointerTally_[from][to] = &t;
     return t;
 }
 

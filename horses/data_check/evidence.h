@@ -42,9 +42,13 @@ struct TableImage {
     // decodes as one of zeros.
     template <std::uint32_t Size, class Decoded>
     Decoded Decode(std::uint32_t index, Decoded (*decode)(const std::uint8_t (&)[Size])) const {
-        std::uint8_t record[Size] = {};
         const std::span<const std::uint8_t> held = Record(index);
-        std::copy_n(held.begin(), std::min<std::size_t>(Size, held.size()), record);
+        // A record held whole is decoded where it lies: the check decodes every slot of every
+        // table, and the search for Zelkor.dat does so thousands of times.
+        if (held.size() >= Size)
+            return decode(*reinterpret_cast<const std::uint8_t(*)[Size]>(held.data()));
+        std::uint8_t record[Size] = {};
+        std::copy_n(held.begin(), held.size(), record);
         return decode(record);
     }
     // True when every byte of record `index` is zero (or the table does not hold it).
@@ -140,11 +144,20 @@ struct PointerTally : Tally {
 
 // The tallies; a tally stays where it is while others are added.
 struct Evidence {
+    Evidence() = default;
+    // The index below points into this object's own tallies.
+    Evidence(const Evidence&) = delete;
+    Evidence& operator=(const Evidence&) = delete;
+
     std::deque<OwnTally> own;
     std::deque<PointerTally> pointers;
 
     Tally& Own(int key);
     Tally& Pointer(int from, int to);
+
+private:
+    // The tally of each pair once it exists: the rules ask for one at every record they follow.
+    PointerTally* pointerTally_[kKeySlots][kKeySlots] = {};
 };
 
 // A name has a piece when either number lies in the dictionary's numbers or the free pieces.
