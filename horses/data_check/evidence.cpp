@@ -12,11 +12,19 @@ std::span<const std::uint8_t> TableImage::Record(std::uint32_t index) const {
 }
 
 bool TableImage::IsBlank(std::uint32_t index) const {
+    if (index < blank_.size() && Holds(index)) return blank_[index];
     // All zero when the first byte is and every byte equals the one before it; the library's
     // comparison runs whole words at a time, and the check asks this of every slot of a table.
     const std::span<const std::uint8_t> record = Record(index);
     return record.empty() || (record[0] == 0 && std::memcmp(record.data(), record.data() + 1,
                                                             record.size() - 1) == 0);
+}
+
+void TableImage::NoteBlankRecords() {
+    blank_.clear();
+    std::vector<bool> blank(mapped);
+    for (std::uint32_t i = 0; i < mapped; ++i) blank[i] = IsBlank(i);
+    blank_ = std::move(blank);
 }
 
 DataProblem Tally::Problem() const {

@@ -8,7 +8,10 @@
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <memory>
+#include <new>
 #include <span>
+#include <utility>
 #include <vector>
 
 #include "base/byte_reader.h"
@@ -21,13 +24,29 @@ namespace data_check {
 constexpr int kKeySlots = kGameValueCount + 1;
 
 // One table as read for the check: its records from the first one on, as far as they are mapped.
+// An allocator whose new bytes are left as they are: a table's bytes are read into as soon as
+// they are made, and zeroing megabytes first cost the search for Zelkor.dat a fifth of its time.
+template <class T>
+struct UnzeroedAllocator : std::allocator<T> {
+    using std::allocator<T>::allocator;
+    template <class U>
+    void construct(U* at) noexcept {
+        ::new (static_cast<void*>(at)) U;
+    }
+    template <class U, class... Args>
+    void construct(U* at, Args&&... args) {
+        ::new (static_cast<void*>(at)) U(std::forward<Args>(args)...);
+    }
+};
+
 struct TableImage {
     const GameTable* table = nullptr;
     std::uint32_t address = 0;
     std::uint32_t records = 0;  // the records it has: its capacity, or the count that gives them
     std::uint32_t mapped = 0;   // the records from the first one on that could be read
     bool readable = false;      // whether it can be judged at all (see ReadTableImage)
-    std::vector<std::uint8_t> bytes;  // the mapped records
+    // The mapped records; every byte of it was read from the game.
+    std::vector<std::uint8_t, UnzeroedAllocator<std::uint8_t>> bytes;
 
     bool Holds(std::uint32_t index) const { return readable && index < mapped; }
     // The bytes of record `index`; none when the table does not hold it.
@@ -53,6 +72,12 @@ struct TableImage {
     }
     // True when every byte of record `index` is zero (or the table does not hold it).
     bool IsBlank(std::uint32_t index) const;
+    // Notes which records are blank, once, for the rules that ask it of every slot again and
+    // again; the bytes must not change after.
+    void NoteBlankRecords();
+
+private:
+    std::vector<bool> blank_;  // by record, where noted
 };
 
 // Reads the first `records` records of `table` at `address` as far as they are mapped, and

@@ -43,6 +43,7 @@ TableImage ReadTableImage(GameMemory& memory, const GameTable& table, std::uint3
     t.bytes.resize(std::size_t{t.mapped} * table.recordSize);
     t.readable = table.walked ? t.mapped == records : t.mapped > 0;
     if (!t.readable) t.bytes = {};
+    t.NoteBlankRecords();
     return t;
 }
 

@@ -4,6 +4,7 @@
 #include "horses/locate/locate.h"
 
 #include <algorithm>
+#include <deque>
 #include <initializer_list>
 #include <utility>
 
@@ -23,6 +24,8 @@ constexpr std::uint32_t kReadBlock = 256 * 1024;
 constexpr std::uint32_t kPrefixBytes = 16 * 1024;
 // How far from a word holding the dictionary's address its count is looked for, in bytes.
 constexpr std::uint32_t kCountReach = 16;
+// The candidates let go of stay in memory up to this many bytes.
+constexpr std::size_t kIdleBytes = std::size_t{32} << 20;
 // The choices settle within a few rounds; a search that keeps changing stops after this many.
 constexpr int kMaxRounds = 4;
 // Progress is reported in thousandths: reading the image, screening, judging.
@@ -200,6 +203,7 @@ struct Candidate {
     std::uint32_t sound = 0;  // records that kept the table's own rules
     TableImage image;
     bool held = false;
+    bool idle = false;  // held, but let go of: the first to go when memory runs short
 };
 
 class Search {
@@ -327,19 +331,37 @@ private:
 
     // Reads a candidate that is not held.
     bool Hold(int key, Candidate& c) {
-        if (c.held) return c.image.readable;
+        if (c.held) {
+            if (c.idle) {
+                c.idle = false;
+                idleBytes_ -= c.image.bytes.size();
+            }
+            return c.image.readable;
+        }
         const GameTable& table = *TableOfGameValue(key);
         c.image = ReadTableImage(memory_, table, c.value, ScreenRecords(table));
         c.held = true;
         return c.image.readable;
     }
 
-    // Lets go of a candidate that shows itself only by what leads to it; it is read again when
-    // it is tried again.
-    void Release(int key, Candidate& c) {
-        if (ShowsItself(key)) return;
-        c.image = TableImage{};
-        c.held = false;
+    // Lets go of a candidate that shows itself only by what leads to it. It stays in memory
+    // while the candidates let go of since hold at most kIdleBytes, since the next rounds try
+    // the same ones again; past that, the oldest are read again when they are tried again.
+    void Release(int key, int index) {
+        Candidate& c = cands_[key][index];
+        if (ShowsItself(key) || !c.held || c.idle) return;
+        c.idle = true;
+        idleBytes_ += c.image.bytes.size();
+        idle_.push_back({key, index});
+        while (idleBytes_ > kIdleBytes && !idle_.empty()) {
+            Candidate& oldest = cands_[idle_.front().first][idle_.front().second];
+            idle_.pop_front();
+            if (!oldest.idle) continue;
+            idleBytes_ -= oldest.image.bytes.size();
+            oldest.image = TableImage{};
+            oldest.held = false;
+            oldest.idle = false;
+        }
     }
 
     // The records that a table reached from the horses must hold at least: as far as every
@@ -529,7 +551,7 @@ private:
         for (int i : pool) {
             verdicts.push_back(Trial(key, key == kNamePieceCount ? -1 : i,
                                      key == kNamePieceCount ? counts[i].value : 0));
-            if (!verdicts.back().fine && key != kNamePieceCount) Release(key, cands_[key][i]);
+            if (!verdicts.back().fine && key != kNamePieceCount) Release(key, i);
         }
         int best = -1;
         for (const Verdict& v : verdicts) {
@@ -610,7 +632,7 @@ private:
             for (std::size_t i = 0; i < cands_[key].size(); ++i) {
                 if (std::find(qualified.begin(), qualified.end(), static_cast<int>(i)) ==
                     qualified.end()) {
-                    Release(key, cands_[key][i]);
+                    Release(key, static_cast<int>(i));
                 }
             }
         }
@@ -766,6 +788,9 @@ private:
     std::vector<StaticWord> pointers_;  // by value, then address
     std::vector<StaticWord> counts_;    // by address
     std::vector<Candidate> cands_[kKeySlots];
+    std::deque<std::pair<int, int>>
+        idle_;  // key and index of the candidates let go of, oldest first
+    std::size_t idleBytes_ = 0;
     int chosen_[kKeySlots] = {};
     std::vector<int> qualified_[kKeySlots];
     std::uint32_t count_ = 0;
