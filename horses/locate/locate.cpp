@@ -536,16 +536,20 @@ private:
 
     // Judges the candidates of `pool` with the other choices as they stand and returns those
     // that come out fine with the most keys fine overall, narrowed by the tie-breaks.
-    std::vector<int> Qualify(int key, std::vector<int> pool,
-                             const std::vector<StaticWord>& counts) {
+    // `judged` (when given) turns false when the pool has candidates and nothing chosen leads
+    // into any of them.
+    std::vector<int> Qualify(int key, std::vector<int> pool, const std::vector<StaticWord>& counts,
+                             bool* judged = nullptr) {
         // A table known only by what leads to it has many candidates, and nothing else tells
         // them apart: only those that the tables chosen so far lead into are judged, and of
         // those, where the indices into some are sound, only those. Where nothing chosen leads
         // into any of them yet, the key waits; a pick among them would be a guess that counts for
         // or against the tables around it.
         if (!ShowsItself(key) && key != kNamePieceCount) {
+            const bool none = pool.empty();
             Probed probed = ProbeAll(key, pool, counts);
             pool = !probed.sound.empty() ? std::move(probed.sound) : std::move(probed.judged);
+            if (judged != nullptr) *judged = none || !pool.empty();
         }
         std::vector<Verdict> verdicts;
         for (int i : pool) {
@@ -613,8 +617,12 @@ private:
                 const bool later = !ShowsItself(key) && map_.InImage(cands_[key][i].value);
                 (later ? inside : pool).push_back(static_cast<int>(i));
             }
-            qualified = Qualify(key, pool, counts);
-            if (qualified.empty() && !inside.empty()) qualified = Qualify(key, inside, counts);
+            // Where nothing chosen leads into the candidates outside yet, it leads into none
+            // inside either.
+            bool judged = true;
+            qualified = Qualify(key, pool, counts, &judged);
+            if (qualified.empty() && judged && !inside.empty())
+                qualified = Qualify(key, inside, counts);
         }
         bool changed = false;
         if (key == kNamePieceCount) {
