@@ -10,12 +10,22 @@
 
 namespace {
 
-// The game process whose Zelkor.dat was judged last; 0 for none.
-std::uint32_t judgedProcessId = 0;
+// What was judged last: the game process and the time Zelkor.dat was last written then. A file
+// the player replaces while the game runs is judged again.
+struct Judged {
+    std::uint32_t processId = 0;
+    FILETIME written{};
+};
+Judged judged;
 
-bool AddressFileExists() {
+// The time Zelkor.dat was last written; false when there is no such file.
+bool AddressFileWritten(FILETIME& written) {
     const std::wstring path = AddressFileOfThisProgram();
-    return !path.empty() && GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES;
+    WIN32_FILE_ATTRIBUTE_DATA data{};
+    if (path.empty() || !GetFileAttributesExW(path.c_str(), GetFileExInfoStandard, &data))
+        return false;
+    written = data.ftLastWriteTime;
+    return true;
 }
 
 }  // namespace
@@ -25,9 +35,11 @@ AddressFileTrouble AddressFileTroubleOnce() {
     if (FindGameProcess() != GameLookupStatus::Found) return AddressFileTrouble::None;
     const std::uint32_t processId = gameLink.gameProcessId;
     gameLink = GameLink{};
-    if (!AddressFileExists()) return AddressFileTrouble::Missing;
-    if (processId == judgedProcessId) return AddressFileTrouble::None;
-    judgedProcessId = processId;
+    FILETIME written{};
+    if (!AddressFileWritten(written)) return AddressFileTrouble::Missing;
+    if (processId == judged.processId && CompareFileTime(&written, &judged.written) == 0)
+        return AddressFileTrouble::None;
+    judged = {processId, written};
     DataCheckReport report;
     // A check that cannot run (the game ended meanwhile) leaves it to the refresh to say so.
     if (CheckRunningGame(report) != ResultCode::Success) return AddressFileTrouble::None;
@@ -35,5 +47,5 @@ AddressFileTrouble AddressFileTroubleOnce() {
 }
 
 void ForgetAddressFileJudgement() {
-    judgedProcessId = 0;
+    judged = Judged{};
 }

@@ -18,8 +18,9 @@ enum class AddressFileTrouble : int {
 constexpr UINT kOfferAddressSearchMessage = WM_APP + 0x20;
 
 // The trouble with Zelkor.dat for the running game. A missing file is found every time; the
-// check of a file that is there runs on the first call for a game process only, and a file that
-// did not fit is reported that once: after that the player has been told, and reads go ahead.
+// check of a file that is there runs on the first call for a game process only (and again when
+// the file is replaced), and a file that did not fit is reported that once: after that the
+// player has been told, and reads go ahead.
 AddressFileTrouble AddressFileTroubleOnce();
 
 // Forgets the judgement, after a new Zelkor.dat was saved: the next refresh checks again.

@@ -1,7 +1,8 @@
 // The search for Zelkor.dat from the window: a refresh without the file, or with one that does
 // not fit the running game, says so and offers the search; the search shows its progress and
 // then its report, 保存 writes the file beside the program with the old one kept, and the
-// refresh reads with it. 中止 stops the search and writes nothing.
+// refresh reads with it. A file replaced while the game runs is judged again. 中止 stops the
+// search and writes nothing.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -165,6 +166,17 @@ TEST(AppLocate, AMissingOrUnfitZelkorDatIsOfferedTheSearchWhoseSavedFileTheRefre
     EXPECT_TRUE(quiet.messages.empty());
     EXPECT_EQ(quiet.searches, 0);
     EXPECT_GT(window.dialog.Page(2).RowCount(), 0);
+
+    // A file replaced while the game runs is judged again; declined, the refresh reads with it.
+    WriteText(file, swapped);
+    SearchDriver declined(IDNO, true);
+    window.Refresh(2);
+    declined.Join();
+    ASSERT_EQ(declined.messages.size(), 1u);
+    EXPECT_EQ(declined.messages[0].find("Zelkor.datがこのゲームに合いません。"), 0u);
+    EXPECT_EQ(declined.searches, 0);
+    EXPECT_EQ(ReadWholeFile(file), swapped);
+    WriteText(file, written);
     DeleteFileW(BackupOf(file).c_str());
 }
 
