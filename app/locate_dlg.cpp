@@ -150,7 +150,7 @@ void CLocateDlg::SearchEnded() {
     } else {
         SetItemText(IDC_LOCATE_STATUS,
                     "見つからないか、配置からは決められない値があります。Zelkor.datは保存"
-                    "できません。下の報告と、説明書の「Zelkor.datを探す」を見てください。");
+                    "できません。下の報告と、使い方.txtの4章を見てください。");
     }
 }
 
