@@ -3,6 +3,7 @@
 // saved when the window goes.
 #include "app/zelkor_dlg.h"
 
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -127,15 +128,14 @@ bool CZelkorDlg::OnMessage(UINT message, WPARAM wParam, LPARAM, LRESULT* result)
 }
 
 bool CZelkorDlg::OfferAddressSearch(AddressFileTrouble trouble) {
-    const char* question =
-        trouble == AddressFileTrouble::Missing
-            ? "Zelkor.datがありません。\n\n"
-              "動いているゲームのメモリから15個のアドレスを探しますか？"
-            : "Zelkor.datがこのゲームに合いません。検査で正常でない値があり、このまま読むと"
-              "一覧はでたらめになります。\n\n"
-              "動いているゲームのメモリから15個のアドレスを探しますか？"
-              "（「いいえ」なら今のファイルで読みます）";
-    if (AfxMessageBox(question, MB_YESNO | MB_ICONQUESTION) != IDYES) return false;
+    const bool missing = trouble == AddressFileTrouble::Missing;
+    const std::string question =
+        std::string(missing ? "Zelkor.datがありません。"
+                            : "Zelkor.datがこのゲームに合いません。検査で正常でない値があり、"
+                              "このまま読むと一覧はでたらめになります。") +
+        "\n\n動いているゲームのメモリから15個のアドレスを探しますか？" +
+        (missing ? "" : "（「いいえ」なら今のファイルで読みます）");
+    if (AfxMessageBox(question.c_str(), MB_YESNO | MB_ICONQUESTION) != IDYES) return false;
     return LocateAddressFile();
 }
 
