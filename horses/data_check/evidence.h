@@ -198,4 +198,29 @@ void CollectOwnEvidence(const GameImage& game, Evidence& evidence);
 void CollectPointerEvidence(const GameImage& game, const bool (&implausible)[kKeySlots],
                             Evidence& evidence);
 
+// The indices of the other tables that lead into the table of one key, followed once, so that
+// the rules on what they lead to can be applied to many tables in turn at that key: the search
+// for Zelkor.dat tries hundreds of them. For the keys it Defers, Apply gives the tallies that
+// involve the key exactly as CollectPointerEvidence gives them with the table at the key.
+class PointerLeads {
+public:
+    // The tables whose records no rule follows further than the horses' historical entries.
+    static bool Defers(int key);
+    // `game` (its table at `key` is not looked at) must stay as it is while Apply is used.
+    PointerLeads(const GameImage& game, const bool (&implausible)[kKeySlots], int key);
+    void Apply(const TableImage& table, Evidence& evidence) const;
+
+    // An index of table `from` that leads to record `index` of the deferred table.
+    struct Lead {
+        int from = 0;
+        std::uint32_t index = 0;
+    };
+
+private:
+    const GameImage& game_;
+    bool implausible_[kKeySlots] = {};
+    int key_;
+    std::vector<Lead> leads_;
+};
+
 }  // namespace data_check

@@ -2,6 +2,8 @@
 // lead to can be read, a horse's sire and dam are horses of their tables, its ability and
 // pedigree records are not blank, its name pieces and lines have texts, its family names a line,
 // and growth records belong to horses.
+#include <algorithm>
+#include <iterator>
 #include <span>
 #include <vector>
 
@@ -19,10 +21,45 @@ bool HasText(std::span<const std::uint8_t> field) {
     return !field.empty() && field[0] != 0;
 }
 
+// Whether record `index` of table `t`, that an index of `from` leads to, is there to judge.
+// An index past the table's records leads to no record of it, and no rule applies. A record of
+// the table behind the ones mapped cannot be read, as a refresh that follows the index could
+// not read it: that counts against the pointer.
+bool Mapped(const TableImage& t, int from, int to, std::uint32_t index, Evidence& e) {
+    if (!t.readable || index >= t.records) return false;
+    if (index < t.mapped) return true;
+    e.Pointer(from, to).Count(DataProblem::UnreadableRecordPointedAt);
+    return false;
+}
+
+// Counts one pointer rule when the table pointed into can be read.
+void Count(const TableImage& t, int from, int to, DataProblem problem, bool kept, Evidence& e) {
+    if (t.readable) e.Pointer(from, to).Count(kept ? DataProblem::None : problem);
+}
+
+// A free name piece that a name leads to has a text.
+void FreePiece(const TableImage& pieces, int from, std::uint32_t at, Evidence& e) {
+    if (Mapped(pieces, from, kFreeNamePieces, at, e)) {
+        Count(pieces, from, kFreeNamePieces, DataProblem::EmptyTextPointedAt,
+              HasText(pieces.Field(at, 0, kFreeNamePieceSize)), e);
+    }
+}
+
+// A historical index of a horse: the entry is read and names a pedigree (an entry of zeros
+// names none, as a record of zeros does in the other tables). True when it is to be followed.
+bool HistoricalEntry(const TableImage& historical, int from, std::uint32_t index, Evidence& e) {
+    if (!Mapped(historical, from, kHistoricalHorses, index, e)) return false;
+    const bool named = !historical.IsBlank(index);
+    e.Pointer(from, kHistoricalHorses)
+        .Count(named ? DataProblem::None : DataProblem::BlankRecordPointedAt);
+    return named;
+}
+
 class PointerRules {
 public:
-    PointerRules(const GameImage& game, const bool (&implausible)[kKeySlots], Evidence& evidence)
-        : g_(game), implausible_(implausible), e_(evidence) {}
+    PointerRules(const GameImage& game, const bool (&implausible)[kKeySlots], Evidence& evidence,
+                 int deferred = 0, std::vector<PointerLeads::Lead>* leads = nullptr)
+        : g_(game), implausible_(implausible), e_(evidence), deferred_(deferred), leads_(leads) {}
 
     void Run() {
         if (Trusted(kYoungHorses)) YoungHorses();
@@ -47,21 +84,11 @@ private:
     // A table whose own records passed: its indices are worth following.
     bool Trusted(int key) const { return g_.Readable(key) && !implausible_[key]; }
 
-    // Counts one pointer rule when the table pointed into can be read.
     void Count(int from, int to, DataProblem problem, bool kept) {
-        if (g_.Readable(to)) e_.Pointer(from, to).Count(kept ? DataProblem::None : problem);
+        data_check::Count(g_.tables[to], from, to, problem, kept, e_);
     }
-
-    // Whether record `index` of table `to`, that an index of `from` leads to, is there to judge.
-    // An index past the table's records leads to no record of it, and no rule applies. A record of
-    // the table behind the ones mapped cannot be read, as a refresh that follows the index could
-    // not read it: that counts against the pointer.
     bool Mapped(int from, int to, std::uint32_t index) {
-        const TableImage& t = g_.tables[to];
-        if (!t.readable || index >= t.records) return false;
-        if (index < t.mapped) return true;
-        e_.Pointer(from, to).Count(DataProblem::UnreadableRecordPointedAt);
-        return false;
+        return data_check::Mapped(g_.tables[to], from, to, index, e_);
     }
 
     // Whether slot `index` of a category table holds a horse (retired ones included): a slot
@@ -97,14 +124,14 @@ private:
         if (good) pedigrees_.push_back(index);
     }
 
-    // A historical index of a horse: the entry is read and names a pedigree (an entry of zeros
-    // names none, as a record of zeros does in the other tables), and is followed when it can be.
+    // A historical index of a horse, followed when its entry names one.
     void Historical(int from, std::uint32_t index) {
-        if (index >= kHistoricalCapacity || !Mapped(from, kHistoricalHorses, index)) return;
-        const bool named = !g_.tables[kHistoricalHorses].IsBlank(index);
-        e_.Pointer(from, kHistoricalHorses)
-            .Count(named ? DataProblem::None : DataProblem::BlankRecordPointedAt);
-        if (named) historical_.push_back(index);
+        if (index >= kHistoricalCapacity) return;
+        if (deferred_ == kHistoricalHorses) {
+            leads_->push_back({from, index});
+        } else if (HistoricalEntry(g_.tables[kHistoricalHorses], from, index, e_)) {
+            historical_.push_back(index);
+        }
     }
 
     void Sire(int from, std::uint32_t index) {
@@ -144,9 +171,10 @@ private:
                       kana && (latin || !alphabet));
             } else if (source == NamePieceSource::Free) {
                 const std::uint32_t at = piece - kFirstFreeNamePiece;
-                if (Mapped(from, kFreeNamePieces, at)) {
-                    Count(from, kFreeNamePieces, DataProblem::EmptyTextPointedAt,
-                          HasText(g_.tables[kFreeNamePieces].Field(at, 0, kFreeNamePieceSize)));
+                if (deferred_ == kFreeNamePieces) {
+                    leads_->push_back({from, at});
+                } else {
+                    FreePiece(g_.tables[kFreeNamePieces], from, at, e_);
                 }
             }
         }
@@ -203,14 +231,16 @@ private:
 
     // The historical horses of the horses followed: each entry names a pedigree.
     void HistoricalHorses() {
-        const TableImage& t = g_.tables[kHistoricalHorses];
         for (std::uint32_t index : historical_) {
-            ByteReader entry(t.Record(index));
-            const std::uint32_t pedigree = entry.U16(0);
-            if (!entry.Failed() && Mapped(kHistoricalHorses, kPedigrees, pedigree)) {
-                Count(kHistoricalHorses, kPedigrees, DataProblem::BlankRecordPointedAt,
-                      IsPedigree(pedigree));
-            }
+            HistoricalPedigree(g_.tables[kHistoricalHorses], index);
+        }
+    }
+    void HistoricalPedigree(const TableImage& historical, std::uint32_t index) {
+        ByteReader entry(historical.Record(index));
+        const std::uint32_t pedigree = entry.U16(0);
+        if (!entry.Failed() && Mapped(kHistoricalHorses, kPedigrees, pedigree)) {
+            Count(kHistoricalHorses, kPedigrees, DataProblem::BlankRecordPointedAt,
+                  IsPedigree(pedigree));
         }
     }
 
@@ -269,9 +299,27 @@ private:
         }
     }
 
+public:
+    // The rules on what the leads recorded for the deferred table find in `table`.
+    void ApplyLeads(int key, const TableImage& table,
+                    const std::vector<PointerLeads::Lead>& leads) {
+        for (const PointerLeads::Lead& lead : leads) {
+            if (key == kFreeNamePieces) {
+                FreePiece(table, lead.from, lead.index, e_);
+            } else if (HistoricalEntry(table, lead.from, lead.index, e_) && table.readable &&
+                       !implausible_[kHistoricalHorses]) {
+                HistoricalPedigree(table, lead.index);
+            }
+        }
+    }
+
+private:
     const GameImage& g_;
     const bool (&implausible_)[kKeySlots];
     Evidence& e_;
+    // The table whose records are not looked at: the indices into it are kept in leads_.
+    int deferred_;
+    std::vector<PointerLeads::Lead>* leads_;
     std::vector<std::uint32_t> pedigrees_;   // of the stallions and broodmares followed
     std::vector<std::uint32_t> historical_;  // historical indices of the horses followed
 };
@@ -281,6 +329,21 @@ private:
 void CollectPointerEvidence(const GameImage& game, const bool (&implausible)[kKeySlots],
                             Evidence& evidence) {
     PointerRules(game, implausible, evidence).Run();
+}
+
+bool PointerLeads::Defers(int key) {
+    return key == kFreeNamePieces || key == kHistoricalHorses;
+}
+
+PointerLeads::PointerLeads(const GameImage& game, const bool (&implausible)[kKeySlots], int key)
+    : game_(game), key_(key) {
+    std::copy(std::begin(implausible), std::end(implausible), implausible_);
+    Evidence ignored;
+    PointerRules(game, implausible, ignored, key, &leads_).Run();
+}
+
+void PointerLeads::Apply(const TableImage& table, Evidence& evidence) const {
+    PointerRules(game_, implausible_, evidence).ApplyLeads(key_, table, leads_);
 }
 
 }  // namespace data_check

@@ -10,6 +10,7 @@
 
 #include "base/byte_reader.h"
 #include "gamelink/program_image.h"
+#include "gamelink/read_cache.h"
 #include "horses/data_check/evidence.h"
 #include "horses/game_tables.h"
 
@@ -26,6 +27,10 @@ constexpr std::uint32_t kPrefixBytes = 16 * 1024;
 constexpr std::uint32_t kCountReach = 16;
 // The candidates let go of stay in memory up to this many bytes.
 constexpr std::size_t kIdleBytes = std::size_t{32} << 20;
+// The search reads the same stretches again and again (a table's first records, then all of it,
+// and the same memory as several tables); the memory it has read is kept up to this many bytes,
+// so that the game is read about once. Past it, reads go to the game.
+constexpr std::uint64_t kReadCacheBytes = std::uint64_t{32} << 20;
 // The choices settle within a few rounds; a search that keeps changing stops after this many.
 constexpr int kMaxRounds = 4;
 // Progress is reported in thousandths: reading the image, screening, judging.
@@ -209,7 +214,7 @@ struct Candidate {
 class Search {
 public:
     Search(GameMemory& memory, const GameMemoryMap& map, LocateProgress* progress)
-        : memory_(memory, map), map_(map), progress_(progress) {}
+        : cache_(memory, kReadCacheBytes), memory_(cache_, map), map_(map), progress_(progress) {}
 
     LocateReport Run() {
         report_.imageKnown = !map_.image.empty();
@@ -486,21 +491,13 @@ private:
     // are not chosen yet.
     enum class Probe : std::uint8_t { Sound, Tolerated, Failing, Unjudged };
 
-    Probe ProbeCandidate(int key, int index, std::uint32_t count) {
-        GameImage game;
-        Trying trying;
-        Assemble(key, index, count, game, trying);
-        bool ignored[kKeySlots];
+    // The tables a probe of `key` follows the indices of.
+    static void ProbeIgnores(int key, bool (&ignored)[kKeySlots]) {
         for (int k = 0; k < kKeySlots; ++k) ignored[k] = (kProbeTrust[key] & (1u << k)) == 0;
-        Evidence evidence;
-        CollectPointerEvidence(game, ignored, evidence);
-        const bool growth = key == kRacehorseGrowth || key == kYoungHorseGrowth;
-        const int grownKey = key == kYoungHorseGrowth ? kYoungHorses : kRacehorses;
-        const bool horsesChosen = !growth || game.valueRead[grownKey];
-        const bool growthFitsItsHorses =
-            !growth ||
-            (horsesChosen && MostRecordsGrowAHorse(game.tables[key], key, game.tables[grownKey]));
-        Restore(game, trying);
+    }
+
+    static Probe ProbeOf(int key, const Evidence& evidence, bool horsesChosen,
+                         bool growthFitsItsHorses) {
         // The count is judged through what leads into the dictionary as well.
         const auto involves = [key](const PointerTally& t) {
             return t.from == key || t.to == key || (key == kNamePieceCount && t.to == kNamePieces);
@@ -517,6 +514,24 @@ private:
         return tolerated ? Probe::Tolerated : Probe::Failing;
     }
 
+    Probe ProbeCandidate(int key, int index, std::uint32_t count) {
+        GameImage game;
+        Trying trying;
+        Assemble(key, index, count, game, trying);
+        bool ignored[kKeySlots];
+        ProbeIgnores(key, ignored);
+        Evidence evidence;
+        CollectPointerEvidence(game, ignored, evidence);
+        const bool growth = key == kRacehorseGrowth || key == kYoungHorseGrowth;
+        const int grownKey = key == kYoungHorseGrowth ? kYoungHorses : kRacehorses;
+        const bool horsesChosen = !growth || game.valueRead[grownKey];
+        const bool growthFitsItsHorses =
+            !growth ||
+            (horsesChosen && MostRecordsGrowAHorse(game.tables[key], key, game.tables[grownKey]));
+        Restore(game, trying);
+        return ProbeOf(key, evidence, horsesChosen, growthFitsItsHorses);
+    }
+
     // Probes the candidates of `pool`: those that come out sound, and those that anything
     // chosen leads into or out of at all.
     struct Probed {
@@ -524,6 +539,7 @@ private:
     };
 
     Probed ProbeAll(int key, const std::vector<int>& pool, const std::vector<StaticWord>& counts) {
+        if (PointerLeads::Defers(key)) return ProbeAllByLeads(key, pool);
         Probed probed;
         for (int i : pool) {
             const Probe p = key == kNamePieceCount ? ProbeCandidate(key, -1, counts[i].value)
@@ -531,6 +547,28 @@ private:
             if (p == Probe::Sound) probed.sound.push_back(i);
             if (p != Probe::Unjudged) probed.judged.push_back(i);
         }
+        return probed;
+    }
+
+    // The same for a table that no rule follows far out of: the indices of the other tables are
+    // followed once, and what they lead to is looked up in each candidate.
+    Probed ProbeAllByLeads(int key, const std::vector<int>& pool) {
+        GameImage game;
+        Trying trying;
+        Assemble(key, -1, 0, game, trying);
+        bool ignored[kKeySlots];
+        ProbeIgnores(key, ignored);
+        const PointerLeads leads(game, ignored, key);
+        Probed probed;
+        for (int i : pool) {
+            Candidate& c = cands_[key][i];
+            Evidence evidence;
+            if (Hold(key, c)) leads.Apply(c.image, evidence);
+            const Probe p = ProbeOf(key, evidence, true, true);
+            if (p == Probe::Sound) probed.sound.push_back(i);
+            if (p != Probe::Unjudged) probed.judged.push_back(i);
+        }
+        Restore(game, trying);
         return probed;
     }
 
@@ -789,6 +827,7 @@ private:
         report_.checked = true;
     }
 
+    ReadCache cache_;
     MappedMemory memory_;
     const GameMemoryMap& map_;
     LocateProgress* progress_;
