@@ -204,7 +204,9 @@ void CollectPointerEvidence(const GameImage& game, const bool (&implausible)[kKe
 // involve the key exactly as CollectPointerEvidence gives them with the table at the key.
 class PointerLeads {
 public:
-    // The tables whose records no rule follows further than the horses' historical entries.
+    // The tables that no rule follows far out of: the abilities, the free name pieces, the
+    // historical horses (their entries lead to pedigrees) and the growth tables (nothing leads
+    // into them; their own indices are followed).
     static bool Defers(int key);
     // `game` (its table at `key` is not looked at) must stay as it is while Apply is used.
     PointerLeads(const GameImage& game, const bool (&implausible)[kKeySlots], int key);

@@ -37,6 +37,14 @@ void Count(const TableImage& t, int from, int to, DataProblem problem, bool kept
     if (t.readable) e.Pointer(from, to).Count(kept ? DataProblem::None : problem);
 }
 
+// The ability record that a horse leads to is not blank.
+void AbilityAt(const TableImage& abilities, int from, std::uint32_t index, Evidence& e) {
+    if (Mapped(abilities, from, kAbilities, index, e)) {
+        Count(abilities, from, kAbilities, DataProblem::BlankRecordPointedAt,
+              !abilities.IsBlank(index), e);
+    }
+}
+
 // A free name piece that a name leads to has a text.
 void FreePiece(const TableImage& pieces, int from, std::uint32_t at, Evidence& e) {
     if (Mapped(pieces, from, kFreeNamePieces, at, e)) {
@@ -68,15 +76,8 @@ public:
         if (Trusted(kBroodmares)) Broodmares();
         if (Trusted(kHistoricalHorses)) HistoricalHorses();
         if (Trusted(kPedigrees)) Pedigrees();
-        if (Trusted(kRacehorseGrowth)) {
-            Growth(kRacehorseGrowth, kRacehorses, [this](std::uint32_t i) {
-                return g_.tables[kRacehorseGrowth].Decode(i, DecodeRacehorseGrowthRecord);
-            });
-        }
-        if (Trusted(kYoungHorseGrowth)) {
-            Growth(kYoungHorseGrowth, kYoungHorses, [this](std::uint32_t i) {
-                return g_.tables[kYoungHorseGrowth].Decode(i, DecodeYoungHorseGrowthRecord);
-            });
+        for (int key : {kRacehorseGrowth, kYoungHorseGrowth}) {
+            if (Trusted(key)) Growth(g_.tables[key], key);
         }
     }
 
@@ -102,9 +103,10 @@ private:
     }
 
     void Ability(int from, std::uint32_t index) {
-        if (Mapped(from, kAbilities, index)) {
-            Count(from, kAbilities, DataProblem::BlankRecordPointedAt,
-                  !g_.tables[kAbilities].IsBlank(index));
+        if (deferred_ == kAbilities) {
+            leads_->push_back({from, index});
+        } else {
+            AbilityAt(g_.tables[kAbilities], from, index, e_);
         }
     }
 
@@ -284,13 +286,14 @@ private:
 
     // A growth record that names a slot of its category table names a horse there; one that
     // names a slot past the table belongs to none.
-    template <class DecodeAt>
-    void Growth(int key, int category, DecodeAt&& decodeAt) {
-        const TableImage& t = g_.tables[key];
+    void Growth(const TableImage& t, int key) {
+        const int category = key == kYoungHorseGrowth ? kYoungHorses : kRacehorses;
         const TableImage& horses = g_.tables[category];
         for (std::uint32_t i = 0; i < t.mapped; ++i) {
             if (t.IsBlank(i)) continue;
-            const std::uint32_t slot = decodeAt(i).tableIndex;
+            const std::uint32_t slot = key == kYoungHorseGrowth
+                                           ? t.Decode(i, DecodeYoungHorseGrowthRecord).tableIndex
+                                           : t.Decode(i, DecodeRacehorseGrowthRecord).tableIndex;
             if (!horses.Holds(slot)) continue;
             const bool horse = category == kYoungHorses
                                    ? HoldsHorse(kYoungHorses, slot, DecodeYoungHorseRecord)
@@ -303,8 +306,15 @@ public:
     // The rules on what the leads recorded for the deferred table find in `table`.
     void ApplyLeads(int key, const TableImage& table,
                     const std::vector<PointerLeads::Lead>& leads) {
+        // Nothing leads into a growth table: its own indices are followed.
+        if (key == kRacehorseGrowth || key == kYoungHorseGrowth) {
+            if (table.readable && !implausible_[key]) Growth(table, key);
+            return;
+        }
         for (const PointerLeads::Lead& lead : leads) {
-            if (key == kFreeNamePieces) {
+            if (key == kAbilities) {
+                AbilityAt(table, lead.from, lead.index, e_);
+            } else if (key == kFreeNamePieces) {
                 FreePiece(table, lead.from, lead.index, e_);
             } else if (HistoricalEntry(table, lead.from, lead.index, e_) && table.readable &&
                        !implausible_[kHistoricalHorses]) {
@@ -332,12 +342,14 @@ void CollectPointerEvidence(const GameImage& game, const bool (&implausible)[kKe
 }
 
 bool PointerLeads::Defers(int key) {
-    return key == kFreeNamePieces || key == kHistoricalHorses;
+    return key == kAbilities || key == kFreeNamePieces || key == kHistoricalHorses ||
+           key == kRacehorseGrowth || key == kYoungHorseGrowth;
 }
 
 PointerLeads::PointerLeads(const GameImage& game, const bool (&implausible)[kKeySlots], int key)
     : game_(game), key_(key) {
     std::copy(std::begin(implausible), std::end(implausible), implausible_);
+    if (key == kRacehorseGrowth || key == kYoungHorseGrowth) return;
     Evidence ignored;
     PointerRules(game, implausible, ignored, key, &leads_).Run();
 }

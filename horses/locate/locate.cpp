@@ -559,12 +559,19 @@ private:
         bool ignored[kKeySlots];
         ProbeIgnores(key, ignored);
         const PointerLeads leads(game, ignored, key);
+        const bool growth = key == kRacehorseGrowth || key == kYoungHorseGrowth;
+        const int grownKey = key == kYoungHorseGrowth ? kYoungHorses : kRacehorses;
+        const bool horsesChosen = !growth || game.valueRead[grownKey];
         Probed probed;
         for (int i : pool) {
             Candidate& c = cands_[key][i];
             Evidence evidence;
-            if (Hold(key, c)) leads.Apply(c.image, evidence);
-            const Probe p = ProbeOf(key, evidence, true, true);
+            const bool held = Hold(key, c);
+            if (held) leads.Apply(c.image, evidence);
+            const bool growthFitsItsHorses =
+                !growth || (held && horsesChosen &&
+                            MostRecordsGrowAHorse(c.image, key, game.tables[grownKey]));
+            const Probe p = ProbeOf(key, evidence, horsesChosen, growthFitsItsHorses);
             if (p == Probe::Sound) probed.sound.push_back(i);
             if (p != Probe::Unjudged) probed.judged.push_back(i);
         }

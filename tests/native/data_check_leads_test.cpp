@@ -37,7 +37,8 @@ TEST(PointerLeads, GiveForEachTableAtTheKeyWhatTheWholeWalkGives) {
     DemoWorld world;
     ASSERT_TRUE(BuildDemoWorld(8, kBase, world));
     GameImage game = ReadGameImage(world.memory, world.addresses);
-    for (int key : {kFreeNamePieces, kHistoricalHorses}) {
+    for (int key :
+         {kAbilities, kFreeNamePieces, kHistoricalHorses, kRacehorseGrowth, kYoungHorseGrowth}) {
         ASSERT_TRUE(PointerLeads::Defers(key));
         const GameTable& table = *TableOfGameValue(key);
         const std::uint32_t right = game.values[key];
@@ -59,9 +60,9 @@ TEST(PointerLeads, GiveForEachTableAtTheKeyWhatTheWholeWalkGives) {
         candidates.push_back(std::move(shortened));
 
         TableImage own = std::move(game.tables[key]);
-        for (bool historicalTrusted : {true, false}) {
+        for (bool trusted : {true, false}) {
             bool implausible[kKeySlots] = {};
-            implausible[kHistoricalHorses] = !historicalTrusted;
+            implausible[key] = !trusted;
             game.tables[key] = TableImage{};
             game.tables[key].table = &table;
             const PointerLeads leads(game, implausible, key);
@@ -73,8 +74,8 @@ TEST(PointerLeads, GiveForEachTableAtTheKeyWhatTheWholeWalkGives) {
                 CollectPointerEvidence(game, implausible, whole);
                 candidates[n] = std::move(game.tables[key]);
                 EXPECT_EQ(TalliesOf(byLeads, key), TalliesOf(whole, key))
-                    << "DATA" << key << " candidate " << n << " trusted " << historicalTrusted;
-                if (n == 0) {
+                    << "DATA" << key << " candidate " << n << " trusted " << trusted;
+                if (n == 0 && trusted) {
                     EXPECT_NE(TalliesOf(whole, key), "");
                 }
             }
