@@ -7,6 +7,9 @@
 std::size_t FitWholeCharacters(std::string_view text, long long limit) {
     if (limit <= 0) return 0;
     const std::size_t length = text.size();
+    // A text within the limit fits whole: the walk below would stop at its end. Most texts are
+    // short cells and names, and this spares walking every byte of each.
+    if (static_cast<long long>(length) <= limit) return length;
     std::size_t used = 0;
     while (used < length) {
         const bool twoBytes =

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -19,9 +20,10 @@ bool IsPrintableCp932(std::string_view text);
 
 // The length of a text that may fill its whole field without a terminator.
 inline std::size_t BoundedLength(const char* text, std::size_t fieldSize) {
-    std::size_t length = 0;
-    while (length < fieldSize && text[length] != '\0') ++length;
-    return length;
+    // The C library's scan: every name field and cell text of a list goes through here.
+    const void* end = std::memchr(text, '\0', fieldSize);
+    return end == nullptr ? fieldSize
+                          : static_cast<std::size_t>(static_cast<const char*>(end) - text);
 }
 
 // How many bytes at the start of `text` make whole characters within `limit` bytes; 0 when the

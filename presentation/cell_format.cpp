@@ -214,7 +214,8 @@ void HistoricalText(const HorseRow& row, const CellRequest&, CellText& cell) {
 
 void NoText(const HorseRow&, const CellRequest&, CellText&) {}
 
-void FormatCell(const ColumnTable& table, HorseRow row, HorseCategory category,
+// The row is read where it lies, not copied: an export formats every cell of thousands of rows.
+void FormatCell(const ColumnTable& table, const HorseRow& row, HorseCategory category,
                 std::int32_t listColumn, char* buffer, std::int32_t capacity) {
     if (buffer == nullptr || capacity <= 0) return;
     std::memset(buffer, 0, static_cast<std::size_t>(capacity));

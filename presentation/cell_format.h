@@ -11,7 +11,7 @@
 // text that does not fit is cut, never inside a two-byte character. A column that the table does
 // not hold or the page does not show gives an empty text. A capacity of 0 or less (or a null
 // buffer) writes nothing.
-void FormatCell(const ColumnTable& table, HorseRow row, HorseCategory category,
+void FormatCell(const ColumnTable& table, const HorseRow& row, HorseCategory category,
                 std::int32_t listColumn, char* buffer, std::int32_t capacity);
 
 // Converts a zero-terminated text in the game's one-byte name code into code page 932. Bytes
