@@ -4,7 +4,8 @@
 // whatever the states: every listed row belongs to the state and selection its mark says, the
 // whole tables' counts agree with the horses that came and went, a state compared with itself or
 // with itself a year older at other addresses lists nothing, and swapping the states swaps the
-// marks of coming and going (these cross-checks on states of at most 300 rows).
+// marks of coming and going (these cross-checks on states of at most 300 rows). The change list's
+// CSV holds one change of each kind (see OneChangePerKind).
 //
 // Input: u8 tab (0 to 3), u16 boxes (bit n: box IDC_CHK1 + n checked), u8 clicks (up to 4), one
 // byte per click (the list column), u16 the length of the old state's bytes, then the old state
@@ -12,6 +13,8 @@
 // PatternMemory.
 #include <algorithm>
 #include <functional>
+#include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "fuzz/fuzz_input.h"
@@ -102,6 +105,21 @@ void CheckListed(const std::vector<RowChange>& changes, const PageState& before,
     }
 }
 
+// The changes whose CSV the target writes: one of each kind of change, row kind (RowKind) and
+// text. The rest would take the very same paths through the change list's writer again, and on
+// tables of thousands of horses writing them took much of an execution.
+std::vector<RowChange> OneChangePerKind(const std::vector<RowChange>& changes) {
+    std::unordered_set<std::string> seen;
+    std::vector<RowChange> kept;
+    for (const RowChange& c : changes) {
+        std::string kind = RowKind(*c.row);
+        kind += static_cast<char>(c.kind);
+        kind += c.text;
+        if (seen.insert(std::move(kind)).second) kept.push_back(c);
+    }
+    return kept;
+}
+
 // The rows of `state`, every one of them `years` older and kept at other addresses; empty when
 // an age would run past its byte.
 std::vector<HorseRow> SeasonOn(const PageState& state, int years) {
@@ -155,7 +173,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         // The boxes choose among the whole table's rows, never a row it lacks (checked on small
         // tables only, as the cross-checks below: it reads the table a third time).
         if (read[i].page.rowCount > kMaxCrossCheckedRows) continue;
-        const PageResult boxed = RunPage(kind.tabIndex, BuildHorseFilter(category, boxes), open);
+        const PageResult boxed = RunPage(kind.tabIndex, BuildHorseFilter(category, boxes), open, {},
+                                         {}, nullptr, nullptr, CsvRows::OnePerKind);
         if (boxed.code == ResultCode::Success) {
             FuzzCheck(std::count(read[i].selected.begin(), read[i].selected.end(), true) ==
                           boxed.rowCount,
@@ -167,7 +186,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     const std::vector<RowChange> changes = CompareRows(before, after, category, table);
     CheckListed(changes, before, after);
-    ChangeListSource list(changes, category, table);
+    const std::vector<RowChange> written = OneChangePerKind(changes);
+    ChangeListSource list(written, category, table);
     MemoryFile csv;
     FuzzCheck(WriteCsv(list, csv) == ResultCode::Success, "the change list cannot be written");
 

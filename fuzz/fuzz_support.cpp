@@ -2,9 +2,11 @@
 // removed at exit, and a page refresh whose reader is checked against its promises.
 #include "fuzz/fuzz_support.h"
 
+#include <cstddef>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <unordered_set>
 
 #include "gamelink/game_link.h"
 #include "horses/game_layout.h"
@@ -48,6 +50,16 @@ void RemoveScratchFolder() {
 // The most rows of a page whose CSV is written both to memory and to a file.
 constexpr std::int32_t kMostRowsWrittenTwice = 300;
 
+// The rows of a page without those of a kind met before them (CsvRows::OnePerKind).
+std::vector<HorseRow> OneRowPerKind(const HorseRow* rows, std::int32_t rowCount) {
+    std::unordered_set<std::string> seen;
+    std::vector<HorseRow> kept;
+    for (std::int32_t i = 0; i < rowCount; ++i) {
+        if (seen.insert(RowKind(rows[i])).second) kept.push_back(rows[i]);
+    }
+    return kept;
+}
+
 // The reader of the page being refreshed and what it was asked for, for the checked reader.
 HorseReader pageReader = nullptr;
 std::uint32_t pageCapacity = 0;
@@ -86,6 +98,22 @@ private:
 
 }  // namespace
 
+std::string RowKind(const HorseRow& row) {
+    struct Field {
+        std::size_t offset, size;
+    };
+    static constexpr Field kCleared[] = {
+        {offsetof(HorseRow, listIndex), sizeof row.listIndex},
+        {offsetof(HorseRow, horseAddress), sizeof row.horseAddress},
+        {offsetof(HorseRow, abilityAddress), sizeof row.abilityAddress},
+        {offsetof(HorseRow, tableIndex), sizeof row.tableIndex},
+        {offsetof(HorseRow, abilityIndex), sizeof row.abilityIndex},
+    };
+    std::string kind(reinterpret_cast<const char*>(&row), sizeof row);
+    for (const Field& field : kCleared) kind.replace(field.offset, field.size, field.size, '\0');
+    return kind;
+}
+
 void FuzzCheck(bool ok, const char* what) {
     if (ok) return;
     std::fprintf(stderr, "fuzz check failed: %s\n", what);
@@ -105,7 +133,8 @@ const std::filesystem::path& FuzzScratchFolder() {
 PageResult RunPage(int tabIndex, HorseFilter filter, const std::function<ResultCode()>& openGame,
                    std::span<const std::int32_t> clicksBefore,
                    std::span<const std::int32_t> clicksAfter,
-                   const std::filesystem::path* exportFile, const PageResult* earlier) {
+                   const std::filesystem::path* exportFile, const PageResult* earlier,
+                   CsvRows csvRows) {
     PageKind kind = *PageKindOfTab(tabIndex);
     pageReader = kind.reader;
     // The most rows a category's table can give.
@@ -134,22 +163,30 @@ PageResult RunPage(int tabIndex, HorseFilter filter, const std::function<ResultC
         earlier->rows.size() == result.rows.size() &&
         (result.rows.empty() || std::memcmp(earlier->rows.data(), result.rows.data(),
                                             result.rows.size() * sizeof(HorseRow)) == 0);
+    std::vector<HorseRow> kinds;
+    const HorseRow* written = page.rows;
+    std::int32_t writtenCount = page.rowCount;
+    if (csvRows == CsvRows::OnePerKind && (!sameRows || exportFile != nullptr)) {
+        kinds = OneRowPerKind(page.rows, page.rowCount);
+        written = kinds.empty() ? nullptr : kinds.data();
+        writtenCount = static_cast<std::int32_t>(kinds.size());
+    }
     // Writing a page's CSV both to memory and to a file shows that the two give the same bytes;
     // a larger page is written to its file only (each write formats every cell again), and the
     // file's bytes are the page's CSV.
     const bool fileOnly =
-        exportFile != nullptr && !sameRows && page.rowCount > kMostRowsWrittenTwice;
+        exportFile != nullptr && !sameRows && writtenCount > kMostRowsWrittenTwice;
     if (sameRows) {
         result.csv = earlier->csv;
     } else if (!fileOnly) {
         MemoryFile csv;
-        FuzzCheck(WriteRowsCsv(page.rows, page.rowCount, kind.category, table, csv) ==
-                      ResultCode::Success,
-                  "the CSV of a page could not be written to memory");
+        FuzzCheck(
+            WriteRowsCsv(written, writtenCount, kind.category, table, csv) == ResultCode::Success,
+            "the CSV of a page could not be written to memory");
         result.csv = std::move(csv.bytes);
     }
     if (exportFile != nullptr) {
-        FuzzCheck(ExportRowsToCsv(page.rows, page.rowCount, kind.category, table,
+        FuzzCheck(ExportRowsToCsv(written, writtenCount, kind.category, table,
                                   exportFile->c_str()) == ResultCode::Success,
                   "the page's CSV file could not be written");
         const std::string file = ReadWholeFile(*exportFile);

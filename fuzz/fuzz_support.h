@@ -35,6 +35,20 @@ struct PageResult {
     std::string csv;
 };
 
+// A row's bytes with its horse and ability numbers, its addresses and its place in the list
+// cleared. Those columns are plain numbers (the list place is not shown), so rows of one kind
+// take the very same paths through the formatter and the CSV writer. A table read from a
+// repeating pattern holds thousands of rows of a few kinds.
+std::string RowKind(const HorseRow& row);
+
+// Which rows of a page its CSV holds.
+enum class CsvRows {
+    Every,
+    // One row of each kind (RowKind), the first: writing every row of a table of thousands took
+    // most of an execution, and the rows left out would take the same paths again.
+    OnePerKind,
+};
+
 // Refreshes the page of tab `tabIndex` (0 to 3) as the window does: header clicks on the empty
 // page first (the sort history a refresh restores), the refresh with `openGame` standing for
 // OpenGame and `filter` for the boxes, then clicks on the filled page, then the CSV. Checks the
@@ -45,9 +59,10 @@ struct PageResult {
 // With `earlier`, a refresh of the same tab whose rows are byte for byte the rows of `earlier`
 // takes the CSV from it instead of writing it again: the writer would take the very same paths
 // to the very same text. Targets that compare two refreshes of thousands of rows spent most of
-// their time writing the second CSV.
+// their time writing the second CSV. `csvRows` picks the rows that the CSV and the exported file
+// hold; an `earlier` refresh must have picked them the same way.
 PageResult RunPage(int tabIndex, HorseFilter filter, const std::function<ResultCode()>& openGame,
                    std::span<const std::int32_t> clicksBefore = {},
                    std::span<const std::int32_t> clicksAfter = {},
                    const std::filesystem::path* exportFile = nullptr,
-                   const PageResult* earlier = nullptr);
+                   const PageResult* earlier = nullptr, CsvRows csvRows = CsvRows::Every);

@@ -1,7 +1,8 @@
 // The fuzz targets' own machinery, whose faults would not crash anything but quietly fuzz
 // something else: the pattern memory reads exactly the bytes its regions describe, a world
 // written in the image target's format reads back byte for byte as the world, and a page refresh
-// takes an earlier refresh's CSV only for the very same rows.
+// takes an earlier refresh's CSV only for the very same rows, and its CSV of one row of each kind
+// leaves out only rows that differ from one before them in their numbers and addresses.
 #include "fuzz/fuzz_support.h"
 
 #include <gtest/gtest.h>
@@ -124,6 +125,53 @@ TEST(RunPage, TakesAnEarlierCsvOnlyForTheSameRowsOfTheSameTab) {
     for (const Case& c : cases) {
         const PageResult again = RunPage(racehorses, everyHorse, open, {}, {}, nullptr, &c.earlier);
         EXPECT_EQ(again.csv, c.taken ? std::string("taken") : first.csv) << c.what;
+    }
+}
+
+TEST(RowKind, SetsAsideOnlyTheNumbersAddressesAndListPlace) {
+    DemoWorld world;
+    ASSERT_TRUE(BuildSmallWorld(world));
+    const HorseFilter everyHorse = {kEveryAge, kNoRegionTest, kNoOwnerTest, kGrowthOff, 0};
+    const PageResult page =
+        RunPage(1, everyHorse, [&world] { return OpenGameOn(world.memory, 0, world.addresses); });
+    ASSERT_FALSE(page.rows.empty());
+    const HorseRow row = page.rows.front();
+    struct Case {
+        const char* what;
+        void (*change)(HorseRow&);
+        bool sameKind;
+    };
+    const Case cases[] = {
+        {"the horse number", [](HorseRow& r) { r.tableIndex ^= 1; }, true},
+        {"the horse address", [](HorseRow& r) { r.horseAddress ^= 0x100; }, true},
+        {"the ability number", [](HorseRow& r) { r.abilityIndex ^= 1; }, true},
+        {"the ability address", [](HorseRow& r) { r.abilityAddress ^= 0x100; }, true},
+        {"the list place", [](HorseRow& r) { r.listIndex ^= 1; }, true},
+        {"a byte of the name", [](HorseRow& r) { r.name[0] ^= 1; }, false},
+        {"the speed", [](HorseRow& r) { r.speed ^= 1; }, false},
+        {"the owner", [](HorseRow& r) { r.ownerCode ^= 1; }, false},
+        {"the price", [](HorseRow& r) { r.priceUnits ^= 1; }, false},
+        {"the farm", [](HorseRow& r) { r.farmCode ^= 1; }, false},
+    };
+    for (const Case& c : cases) {
+        HorseRow changed = row;
+        c.change(changed);
+        EXPECT_EQ(RowKind(changed) == RowKind(row), c.sameKind) << c.what;
+    }
+}
+
+TEST(RunPage, WritesOneRowOfEachKindWhenAsked) {
+    DemoWorld world;
+    ASSERT_TRUE(BuildSmallWorld(world));
+    const HorseFilter everyHorse = {kEveryAge, kNoRegionTest, kNoOwnerTest, kGrowthOff, 0};
+    const auto open = [&world] { return OpenGameOn(world.memory, 0, world.addresses); };
+    for (int tab = 0; tab < 4; ++tab) {
+        const PageResult every = RunPage(tab, everyHorse, open);
+        const PageResult kinds =
+            RunPage(tab, everyHorse, open, {}, {}, nullptr, nullptr, CsvRows::OnePerKind);
+        // The small world's horses are all of their own kind: nothing is left out.
+        EXPECT_EQ(kinds.csv, every.csv) << "tab " << tab;
+        EXPECT_EQ(kinds.rowCount, every.rowCount) << "tab " << tab;
     }
 }
 

@@ -1,7 +1,8 @@
 // Fuzz target "image": a game memory described by the input (the fifteen game values and regions
 // of repeated patterns with patches) read by the page refreshes the input picks, with its filter,
 // growth and kana boxes, its header clicks and an allocation that fails, with the read cache, one
-// read per record, or both. Both must give the same result and the same CSV.
+// read per record, or both. Both must give the same result, the same rows byte for byte and the
+// same CSV; the CSV holds one row of each kind (CsvRows::OnePerKind).
 //
 // Input: u8 pages (bit n: tab n; none set means all four), u8 cache (0 cached, 1 per record,
 // 2 both), the five bytes of the HorseFilter, u8 failing allocation (0 none, n the n-th), u8
@@ -68,8 +69,8 @@ PageResult Refresh(ImageCase& c, int tab, bool cached, const PageResult* earlier
         gameLink.gameProcess = &c.memory;
         return ResultCode::Success;
     };
-    PageResult result =
-        RunPage(tab, c.filter, open, c.clicksBefore, c.clicksAfter, nullptr, earlier);
+    PageResult result = RunPage(tab, c.filter, open, c.clicksBefore, c.clicksAfter, nullptr,
+                                earlier, CsvRows::OnePerKind);
     horseAllocationsBeforeFailure = -1;
     readCacheEnabled = true;
     return result;
@@ -91,7 +92,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const PageResult perRecord = Refresh(c, tab, false, &cached);
         FuzzCheck(cached.code == perRecord.code, "the read cache changed the result");
         FuzzCheck(cached.rowCount == perRecord.rowCount, "the read cache changed the row count");
-        FuzzCheck(cached.csv == perRecord.csv, "the read cache changed the rows");
+        // Byte for byte: the CSV holds one row of each kind only (see CsvRows).
+        FuzzCheck(
+            cached.rows.size() == perRecord.rows.size() &&
+                (cached.rows.empty() || std::memcmp(cached.rows.data(), perRecord.rows.data(),
+                                                    cached.rows.size() * sizeof(HorseRow)) == 0),
+            "the read cache changed the rows");
+        FuzzCheck(cached.csv == perRecord.csv, "the read cache changed the CSV");
     }
     return 0;
 }
