@@ -35,6 +35,7 @@ double PeakPrivateMegabytes() {
 
 struct Measure {
     double readSeconds = 0, locateSeconds = 0, readMegabytes = 0, peakGrowth = 0;
+    double locateReadMegabytes = 0;
     bool found = false;
 };
 
@@ -65,6 +66,7 @@ bool MeasureGame(std::uint32_t fillerMegabytes, Measure& m) {
     m.locateSeconds = BenchSeconds() - start;
     m.peakGrowth = PeakPrivateMegabytes() - peakBefore;
     m.found = report.AllFound();
+    m.locateReadMegabytes = static_cast<double>(report.bytesRead) / kMegabyte;
     memory->Close();
     return true;
 }
@@ -86,6 +88,7 @@ int main() {
             "locate's peak memory +%6.1f MB, all found: %s\n",
             kFillerSizes[n], m.readMegabytes, m.readSeconds, m.locateSeconds, ratio, m.peakGrowth,
             m.found ? "yes" : "no");
+        std::printf("               locate read %.1f MB of the game\n", m.locateReadMegabytes);
         const bool timeOk = ratio <= kTimeLimit;
         const bool memoryOk = m.peakGrowth <= kOwnMemoryLimit + kTablesKept;
         std::printf("%s locate at most %.0fx the read with %u MB of filler\n",

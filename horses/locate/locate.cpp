@@ -202,6 +202,20 @@ private:
     const GameMemoryMap& map_;
 };
 
+// The game's memory, counting the bytes read from it.
+class CountedMemory : public GameMemory {
+public:
+    CountedMemory(GameMemory& memory, std::uint64_t& bytes) : memory_(memory), bytes_(bytes) {}
+    bool Read(std::uint32_t address, void* buffer, std::size_t size) override {
+        bytes_ += size;
+        return memory_.Read(address, buffer, size);
+    }
+
+private:
+    GameMemory& memory_;
+    std::uint64_t& bytes_;
+};
+
 // A value that may be a table's address, with the table as read there while it is held.
 struct Candidate {
     std::uint32_t value = 0;
@@ -214,7 +228,11 @@ struct Candidate {
 class Search {
 public:
     Search(GameMemory& memory, const GameMemoryMap& map, LocateProgress* progress)
-        : cache_(memory, kReadCacheBytes), memory_(cache_, map), map_(map), progress_(progress) {}
+        : counted_(memory, report_.bytesRead),
+          cache_(counted_, kReadCacheBytes),
+          memory_(cache_, map),
+          map_(map),
+          progress_(progress) {}
 
     LocateReport Run() {
         report_.imageKnown = !map_.image.empty();
@@ -834,11 +852,12 @@ private:
         report_.checked = true;
     }
 
+    LocateReport report_;
+    CountedMemory counted_;
     ReadCache cache_;
     MappedMemory memory_;
     const GameMemoryMap& map_;
     LocateProgress* progress_;
-    LocateReport report_;
     std::vector<StaticWord> pointers_;  // by value, then address
     std::vector<StaticWord> counts_;    // by address
     std::vector<Candidate> cands_[kKeySlots];

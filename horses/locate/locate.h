@@ -45,6 +45,7 @@ struct LocateReport {
     DataCheckReport check;
     std::uint64_t staticWords = 0;  // words of the image read
     std::uint64_t trials = 0;       // combinations of tables judged
+    std::uint64_t bytesRead = 0;    // bytes read from the game
 
     const LocatedKey& Key(int number) const { return keys[number - 1]; }
     // Every key found, each one value, and the check found all fifteen fine.

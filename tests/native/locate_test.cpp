@@ -55,6 +55,9 @@ TEST(Locate, DeclinesEveryTrapAndFindsTheWordsTheGameWrites) {
         // The count is the word beside the dictionary's, not its copies elsewhere.
         EXPECT_EQ(report.Key(kNamePieceCount).candidates.size(), 1u) << seed;
         EXPECT_EQ(report.Key(kNamePieceCount).Word(), words[kNamePieces - 1] + 4) << seed;
+        // The search reads the game about once, not once for every table it tries.
+        const GameMemoryMap map = MemoryMapOf(game->memory, game->image);
+        EXPECT_LE(report.bytesRead, 2 * map.ReadableBytes()) << seed;
     }
 }
 
