@@ -2,7 +2,6 @@
 // removed at exit, and a page refresh whose reader is checked against its promises.
 #include "fuzz/fuzz_support.h"
 
-#include <cstddef>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -99,19 +98,15 @@ private:
 }  // namespace
 
 std::string RowKind(const HorseRow& row) {
-    struct Field {
-        std::size_t offset, size;
-    };
-    static constexpr Field kCleared[] = {
-        {offsetof(HorseRow, listIndex), sizeof row.listIndex},
-        {offsetof(HorseRow, horseAddress), sizeof row.horseAddress},
-        {offsetof(HorseRow, abilityAddress), sizeof row.abilityAddress},
-        {offsetof(HorseRow, tableIndex), sizeof row.tableIndex},
-        {offsetof(HorseRow, abilityIndex), sizeof row.abilityIndex},
-    };
-    std::string kind(reinterpret_cast<const char*>(&row), sizeof row);
-    for (const Field& field : kCleared) kind.replace(field.offset, field.size, field.size, '\0');
-    return kind;
+    // Copied byte for byte, padding included, so that rows of one kind give the same bytes.
+    HorseRow kind;
+    std::memcpy(&kind, &row, sizeof row);
+    kind.listIndex = 0;
+    kind.horseAddress = 0;
+    kind.abilityAddress = 0;
+    kind.tableIndex = 0;
+    kind.abilityIndex = 0;
+    return std::string(reinterpret_cast<const char*>(&kind), sizeof kind);
 }
 
 void FuzzCheck(bool ok, const char* what) {
