@@ -8,7 +8,7 @@ namespace data_check {
 
 std::span<const std::uint8_t> TableImage::Record(std::uint32_t index) const {
     if (!Holds(index)) return {};
-    return std::span(bytes).subspan(std::size_t{index} * table->recordSize, table->recordSize);
+    return std::span(bytes.data() + std::size_t{index} * table->recordSize, table->recordSize);
 }
 
 bool TableImage::IsBlank(std::uint32_t index) const {

@@ -7,9 +7,9 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <deque>
 #include <memory>
-#include <new>
 #include <span>
 #include <utility>
 #include <vector>
@@ -23,22 +23,36 @@ namespace data_check {
 // Keys run from 1 to 15; arrays indexed by key have one unused place at 0.
 constexpr int kKeySlots = kGameValueCount + 1;
 
-// One table as read for the check: its records from the first one on, as far as they are mapped.
-// An allocator whose new bytes are left as they are: a table's bytes are read into as soon as
-// they are made, and zeroing megabytes first cost the search for Zelkor.dat a fifth of its time.
-template <class T>
-struct UnzeroedAllocator : std::allocator<T> {
-    using std::allocator<T>::allocator;
-    template <class U>
-    void construct(U* at) noexcept {
-        ::new (static_cast<void*>(at)) U;
+// The bytes of a table as read. They are made without zeroing, since every byte is read into as
+// soon as it is made: zeroing megabytes first cost the search for Zelkor.dat a fifth of its time,
+// and making them one by one cost the fuzz engine a hook for every byte.
+class TableBytes {
+public:
+    std::size_t size() const { return size_; }
+    bool empty() const { return size_ == 0; }
+    const std::uint8_t* data() const { return bytes_.get(); }
+    std::uint8_t* data() { return bytes_.get(); }
+    // Room for `capacity` bytes without a copy.
+    void reserve(std::size_t capacity) {
+        if (capacity <= capacity_) return;
+        auto bigger = std::make_unique_for_overwrite<std::uint8_t[]>(capacity);
+        if (size_ != 0) std::memcpy(bigger.get(), bytes_.get(), size_);
+        bytes_ = std::move(bigger);
+        capacity_ = capacity;
     }
-    template <class U, class... Args>
-    void construct(U* at, Args&&... args) {
-        ::new (static_cast<void*>(at)) U(std::forward<Args>(args)...);
+    // Keeps the first bytes; new ones hold whatever the memory held until written.
+    void resize(std::size_t size) {
+        reserve(size);
+        size_ = size;
     }
+
+private:
+    std::unique_ptr<std::uint8_t[]> bytes_;
+    std::size_t size_ = 0;
+    std::size_t capacity_ = 0;
 };
 
+// One table as read for the check: its records from the first one on, as far as they are mapped.
 struct TableImage {
     const GameTable* table = nullptr;
     std::uint32_t address = 0;
@@ -46,7 +60,7 @@ struct TableImage {
     std::uint32_t mapped = 0;   // the records from the first one on that could be read
     bool readable = false;      // whether it can be judged at all (see ReadTableImage)
     // The mapped records; every byte of it was read from the game.
-    std::vector<std::uint8_t, UnzeroedAllocator<std::uint8_t>> bytes;
+    TableBytes bytes;
 
     bool Holds(std::uint32_t index) const { return readable && index < mapped; }
     // The bytes of record `index`; none when the table does not hold it.
