@@ -77,6 +77,12 @@ void Locate(ImageMemory& memory, const SnapshotImage& image) {
     FuzzCheck(!report.AllFound() || (report.checked && report.check.AllFine()),
               "the search reports all found without a passing check");
     const std::string text = LocateText(report, map);
+    // A whole snapshot whose image ranges are empty is not searched: the text says so, and
+    // gives no file that could be taken for one.
+    if (!report.imageKnown) {
+        FuzzCheck(text.find("[DATA]") == std::string::npos, "an unsearched snapshot gives a file");
+        return;
+    }
     for (int key = 1; key <= kGameValueCount; ++key) {
         char name[8];
         std::snprintf(name, sizeof name, "DATA%02d", key);
