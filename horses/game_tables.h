@@ -31,6 +31,14 @@ constexpr int kRacehorseGrowth = 12;
 constexpr int kYoungHorseGrowth = 13;
 constexpr int kFemaleFamilies = 14;
 constexpr int kFemaleLines = 15;
+
+// The two growth tables, and the category table whose horses each one grows.
+constexpr bool IsGrowthTable(int key) {
+    return key == kRacehorseGrowth || key == kYoungHorseGrowth;
+}
+constexpr int GrownTable(int growthKey) {
+    return growthKey == kYoungHorseGrowth ? kYoungHorses : kRacehorses;
+}
 }  // namespace game_value
 
 struct GameTable {

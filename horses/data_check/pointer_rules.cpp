@@ -287,7 +287,7 @@ private:
     // A growth record that names a slot of its category table names a horse there; one that
     // names a slot past the table belongs to none.
     void Growth(const TableImage& t, int key) {
-        const int category = key == kYoungHorseGrowth ? kYoungHorses : kRacehorses;
+        const int category = GrownTable(key);
         const TableImage& horses = g_.tables[category];
         for (std::uint32_t i = 0; i < t.mapped; ++i) {
             if (t.IsBlank(i)) continue;
@@ -307,7 +307,7 @@ public:
     void ApplyLeads(int key, const TableImage& table,
                     const std::vector<PointerLeads::Lead>& leads) {
         // Nothing leads into a growth table: its own indices are followed.
-        if (key == kRacehorseGrowth || key == kYoungHorseGrowth) {
+        if (IsGrowthTable(key)) {
             if (table.readable && !implausible_[key]) Growth(table, key);
             return;
         }
@@ -343,13 +343,13 @@ void CollectPointerEvidence(const GameImage& game, const bool (&implausible)[kKe
 
 bool PointerLeads::Defers(int key) {
     return key == kAbilities || key == kFreeNamePieces || key == kHistoricalHorses ||
-           key == kRacehorseGrowth || key == kYoungHorseGrowth;
+           IsGrowthTable(key);
 }
 
 PointerLeads::PointerLeads(const GameImage& game, const bool (&implausible)[kKeySlots], int key)
     : game_(game), key_(key) {
     std::copy(std::begin(implausible), std::end(implausible), implausible_);
-    if (key == kRacehorseGrowth || key == kYoungHorseGrowth) return;
+    if (IsGrowthTable(key)) return;
     Evidence ignored;
     PointerRules(game, implausible, ignored, key, &leads_).Run();
 }

@@ -540,8 +540,8 @@ private:
         ProbeIgnores(key, ignored);
         Evidence evidence;
         CollectPointerEvidence(game, ignored, evidence);
-        const bool growth = key == kRacehorseGrowth || key == kYoungHorseGrowth;
-        const int grownKey = key == kYoungHorseGrowth ? kYoungHorses : kRacehorses;
+        const bool growth = IsGrowthTable(key);
+        const int grownKey = GrownTable(key);
         const bool horsesChosen = !growth || game.valueRead[grownKey];
         const bool growthFitsItsHorses =
             !growth ||
@@ -554,16 +554,18 @@ private:
     // chosen leads into or out of at all.
     struct Probed {
         std::vector<int> sound, judged;
+        void Add(int index, Probe p) {
+            if (p == Probe::Sound) sound.push_back(index);
+            if (p != Probe::Unjudged) judged.push_back(index);
+        }
     };
 
     Probed ProbeAll(int key, const std::vector<int>& pool, const std::vector<StaticWord>& counts) {
         if (PointerLeads::Defers(key)) return ProbeAllByLeads(key, pool);
         Probed probed;
         for (int i : pool) {
-            const Probe p = key == kNamePieceCount ? ProbeCandidate(key, -1, counts[i].value)
-                                                   : ProbeCandidate(key, i, 0);
-            if (p == Probe::Sound) probed.sound.push_back(i);
-            if (p != Probe::Unjudged) probed.judged.push_back(i);
+            probed.Add(i, key == kNamePieceCount ? ProbeCandidate(key, -1, counts[i].value)
+                                                 : ProbeCandidate(key, i, 0));
         }
         return probed;
     }
@@ -577,8 +579,8 @@ private:
         bool ignored[kKeySlots];
         ProbeIgnores(key, ignored);
         const PointerLeads leads(game, ignored, key);
-        const bool growth = key == kRacehorseGrowth || key == kYoungHorseGrowth;
-        const int grownKey = key == kYoungHorseGrowth ? kYoungHorses : kRacehorses;
+        const bool growth = IsGrowthTable(key);
+        const int grownKey = GrownTable(key);
         const bool horsesChosen = !growth || game.valueRead[grownKey];
         Probed probed;
         for (int i : pool) {
@@ -589,9 +591,7 @@ private:
             const bool growthFitsItsHorses =
                 !growth || (held && horsesChosen &&
                             MostRecordsGrowAHorse(c.image, key, game.tables[grownKey]));
-            const Probe p = ProbeOf(key, evidence, horsesChosen, growthFitsItsHorses);
-            if (p == Probe::Sound) probed.sound.push_back(i);
-            if (p != Probe::Unjudged) probed.judged.push_back(i);
+            probed.Add(i, ProbeOf(key, evidence, horsesChosen, growthFitsItsHorses));
         }
         Restore(game, trying);
         return probed;
