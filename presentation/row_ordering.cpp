@@ -3,8 +3,6 @@
 #include "presentation/row_ordering.h"
 
 #include <algorithm>
-#include <memory>
-#include <new>
 
 #include "presentation/cell_format.h"
 #include "presentation/column_orders.h"
@@ -156,61 +154,18 @@ int CompareMultiKey(const SortState& state, const HorseRow& a, const HorseRow& b
     return SortKeys(state).Compare(a, b);
 }
 
-namespace {
-
-// Moves every row to the place `order` gives it (order[i]: the row that goes to place i), one
-// cycle of the permutation at a time, each row copied once. Marks each place done in `order`.
-void MoveRowsInto(HorseRow* rows, std::int32_t* order, std::int32_t rowCount) {
-    for (std::int32_t start = 0; start < rowCount; ++start) {
-        if (order[start] == start) continue;
-        const HorseRow first = rows[start];
-        std::int32_t place = start;
-        while (order[place] != start) {
-            const std::int32_t from = order[place];
-            rows[place] = rows[from];
-            order[place] = place;
-            place = from;
-        }
-        rows[place] = first;
-        order[place] = place;
-    }
-}
-
-// Sorts the rows by `compare` (negative: a goes first). A row is a few hundred bytes, and a sort
-// that moved whole rows spent most of its time copying them: this one sorts the rows' places and
-// then moves each row once. Rows that compare equal keep their previous order. Should the list of
-// places not fit in memory, the rows are sorted where they lie.
-template <typename Compare>
-void SortRows(HorseRow* rows, std::int32_t rowCount, const Compare& compare) {
-    if (rows == nullptr || rowCount < 2) return;
-    const std::unique_ptr<std::int32_t[]> order(new (std::nothrow) std::int32_t[rowCount]);
-    if (order == nullptr) {
-        std::stable_sort(rows, rows + rowCount, [&compare](const HorseRow& a, const HorseRow& b) {
-            return compare(a, b) < 0;
-        });
-        return;
-    }
-    for (std::int32_t i = 0; i < rowCount; ++i) order[i] = i;
-    std::sort(order.get(), order.get() + rowCount,
-              [rows, &compare](std::int32_t a, std::int32_t b) {
-                  const int d = compare(rows[a], rows[b]);
-                  return d != 0 ? d < 0 : a < b;
-              });
-    MoveRowsInto(rows, order.get(), rowCount);
-}
-
-}  // namespace
-
 void SortRowsSingleKey(const SortState& state, HorseRow* rows, std::int32_t rowCount) {
+    if (rows == nullptr || rowCount < 2) return;
     const SortKey key = KeyOf(state, state.keyColumns[0], state.directions[0]);
-    SortRows(rows, rowCount,
-             [&key](const HorseRow& a, const HorseRow& b) { return key.Compare(a, b); });
+    std::sort(rows, rows + rowCount,
+              [key](const HorseRow& a, const HorseRow& b) { return key.Compare(a, b) < 0; });
 }
 
 void SortRowsMultiKey(const SortState& state, HorseRow* rows, std::int32_t rowCount) {
+    if (rows == nullptr || rowCount < 2) return;
     const SortKeys keys(state);
-    SortRows(rows, rowCount,
-             [&keys](const HorseRow& a, const HorseRow& b) { return keys.Compare(a, b); });
+    std::sort(rows, rows + rowCount,
+              [&keys](const HorseRow& a, const HorseRow& b) { return keys.Compare(a, b) < 0; });
 }
 
 void StampListIndices(HorseRow* rows, std::int32_t rowCount) {

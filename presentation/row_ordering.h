@@ -33,8 +33,7 @@ int CompareSingleKey(const SortState& state, const HorseRow& a, const HorseRow& 
 // A refresh: the keys in turn, then the horse number ascending.
 int CompareMultiKey(const SortState& state, const HorseRow& a, const HorseRow& b);
 
-// Sorts the rows in place, with CompareSingleKey or CompareMultiKey; rows equal by it keep their
-// previous order.
+// Sorts the rows in place by whole records, with CompareSingleKey or CompareMultiKey.
 void SortRowsSingleKey(const SortState& state, HorseRow* rows, std::int32_t rowCount);
 void SortRowsMultiKey(const SortState& state, HorseRow* rows, std::int32_t rowCount);
 

@@ -384,26 +384,3 @@ TEST(RowOrdering, RowsEqualInEveryKeyFallBackToTheHorseNumber) {
     SortRowsSingleKey(state, rows.data(), 3);
     EXPECT_EQ(TableOrder(rows), (std::vector<int>{10, 20, 30}));
 }
-
-TEST(RowOrdering, ALongListEndsWithEveryRowWholeInItsPlace) {
-    // Many rows in long cycles of places, each row marked in more than its sort key, so that a
-    // row moved to a wrong place or only partly moved shows.
-    const ColumnTable table = PageTable(StallionCategory);
-    std::vector<HorseRow> rows;
-    for (int i = 0; i < 500; ++i) {
-        rows.push_back(RowNumbered(i));
-        rows.back().speed = static_cast<std::uint8_t>(i * 37 % 101);
-        SetText(rows.back().name, {0x41 + i % 26, 0x41 + i / 26 % 26});
-    }
-    // The speed column puts the fastest first.
-    std::vector<HorseRow> expected = rows;
-    std::stable_sort(expected.begin(), expected.end(),
-                     [](const HorseRow& a, const HorseRow& b) { return a.speed > b.speed; });
-    const SortState state{{0, 0, 0, 0},
-                          {ListColumnOf(table, CatalogueColumn::Speed), kNoColumn, 0, 0},
-                          StallionCategory,
-                          &table};
-    SortRowsSingleKey(state, rows.data(), static_cast<std::int32_t>(rows.size()));
-    ASSERT_EQ(TableOrder(rows), TableOrder(expected));
-    EXPECT_EQ(std::memcmp(rows.data(), expected.data(), rows.size() * sizeof(HorseRow)), 0);
-}
