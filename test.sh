@@ -12,6 +12,7 @@ mkdir -p "$build"
 trap zelkor_cleanup EXIT
 ZELKOR_FORCE_XVFB=1 zelkor_display
 zelkor_wine_prefix "$build/wine"
+zelkor_wine_unmanaged
 
 echo "== Windows, 64-bit"
 zelkor_build "$build/windows" -DCMAKE_TOOLCHAIN_FILE="$ZELKOR_ROOT/cmake/mingw-w64-x86_64.cmake"

@@ -57,6 +57,15 @@ zelkor_wine_prefix() {
     "$ZELKOR_WINE" wineboot </dev/null >/dev/null 2>&1 || true
 }
 
+# Lets Wine show and hide top-level windows without a window manager's part in it (the tests
+# run under Xvfb, where none runs). Otherwise Wine waits up to two seconds for a manager to
+# withdraw every window that closes, which doubled the Windows tests' time. Not for run.sh: a
+# player's desktop has a window manager, and its windows need their frames.
+zelkor_wine_unmanaged() {
+    "$ZELKOR_WINE" reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f \
+        </dev/null >/dev/null 2>&1
+}
+
 # Starts Xvfb on a free display unless a display is already there; exports DISPLAY.
 # Xvfb picks the display itself and writes its number to a descriptor once it accepts clients
 # (-displayfd), so there is no guessing at lock files and no polling of a socket. On a fresh

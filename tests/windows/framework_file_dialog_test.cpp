@@ -1,29 +1,31 @@
-// The save-file dialog, answered by a helper thread that types a name into it as a user would.
+// The save-file dialog, answered by a timer that types a name into it as a user would.
 #include <gtest/gtest.h>
 #include <windows.h>
 
-#include <atomic>
 #include <string>
-#include <thread>
 
 #include "framework/file_dialog.h"
 
 namespace {
 
+constexpr UINT kTickMs = 50;
+constexpr int kGiveUpTicks = 200;  // ten seconds
+
 struct Typist {
-    DWORD threadOfDialog;
     std::wstring name;  // empty: press Cancel
-    std::atomic<bool> found{false};
-    std::atomic<bool> givingUp{false};  // press Cancel whatever the name, and count as not found
+    bool found = false;
+    bool givingUp = false;  // press Cancel whatever the name, and count as not found
+    int ticks = 0;
 };
 
-BOOL CALLBACK FindDialog(HWND hwnd, LPARAM context) {
+// The timer's procedure has no context of its own; one dialog runs at a time.
+Typist* answering = nullptr;
+
+BOOL CALLBACK AnswerDialog(HWND hwnd, LPARAM context) {
     auto* typist = reinterpret_cast<Typist*>(context);
     wchar_t className[16] = {};
     GetClassNameW(hwnd, className, 16);
-    if (GetWindowThreadProcessId(hwnd, nullptr) != typist->threadOfDialog ||
-        std::wstring(className) != L"#32770" || IsWindowVisible(hwnd) == FALSE)
-        return TRUE;
+    if (std::wstring(className) != L"#32770" || IsWindowVisible(hwnd) == FALSE) return TRUE;
     // The explorer-style dialog keeps the name in a combo box (cmb13), the older one in an edit.
     HWND nameBox = GetDlgItem(hwnd, 0x47C);
     if (nameBox == nullptr) nameBox = GetDlgItem(hwnd, 0x480);
@@ -43,23 +45,24 @@ BOOL CALLBACK FindDialog(HWND hwnd, LPARAM context) {
     return FALSE;
 }
 
-// Runs the dialog while another thread answers it. The answer is given again until the dialog
-// closes: on a busy machine Wine's dialog can show itself before it takes commands, and an answer
-// it drops would leave it open for ever. After ten seconds it is cancelled and counts as never
-// found (-99), so that the test fails instead of hanging.
+void CALLBACK OnTick(HWND, UINT, UINT_PTR, DWORD) {
+    if (++answering->ticks == kGiveUpTicks) answering->givingUp = true;
+    EnumThreadWindows(GetCurrentThreadId(), &AnswerDialog, reinterpret_cast<LPARAM>(answering));
+}
+
+// Runs the dialog and answers it as a user would, from the dialog's own thread: a timer of this
+// thread fires inside the dialog's message loop. No second thread takes part; under Wine on a
+// busy machine, a helper thread polling the windows while the first dialog of a process started
+// now and then left that dialog stopped for good. The answer is given again until the dialog
+// closes, since Wine's dialog can show itself before it takes commands. After ten seconds it is
+// cancelled and counts as never found (-99), so that the test fails instead of hanging.
 INT_PTR RunAnswered(CFileDialog& dialog, const std::wstring& name) {
-    Typist typist{GetCurrentThreadId(), name};
-    std::atomic<bool> closed{false};
-    std::thread helper([&typist, &closed] {
-        for (int i = 0; !closed; ++i) {
-            Sleep(50);
-            if (i == 200) typist.givingUp = true;
-            EnumWindows(&FindDialog, reinterpret_cast<LPARAM>(&typist));
-        }
-    });
+    Typist typist{name};
+    answering = &typist;
+    const UINT_PTR timer = SetTimer(nullptr, 0, kTickMs, &OnTick);
     const INT_PTR result = dialog.DoModal();
-    closed = true;
-    helper.join();
+    KillTimer(nullptr, timer);
+    answering = nullptr;
     return typist.found ? result : -99;
 }
 

@@ -1,6 +1,6 @@
 // Drives the real main window and its pages in this test program: the main dialog created
 // modeless with a settings file of the test's own, the windows' messages pumped here, buttons
-// and headers clicked as a user would, message boxes and the save dialog answered by a helper.
+// and headers clicked as a user would, message boxes and the save dialog answered by a timer.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -8,9 +8,7 @@
 // commctrl.h needs windows.h first.
 #include <commctrl.h>
 
-#include <atomic>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "app/zelkor_dlg.h"
@@ -138,25 +136,25 @@ public:
     bool opened = false;
 };
 
-// Answers the dialog boxes of this thread from a helper thread until Join: the save dialog has
-// the name it offers recorded and gets `fileName` typed and confirmed (L"<cancel>" presses Cancel;
-// empty: no save dialog is expected), and every message box has its text recorded and is answered
-// with Yes when it asks, else OK.
+// Answers the dialog boxes of this thread until Join: the save dialog has the name it offers
+// recorded and gets `fileName` typed and confirmed (L"<cancel>" presses Cancel; empty: no save
+// dialog is expected), and every message box has its text recorded and is answered with Yes when
+// it asks, else OK. The answers come from a timer of this thread, which fires inside the boxes'
+// own message loops: no second thread takes part, since under Wine on a busy machine a helper
+// thread polling the windows while a save dialog started now and then left the dialog stopped.
 class DialogAnswerer {
 public:
-    explicit DialogAnswerer(std::wstring fileName = L"")
-        : thread_(GetCurrentThreadId()), fileName_(std::move(fileName)) {
-        helper_ = std::thread([this] {
-            for (int i = 0; i < 300 && !stop_; ++i) {
-                Sleep(30);
-                EnumThreadWindows(thread_, &DialogAnswerer::Look, reinterpret_cast<LPARAM>(this));
-            }
-        });
+    explicit DialogAnswerer(std::wstring fileName = L"") : fileName_(std::move(fileName)) {
+        answering_ = this;
+        timer_ = SetTimer(nullptr, 0, kTickMs, &DialogAnswerer::Tick);
     }
     ~DialogAnswerer() { Join(); }
+    DialogAnswerer(const DialogAnswerer&) = delete;
+    DialogAnswerer& operator=(const DialogAnswerer&) = delete;
     void Join() {
-        stop_ = true;
-        if (helper_.joinable()) helper_.join();
+        if (timer_ != 0) KillTimer(nullptr, timer_);
+        timer_ = 0;
+        if (answering_ == this) answering_ = nullptr;
     }
     bool Answered() const { return !messages_.empty(); }
     bool FileDialogAnswered() const { return fileAnswered_; }
@@ -167,6 +165,14 @@ public:
     std::string MessageText() const { return messages_.empty() ? std::string() : messages_.back(); }
 
 private:
+    static constexpr UINT kTickMs = 30;
+
+    static void CALLBACK Tick(HWND, UINT, UINT_PTR, DWORD) {
+        if (answering_ == nullptr) return;
+        EnumThreadWindows(GetCurrentThreadId(), &DialogAnswerer::Look,
+                          reinterpret_cast<LPARAM>(answering_));
+    }
+
     static BOOL CALLBACK Look(HWND hwnd, LPARAM context) {
         auto* self = reinterpret_cast<DialogAnswerer*>(context);
         wchar_t className[16] = {};
@@ -195,14 +201,14 @@ private:
         return FALSE;
     }
 
-    DWORD thread_;
+    // The timer's procedure has no context of its own; one answerer is active at a time.
+    inline static DialogAnswerer* answering_ = nullptr;
+    UINT_PTR timer_ = 0;
     std::wstring fileName_;
-    std::atomic<bool> stop_{false};
     bool fileAnswered_ = false;
     std::wstring suggestedName_;
     std::vector<HWND> answeredWindows_;
     std::vector<std::string> messages_;
-    std::thread helper_;
 };
 
 // The rows each reader must return from the world the simulated game laid out.
