@@ -46,6 +46,7 @@ BOOL CALLBACK AnswerDialog(HWND hwnd, LPARAM context) {
 }
 
 void CALLBACK OnTick(HWND, UINT, UINT_PTR, DWORD) {
+    if (answering == nullptr) return;  // a tick already queued when the dialog ended
     if (++answering->ticks == kGiveUpTicks) answering->givingUp = true;
     EnumThreadWindows(GetCurrentThreadId(), &AnswerDialog, reinterpret_cast<LPARAM>(answering));
 }

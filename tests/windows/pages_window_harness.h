@@ -168,7 +168,7 @@ private:
     static constexpr UINT kTickMs = 30;
 
     static void CALLBACK Tick(HWND, UINT, UINT_PTR, DWORD) {
-        if (answering_ == nullptr) return;
+        if (answering_ == nullptr) return;  // a tick already queued at Join
         EnumThreadWindows(GetCurrentThreadId(), &DialogAnswerer::Look,
                           reinterpret_cast<LPARAM>(answering_));
     }
