@@ -403,6 +403,13 @@ void WorldBuilder::MapRecords(int number, std::uint32_t records) {
     if (number < 1 || number > kGameValueCount || number == 8 || number == 9 || records == 0)
         return;
     mappedRecords_[number - 1] = records;
+    mappedBytes_[number - 1] = 0;
+}
+
+void WorldBuilder::MapBytes(int number, std::uint32_t bytes) {
+    if (number < 1 || number > kGameValueCount || number == 8 || number == 9 || bytes == 0) return;
+    mappedRecords_[number - 1] = 0;
+    mappedBytes_[number - 1] = bytes;
 }
 
 namespace {
@@ -471,12 +478,14 @@ bool WorldBuilder::Build(std::uint32_t base, DemoWorld& world) const {
     for (const TablePlan& t : plan) {
         const std::uint32_t asked = mappedRecords_[t.value - 1];
         const std::uint32_t records = asked != 0 ? std::min(asked, t.records) : t.records;
-        const std::uint32_t length = RoundToPage(std::uint64_t{t.recordSize} * records);
+        const std::uint32_t full = RoundToPage(std::uint64_t{t.recordSize} * records);
+        const std::uint32_t exact = mappedBytes_[t.value - 1];
+        const std::uint32_t length = exact != 0 ? std::min(exact, full) : full;
         table[t.value] = world.memory.Map(at, length);
         if (table[t.value] == nullptr) return false;
         mapped[t.value] = std::min(t.records, length / t.recordSize);
         world.values[t.value - 1] = at;
-        at += length + kDemoPage;
+        at += full + kDemoPage;
     }
     world.values[8] = dictionaryCount_;  // data09 is a count, not an address
 

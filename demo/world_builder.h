@@ -217,6 +217,9 @@ public:
     // than the capacity. Records added behind them are left out. The dictionary (8) is as long as
     // its count; a number without a table, and 0 records, are ignored.
     void MapRecords(int number, std::uint32_t records);
+    // The same to the byte: only the first `bytes` bytes of the table are mapped, ending anywhere
+    // in a page or a record (a table allocated to exactly the records the game keeps).
+    void MapBytes(int number, std::uint32_t bytes);
 
     // Moves the fifteen values within their page of globals by `bytes` (a multiple of 4, at
     // most 0xB00), as another build of the game keeps them elsewhere.
@@ -272,6 +275,7 @@ private:
     std::uint32_t globalsShift_ = 0;
     bool overridden_[kGameValueCount] = {};
     std::uint32_t mappedRecords_[kGameValueCount] = {};  // 0: the full capacity
+    std::uint32_t mappedBytes_[kGameValueCount] = {};    // 0: whole pages of mappedRecords_
     std::uint32_t overrides_[kGameValueCount] = {};
 };
 

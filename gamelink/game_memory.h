@@ -24,8 +24,9 @@ constexpr std::uint32_t kGamePageSize = 0x1000;
 // Reads the `size` bytes at `address` (a stretch that ends inside the 32-bit address space) into
 // `buffer`, or as many of them from the start as can be read. A prefix of a readable stretch is
 // readable, so after a failed read of the whole stretch its readable part is found by halving at
-// page boundaries: a few reads, each only of bytes not read yet. Returns the bytes read: `size`,
-// or fewer up to a page boundary (0 when the first page cannot be read); the bytes of `buffer`
-// behind them are undefined. `probes`, when given, counts the reads after the first.
+// page boundaries and then at bytes: a few reads, each only of bytes not read yet. Returns the
+// bytes read: `size`, or exactly as many as are mapped from `address` on, wherever the mapping
+// ends (0 when the first byte cannot be read); the bytes of `buffer` behind them are undefined.
+// `probes`, when given, counts the reads after the first.
 std::size_t ReadMappedPrefix(GameMemory& memory, std::uint32_t address, void* buffer,
                              std::size_t size, std::uint64_t* probes = nullptr);

@@ -264,24 +264,40 @@ bool MappedBehindPages(DemoWorld& world, int number, std::uint32_t records) {
 }
 
 // A game may keep fewer records than our reading of the layout allows, with nothing mapped
-// behind them (27140 ability records, say). Each table reached through indices ends at the page
-// that holds the last record in use: the check passes, and so does every refresh.
+// behind them (27140 ability records, say). Each table reached through indices ends behind the
+// last record in use: at the end of its page, as a live process maps memory, or at any byte, as
+// an allocation of exactly those records ends in a snapshot. The check passes, and so does every
+// refresh.
 TEST(DataCheck, TablesThatEndBehindTheirLastRecordInUsePass) {
-    demo::WorldBuilder demoWorld, handShaped;
-    DescribeDemoWorld(8, demoWorld);
-    DescribeSoundHandShapedWorld(handShaped);
-    for (demo::WorldBuilder* b : {&demoWorld, &handShaped}) {
-        std::map<int, std::uint32_t> records = RecordsInUse(*b);
-        records[5] = std::max<std::uint32_t>(records[5], demo::kEmptyAbility);
-        for (const auto& [number, count] : records) b->MapRecords(number, count);
-        DemoWorld world;
-        ASSERT_TRUE(b->Build(kBase, world));
-        for (const auto& [number, count] : records) {
-            ASSERT_FALSE(MappedBehindPages(world, number, count)) << "DATA" << number;
+    const struct {
+        const char* name;
+        std::uint32_t bytesBehind;  // mapped behind the last record in use; kDemoPage: its page
+    } ends[] = {{"at the end of its page", kDemoPage}, {"at its last byte", 0}, {"a byte on", 1}};
+    for (const auto& end : ends) {
+        SCOPED_TRACE(end.name);
+        demo::WorldBuilder demoWorld, handShaped;
+        DescribeDemoWorld(8, demoWorld);
+        DescribeSoundHandShapedWorld(handShaped);
+        for (demo::WorldBuilder* b : {&demoWorld, &handShaped}) {
+            std::map<int, std::uint32_t> records = RecordsInUse(*b);
+            records[5] = std::max<std::uint32_t>(records[5], demo::kEmptyAbility);
+            for (const auto& [number, count] : records) {
+                if (end.bytesBehind == kDemoPage) {
+                    b->MapRecords(number, count);
+                } else {
+                    b->MapBytes(number,
+                                count * TableOfGameValue(number)->recordSize + end.bytesBehind);
+                }
+            }
+            DemoWorld world;
+            ASSERT_TRUE(b->Build(kBase, world));
+            for (const auto& [number, count] : records) {
+                ASSERT_FALSE(MappedBehindPages(world, number, count)) << "DATA" << number;
+            }
+            const DataCheckReport report = CheckGameData(world.memory, world.addresses);
+            EXPECT_EQ(Describe(report), "");
+            EXPECT_EQ(RefreshEveryPage(world), ResultCode::Success);
         }
-        const DataCheckReport report = CheckGameData(world.memory, world.addresses);
-        EXPECT_EQ(Describe(report), "");
-        EXPECT_EQ(RefreshEveryPage(world), ResultCode::Success);
     }
 }
 

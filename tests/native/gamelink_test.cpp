@@ -4,9 +4,11 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "gamelink/address_file.h"
 #include "gamelink/game_link.h"
+#include "gamelink/game_memory.h"
 #include "gamelink/image_memory.h"
 #include "gamelink/result_code.h"
 
@@ -138,6 +140,54 @@ TEST(ImageMemory, ReadsInsideRegionsOnly) {
     EXPECT_FALSE(image.Read(0x0FFF, buffer, 2)) << "starts before";
     EXPECT_FALSE(image.Read(0x2000, buffer, 1));
     EXPECT_FALSE(image.Read(0x3002, buffer, 4)) << "a gap follows";
+}
+
+// The mapped part of a stretch is read to the byte, wherever the mapping ends (one byte, one
+// record or one page past a page boundary, or short of one) and however its regions are split.
+TEST(ReadMappedPrefix, ReadsExactlyAsFarAsMemoryIsMapped) {
+    constexpr std::uint32_t kStart = 0x20000000;
+    const struct {
+        const char* name;
+        std::uint32_t mapped;  // bytes mapped from kStart on
+        std::uint32_t split;   // where the mapping is cut into two touching regions; 0: none
+    } cases[] = {
+        {"one byte past a page", kGamePageSize * 3 + 1, 0},
+        {"one record past a page", kGamePageSize * 3 + 24, 0},
+        {"one page past a page", kGamePageSize * 4, 0},
+        {"one byte short of a page", kGamePageSize * 3 - 1, 0},
+        {"inside the first page", 0x60, 0},
+        {"split inside a page", kGamePageSize * 3 + 24, kGamePageSize + 5},
+        {"split at the last page", kGamePageSize * 3 + 24, kGamePageSize * 3},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ImageMemory image;
+        const std::uint32_t first = c.split != 0 ? c.split : c.mapped;
+        std::uint8_t* a = image.Map(kStart, first);
+        ASSERT_NE(a, nullptr);
+        for (std::uint32_t i = 0; i < first; ++i) a[i] = static_cast<std::uint8_t>(i * 7 + 1);
+        if (c.split != 0) {
+            std::uint8_t* b = image.Map(kStart + first, c.mapped - first);
+            ASSERT_NE(b, nullptr);
+            for (std::uint32_t i = first; i < c.mapped; ++i)
+                b[i - first] = static_cast<std::uint8_t>(i * 7 + 1);
+        }
+        // From the start, from inside the first page, and asking for exactly what is mapped.
+        for (const std::uint32_t from : {0u, 0x30u}) {
+            for (const std::uint32_t asked : {c.mapped - from + kGamePageSize * 2, c.mapped - from}) {
+                std::vector<std::uint8_t> buffer(asked, 0xEE);
+                const std::size_t got =
+                    ReadMappedPrefix(image, kStart + from, buffer.data(), buffer.size());
+                ASSERT_EQ(got, c.mapped - from) << "from " << from << ", asked " << asked;
+                for (std::uint32_t i = 0; i < got; ++i) {
+                    ASSERT_EQ(buffer[i], static_cast<std::uint8_t>((from + i) * 7 + 1)) << i;
+                }
+            }
+        }
+    }
+    ImageMemory none;
+    std::uint8_t byte = 0;
+    EXPECT_EQ(ReadMappedPrefix(none, kStart, &byte, 1), 0u);
 }
 
 // An image holding the fifteen values at the given addresses.

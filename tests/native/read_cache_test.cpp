@@ -166,12 +166,13 @@ TEST(ReadCache, AnUnreadablePageInsideATableCostsAFewReadsAndFailsOnlyItsRecords
         }
     }
     EXPECT_EQ(failed, 94u) << "the records that touch the unreadable page";
-    // One failed fetch, halving down to the page (8 reads for 128 pages), the rest of the table,
-    // and one exact read per record on the page: not one read per page.
+    // One failed fetch, halving down to the page (8 reads for 128 pages) and one read of its first
+    // byte, the rest of the table, and one exact read per record on the page: not one read per
+    // page.
     const ReadCache::Stats& stats = cache.GetStats();
     const std::uint64_t sourceReads = stats.fetchReads + stats.probeReads + stats.exactReads;
-    EXPECT_LE(sourceReads, 2 + 10 + failed) << sourceReads;
-    EXPECT_LE(stats.probeReads, 10u);
+    EXPECT_LE(sourceReads, 2 + 11 + failed) << sourceReads;
+    EXPECT_LE(stats.probeReads, 11u);
 }
 
 TEST(ReadCache, TheScopeStandsInFrontOfTheLinkAndStepsAsideOnItsEnd) {
