@@ -175,10 +175,12 @@ std::vector<std::uint8_t> Header(const ImageMemory& memory,
     std::memcpy(header.data(), kSnapshotMagic, sizeof kSnapshotMagic);
     PutWord(header.data() + 8, whole ? kWholeSnapshotVersion : kSnapshotVersion);
     for (int i = 0; i < kGameValueCount; ++i) PutWord(header.data() + 12 + 4 * i, addresses[i]);
+    // Grown first, then written in place: copying a word in with insert made GCC 12's optimiser
+    // warn of a write past the vector's old end (a false array-bounds warning in Release).
     const auto putWord = [&header](std::uint32_t value) {
-        std::uint8_t word[4];
-        PutWord(word, value);
-        header.insert(header.end(), word, word + sizeof word);
+        const std::size_t at = header.size();
+        header.resize(at + 4);
+        PutWord(header.data() + at, value);
     };
     if (whole) {
         putWord(static_cast<std::uint32_t>(image->ranges.size()));
