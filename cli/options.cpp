@@ -107,6 +107,11 @@ std::filesystem::path PathOf(std::string_view utf8) {
     return std::filesystem::path(std::u8string(utf8.begin(), utf8.end()));
 }
 
+std::string Utf8OfPath(const PathString& path) {
+    const std::u8string text = std::filesystem::path(path).u8string();
+    return std::string(text.begin(), text.end());
+}
+
 // Built by appending: GCC 12 at -O3 (a Release build) takes "'" + std::string(...) for an
 // overlapping copy and warns (-Wrestrict), a false alarm that -Werror would make fatal.
 std::string Quoted(std::string_view text) {

@@ -19,6 +19,8 @@ namespace cli {
 
 // A file name given in UTF-8.
 std::filesystem::path PathOf(std::string_view utf8);
+// A path of the system's as UTF-8 text, for messages.
+std::string Utf8OfPath(const PathString& path);
 
 // `text` in single quotes, as the messages name what the user gave.
 std::string Quoted(std::string_view text);

@@ -85,3 +85,24 @@ std::string LocateText(const LocateReport& report, const GameMemoryMap& map) {
     }
     return text;
 }
+
+std::string SavedFileText(KeptWrite outcome, const std::string& file, const std::string& kept) {
+    switch (outcome) {
+        case KeptWrite::Written:
+            return kept.empty()
+                       ? file + " に書きました。"
+                       : file + " に書きました。元のファイルは " + kept + " に残しました。";
+        case KeptWrite::Unchanged:
+            return file + " はすでに見つかった内容と同じです。書き換えていません。";
+        case KeptWrite::OldUnreadable:
+            return "今の " + file + " を読めないため、残せません。何も書いていません。";
+        case KeptWrite::OldNotKept:
+            return "今の " + file + " を控え（" + file + ".bak、.bak2、…）として残せないため、" +
+                   "何も書いていません。";
+        case KeptWrite::NotWritten:
+            break;
+    }
+    return file + " を書けませんでした。何も変えていません。";
+}
+
+const char kNotSavedText[] = "見つからないか決められない値があるため、書いていません。";

@@ -6,7 +6,15 @@
 
 #include <string>
 
+#include "base/kept_file.h"
 #include "horses/locate/locate.h"
 
 // Code page 932, lines ended by "\r\n" as the game's own Zelkor.dat has them.
 std::string LocateText(const LocateReport& report, const GameMemoryMap& map);
+
+// What a save of the found file did, code page 932: `file` is the file written and `kept` the
+// backup that holds the old one, each put in as given (in the caller's encoding of names).
+std::string SavedFileText(KeptWrite outcome, const std::string& file, const std::string& kept);
+
+// Why nothing was saved when the search did not find every key.
+extern const char kNotSavedText[];

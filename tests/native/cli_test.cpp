@@ -265,14 +265,36 @@ TEST_F(CliTest, LocateWritesTheFileItFoundAndKeepsTheOldOne) {
         EXPECT_NE(file.find(line), std::string::npos) << line;
     }
     EXPECT_EQ(ReadWholeFile(Demo().folder / "Zelkor.dat.bak"), "[DATA]\r\nDATA01=1\r\n");
+    EXPECT_NE(run.console.errors.find(U8(u8"に書きました。元のファイルは ")), std::string::npos)
+        << run.console.errors;
+    EXPECT_NE(run.console.errors.find("Zelkor.dat.bak " + U8(u8"に残しました。")),
+              std::string::npos)
+        << run.console.errors;
 
-    const CliRun old = Zelkor({"locate", "--snapshot", Snapshot()});
+    // Run again, the file already holds what is found: it is left alone, and so is the backup.
+    const CliRun again = Zelkor({"locate", "--snapshot", whole.string(), "-o", written.string()});
+    EXPECT_EQ(again.status, kExitSuccess) << again.console.errors;
+    EXPECT_NE(again.console.errors.find(U8(u8"書き換えていません")), std::string::npos);
+    EXPECT_EQ(ReadWholeFile(written), file);
+    EXPECT_EQ(ReadWholeFile(Demo().folder / "Zelkor.dat.bak"), "[DATA]\r\nDATA01=1\r\n");
+    EXPECT_FALSE(fs::exists(Demo().folder / "Zelkor.dat.bak2"));
+
+    // "-o -": the file once on standard output, the report on standard error, no file "-".
+    const CliRun out = Zelkor({"locate", "--snapshot", whole.string(), "-o", "-"});
+    EXPECT_EQ(out.status, kExitSuccess) << out.console.errors;
+    EXPECT_EQ(out.console.out.bytes, file);
+    EXPECT_NE(out.console.errors.find("; DATA01 "), std::string::npos);
+    EXPECT_FALSE(fs::exists("-"));
+
+    const CliRun old = Zelkor({"locate", "--snapshot", Snapshot(), "-o", "-"});
     EXPECT_EQ(old.status, kExitFailure);
-    EXPECT_NE(old.console.errors.find("not a whole snapshot"), std::string::npos);
+    EXPECT_NE(old.console.errors.find(U8(u8"丸ごとのスナップショットではありません")),
+              std::string::npos);
+    EXPECT_EQ(old.console.out.bytes, "");
 #ifndef _WIN32
     const CliRun live = Zelkor({"locate"});
     EXPECT_EQ(live.status, kExitFailure);
-    EXPECT_NE(live.console.errors.find("needs Windows"), std::string::npos);
+    EXPECT_NE(live.console.errors.find(U8(u8"Windows が要ります")), std::string::npos);
 #endif
 }
 

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "base/kept_file.h"
 #include "gamelink/snapshot.h"
 #include "pages/csv_export.h"
 #include "tests/support/memory_output.h"
@@ -184,6 +185,30 @@ TEST_F(OutputTargetsTest, PathsLongerThanTheOldLimitAreWrittenAndReplaced) {
         EXPECT_TRUE(writer.write(deep / L"new.csv"));
     }
     EXPECT_EQ(LongNames(deep), std::vector<std::wstring>{L"new.csv"});
+    RemoveLongTree(top);
+}
+
+// A Zelkor.dat past MAX_PATH is read and kept like any other before it is replaced.
+TEST_F(OutputTargetsTest, ASavePastTheOldLimitKeepsTheFileThere) {
+    const fs::path top = dir_ / "long";
+    std::wstring folder = top.wstring();
+    while (folder.size() < 300) folder += L"\\" + std::wstring(40, L'k');
+    const fs::path deep = folder;
+    std::error_code error;
+    fs::create_directories(LongForm(deep), error);
+    ASSERT_FALSE(error) << error.message();
+    const fs::path file = deep / L"Zelkor.dat";
+    std::ofstream(LongForm(file), std::ios::binary) << "the player's own";
+
+    for (const char* text : {"first", "second"}) {
+        const KeptWriteResult result = WriteKeepingOld(file.c_str(), text);
+        EXPECT_EQ(result.outcome, KeptWrite::Written) << text;
+        EXPECT_TRUE(ReadWholeFile(LongForm(file)) == text);
+    }
+    EXPECT_TRUE(ReadWholeFile(LongForm(deep / L"Zelkor.dat.bak")) == "the player's own");
+    EXPECT_TRUE(ReadWholeFile(LongForm(deep / L"Zelkor.dat.bak2")) == "first");
+    EXPECT_EQ(LongNames(deep),
+              (std::vector<std::wstring>{L"Zelkor.dat", L"Zelkor.dat.bak", L"Zelkor.dat.bak2"}));
     RemoveLongTree(top);
 }
 
