@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 
+#include "base/text.h"
 #include "cli/console_output.h"
 #include "cli/options.h"
 #include "cli/snapshot_file.h"
@@ -54,6 +55,18 @@ int CaptureAndSave(GameMemory& memory, const std::uint32_t (&addresses)[kGameVal
     return PrintReport(console, file + ": " + SnapshotSize(image) + " of game memory\n",
                        kExitSuccess);
 }
+
+#ifdef _WIN32
+// Without Zelkor.dat nothing can be read: says so, and how to make one, instead of the read
+// failure that a refresh reports. True when the file is there.
+bool AddressFileThere(CliConsole& console) {
+    if (AddressFileOfThisProgramExists()) return true;
+    console.Error("zelkor: " + Utf8FromWide(AddressFileOfThisProgram()) + ": " +
+                  Cp932ToUtf8("Zelkor.datがありません。ゲームを動かしたまま zelkor-cli locate -o "
+                              "Zelkor.dat を実行すると、ゲームのメモリから探して作れます。"));
+    return false;
+}
+#endif
 
 }  // namespace
 
@@ -180,6 +193,7 @@ int Status(const std::vector<std::string>& args, CliConsole& console) {
     }
     if (!TextEncodingOk(encoding, console)) return kExitUsage;
 #ifdef _WIN32
+    if (!AddressFileThere(console)) return kExitFailure;
     const ResultCode result = OpenGame();
     if (result != ResultCode::Success) {
         CloseGame();
@@ -228,12 +242,13 @@ int Check(const std::vector<std::string>& args, CliConsole& console) {
         report = CheckGameData(memory, addresses);
     } else {
 #ifdef _WIN32
+        if (!AddressFileThere(console)) return kExitFailure;
         const ResultCode code = CheckRunningGame(report);
         if (code != ResultCode::Success) return Fail(console, code);
 #else
-        console.Error(
-            "zelkor: check reads the running game and needs Windows; give a snapshot with "
-            "--snapshot FILE");
+        console.Error("zelkor: " +
+                      Cp932ToUtf8("check は動いているゲームを読むため、Windows が要ります。"
+                                  "スナップショットを --snapshot FILE で渡してください。"));
         return kExitFailure;
 #endif
     }

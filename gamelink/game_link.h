@@ -60,6 +60,8 @@ GameLookupStatus FindGameProcess(GameLookup lookup = GameLookup::LikelyFirst);
 
 // The path of the Zelkor.dat beside this executable; empty when the path is too long.
 std::wstring AddressFileOfThisProgram();
+// Whether there is a Zelkor.dat beside this executable.
+bool AddressFileOfThisProgramExists();
 
 // Reads the fifteen addresses from the Zelkor.dat beside this executable (a missing file, key or
 // value gives 0). False when the executable's path is too long to build the file's path.

@@ -135,6 +135,11 @@ std::wstring AddressFileOfThisProgram() {
     return AddressFilePath(path) ? std::wstring(path) : std::wstring();
 }
 
+bool AddressFileOfThisProgramExists() {
+    const std::wstring path = AddressFileOfThisProgram();
+    return !path.empty() && GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
 bool ReadAddressFile(std::uint32_t (&addresses)[kGameValueCount]) {
     wchar_t path[MAX_PATH];
     if (!AddressFilePath(path)) return false;
