@@ -10,6 +10,7 @@
 #include <new>
 
 #include "base/kept_file.h"
+#include "base/text.h"
 #include "framework/app.h"
 #include "gamelink/game_link.h"
 #include "gamelink/memory_map.h"
@@ -142,15 +143,21 @@ void CLocateDlg::SearchEnded() {
     if (search_->report.AllFound()) {
         found_ = text;
         SetItemText(IDC_LOCATE_STATUS,
-                    "15個すべてが見つかり、検査も正常です。「保存」でZelkor.exeの隣の"
-                    "Zelkor.datに書きます（今のファイルはZelkor.dat.bakに残します）。");
+                    AddressFileOfThisProgramExists()
+                        ? "15個すべてが見つかり、検査も正常です。「保存」でZelkor.exeの隣の"
+                          "Zelkor.datに書きます（今のファイルはZelkor.dat.bak、すでにあれば"
+                          ".bak2、.bak3…と空いている名前で残します）。"
+                        : "15個すべてが見つかり、検査も正常です。「保存」でZelkor.exeの隣に"
+                          "Zelkor.datを作ります。");
         CWnd save(GetDlgItem(IDC_LOCATE_SAVE));
         save.EnableWindow(true);
         save.SetFocus();
     } else {
         SetItemText(IDC_LOCATE_STATUS,
-                    "見つからないか、配置からは決められない値があります。Zelkor.datは保存"
-                    "できません。下の報告と、使い方.txtの4章を見てください。");
+                    "見つからないか、配置からは決められない値があるため、Zelkor.datは保存"
+                    "できません。下の報告で候補を確かめ、使い方.txtの4章「決められないとき」"
+                    "の手順を試してください。解決しないときは、zelkor-cli snapshot whole.zsnap "
+                    "--whole で取ったスナップショットを報告に添えてください。");
     }
 }
 
@@ -160,7 +167,7 @@ void CLocateDlg::OnOK() {
 
 void CLocateDlg::OnCancel() {
     if (!searching_) {
-        EndDialog(IDCANCEL);
+        EndDialog(saved_ ? IDOK : IDCANCEL);
         return;
     }
     // The search stops at its next step and then ends the dialog.
@@ -176,20 +183,21 @@ bool CLocateDlg::OnCommand(int id, int notifyCode, HWND) {
 }
 
 void CLocateDlg::Save() {
-    if (found_.empty()) return;
+    if (found_.empty() || saved_) return;
     const std::wstring path = AddressFileOfThisProgram();
-    const KeptWrite written = path.empty() ? KeptWrite::NotWritten : WriteKeepingOld(path, found_);
-    if (written == KeptWrite::OldNotKept) {
-        AfxMessageBox("今のZelkor.datをZelkor.dat.bakに残せないため、保存しませんでした。",
-                      MB_ICONWARNING);
-        return;
-    }
-    if (written == KeptWrite::NotWritten) {
-        AfxMessageBox("Zelkor.datを書けませんでした。", MB_ICONWARNING);
-        return;
-    }
-    // The next refresh checks the new file.
+    KeptWriteResult written;
+    if (!path.empty()) written = WriteKeepingOld(path.c_str(), found_);
+    // The file lies beside the program: its name says where.
+    const std::wstring kept = ShownPath(written.keptAs);
+    const std::string keptName = Cp932FromWide(kept.substr(kept.find_last_of(L"\\/") + 1));
+    SetItemText(IDC_LOCATE_STATUS,
+                SavedFileText(written.outcome, "Zelkor.dat", written.keptAs.empty() ? "" : keptName)
+                    .c_str());
+    if (written.outcome != KeptWrite::Written && written.outcome != KeptWrite::Unchanged) return;
+    // The next refresh checks the new file; the player closes the dialog after reading where the
+    // old one went.
     ForgetAddressFileJudgement();
     saved_ = true;
-    EndDialog(IDOK);
+    CWnd(GetDlgItem(IDC_LOCATE_SAVE)).EnableWindow(false);
+    CWnd(GetDlgItem(IDCANCEL)).SetFocus();
 }

@@ -1,7 +1,7 @@
 // The search for Zelkor.dat's fifteen addresses in the running game, as a dialog: the search
 // reads the whole game on a thread of its own while the dialog shows its progress and lets the
 // player stop it; then the dialog shows the report per key, and 保存 writes Zelkor.dat beside the
-// program, the old file kept as Zelkor.dat.bak.
+// program, the old file kept under its first free backup name, and says where.
 #pragma once
 
 #include <windows.h>

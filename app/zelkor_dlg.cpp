@@ -118,7 +118,8 @@ bool CZelkorDlg::OnMessage(UINT message, WPARAM wParam, LPARAM, LRESULT* result)
             CheckAddressFile();
             break;
         case IDM_LOCATE_ADDRESS_FILE:
-            LocateAddressFile();
+            // The lists read with the old file would show what it led to: read them again.
+            if (LocateAddressFile()) RefreshPagesWithRows();
             break;
         default:
             return false;
@@ -143,6 +144,12 @@ bool CZelkorDlg::LocateAddressFile() {
     CLocateDlg search(this);
     search.DoModal();
     return search.Saved();
+}
+
+void CZelkorDlg::RefreshPagesWithRows() {
+    for (int tab = 0; tab < kPageKindCount; ++tab) {
+        if (Page(tab).RowCount() > 0) Page(tab).OnRefresh();
+    }
 }
 
 void CZelkorDlg::CheckAddressFile() {

@@ -57,6 +57,8 @@ private:
     bool OfferAddressSearch(AddressFileTrouble trouble);
     // Runs the search dialog; true when it saved a new Zelkor.dat.
     bool LocateAddressFile();
+    // Reads again every list that holds rows, after Zelkor.dat changed under them.
+    void RefreshPagesWithRows();
     void LayOutPages(RECT displayArea);
     bool AllWindowsExist() const;
 
