@@ -54,14 +54,17 @@ SimulatedGame::SimulatedGame(const std::wstring& exeName, std::uint32_t seed,
     const std::wstring addressFile = folder + L"\\Zelkor.dat";
     DeleteFileW(addressFile.c_str());
 
-    std::wstring commandLine = L"\"" + exe + L"\" \"" + folder + L"\" --seed " +
-                               std::to_wstring(seed) + L" --filler-mb " +
-                               std::to_wstring(fillerMegabytes);
+    // The command line names no folder: the game starts in the folder it writes to and is
+    // told ".". Its command line lies in its memory, and a search of that memory must not find
+    // other things depending on where the tests happen to be.
+    std::wstring commandLine = L"\"" + exeName + L"\" . --seed " + std::to_wstring(seed) +
+                               L" --filler-mb " + std::to_wstring(fillerMegabytes);
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
     PROCESS_INFORMATION info{};
     if (!CreateProcessW(exe.c_str(), commandLine.data(), nullptr, nullptr, FALSE,
-                        CREATE_SUSPENDED | CREATE_NO_WINDOW, nullptr, nullptr, &startup, &info)) {
+                        CREATE_SUSPENDED | CREATE_NO_WINDOW, nullptr, folder.c_str(), &startup,
+                        &info)) {
         error_ = L"cannot start " + exe;
         return;
     }

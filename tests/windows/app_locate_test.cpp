@@ -18,17 +18,26 @@
 namespace {
 
 // Answers the message boxes of the test's thread with `answer` and drives the search dialog
-// from a helper thread: `save` waits for 保存 and presses it, otherwise 中止 is pressed as soon
-// as the dialog shows. It records what the boxes and the dialog showed.
+// from a helper thread: `save` waits for the search to end, presses 保存 when it is enabled and
+// closes the dialog once the save has said what it did; otherwise 中止 is pressed as soon as the
+// dialog shows. A search that ends with nothing to save, or that has not ended in time, is closed
+// at once, so that the test fails quickly with what the dialog showed. It records what the boxes
+// and the dialog showed.
 class SearchDriver {
 public:
     SearchDriver(int answer, bool save)
         : thread_(GetCurrentThreadId()), answer_(answer), save_(save) {
         helper_ = std::thread([this] {
-            // The search reads the whole game; under Wine on a busy machine it may take a while.
-            for (int i = 0; i < 6000 && !stop_; ++i) {
-                Sleep(20);
+            for (int waited = 0; waited < kPatienceMs && !stop_; waited += kTickMs) {
+                Sleep(kTickMs);
                 EnumThreadWindows(thread_, &SearchDriver::Look, reinterpret_cast<LPARAM>(this));
+            }
+            // Out of patience: a search dialog still there is closed, so the test goes on.
+            if (!stop_ && dialog_ != nullptr && !closed_) {
+                timedOut = true;
+                PostMessageW(dialog_, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+                Sleep(200);
+                PostMessageW(dialog_, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
             }
         });
     }
@@ -39,14 +48,29 @@ public:
     }
 
     std::vector<std::string> messages;
-    int searches = 0;     // search dialogs seen
-    int highestStep = 0;  // the progress bar's furthest position before the end
-    int finalStep = 0;    // its position when 保存 was pressed
-    std::string report;   // the report shown when 保存 was pressed
-    std::string status;
+    int searches = 0;       // search dialogs seen
+    int finalStep = 0;      // the progress bar's position when the search had ended
+    std::string report;     // the report shown then
+    std::string status;     // the status line then
+    std::string saved;      // the status line after 保存
+    bool timedOut = false;  // the search had not ended in time
+
+    // What the dialog showed, for a failure's message.
+    std::string Seen() const { return "status: " + status + "\nsaved: " + saved + "\n" + report; }
 
 private:
+    // The search reads the whole game; under Wine on a busy machine it may take a while.
+    static constexpr int kPatienceMs = 60000;
+    static constexpr int kTickMs = 20;
+
     static std::string Text(HWND hwnd) { return Cp932FromWide(ZelkorWindow::WindowTextW(hwnd)); }
+
+    void Close(HWND hwnd) {
+        PostMessageW(hwnd, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED),
+                     reinterpret_cast<LPARAM>(GetDlgItem(hwnd, IDCANCEL)));
+        done_.push_back(hwnd);
+        closed_ = true;
+    }
 
     static BOOL CALLBACK Look(HWND hwnd, LPARAM context) {
         auto* self = reinterpret_cast<SearchDriver*>(context);
@@ -56,22 +80,35 @@ private:
         if (std::find(self->done_.begin(), self->done_.end(), hwnd) != self->done_.end())
             return TRUE;
         if (HWND progress = GetDlgItem(hwnd, IDC_LOCATE_PROGRESS); progress != nullptr) {
-            const int step = static_cast<int>(SendMessageW(progress, PBM_GETPOS, 0, 0));
-            HWND save = GetDlgItem(hwnd, IDC_LOCATE_SAVE);
+            if (self->dialog_ != hwnd) {
+                self->dialog_ = hwnd;
+                self->closed_ = false;
+                ++self->searches;
+            }
             if (!self->save_) {
-                PostMessageW(hwnd, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED),
-                             reinterpret_cast<LPARAM>(GetDlgItem(hwnd, IDCANCEL)));
-            } else if (IsWindowEnabled(save)) {
-                self->finalStep = step;
-                self->report = Text(GetDlgItem(hwnd, IDC_LOCATE_REPORT));
-                self->status = Text(GetDlgItem(hwnd, IDC_LOCATE_STATUS));
-                PostMessageW(hwnd, WM_COMMAND, MAKEWPARAM(IDC_LOCATE_SAVE, BN_CLICKED),
-                             reinterpret_cast<LPARAM>(save));
-            } else {
+                self->Close(hwnd);
                 return FALSE;
             }
-            ++self->searches;
-            self->done_.push_back(hwnd);
+            // The search has ended once its button says 閉じる.
+            if (Text(GetDlgItem(hwnd, IDCANCEL)) != "閉じる") return FALSE;
+            HWND save = GetDlgItem(hwnd, IDC_LOCATE_SAVE);
+            if (!self->pressed_) {
+                self->finalStep = static_cast<int>(SendMessageW(progress, PBM_GETPOS, 0, 0));
+                self->report = Text(GetDlgItem(hwnd, IDC_LOCATE_REPORT));
+                self->status = Text(GetDlgItem(hwnd, IDC_LOCATE_STATUS));
+                if (!IsWindowEnabled(save)) {
+                    self->Close(hwnd);  // nothing to save: the test fails with the report
+                    return FALSE;
+                }
+                self->pressed_ = true;
+                PostMessageW(hwnd, WM_COMMAND, MAKEWPARAM(IDC_LOCATE_SAVE, BN_CLICKED),
+                             reinterpret_cast<LPARAM>(save));
+                return FALSE;
+            }
+            const std::string now = Text(GetDlgItem(hwnd, IDC_LOCATE_STATUS));
+            if (now == self->status) return FALSE;  // 保存 not handled yet
+            self->saved = now;
+            self->Close(hwnd);
             return FALSE;
         }
         HWND text = GetDlgItem(hwnd, 0xFFFF);
@@ -86,7 +123,10 @@ private:
     DWORD thread_;
     int answer_;
     bool save_;
+    bool pressed_ = false;
+    std::atomic<HWND> dialog_{nullptr};
     std::atomic<bool> stop_{false};
+    std::atomic<bool> closed_{false};
     std::vector<HWND> done_;
     std::thread helper_;
 };
@@ -131,12 +171,15 @@ TEST(AppLocate, AMissingOrUnfitZelkorDatIsOfferedTheSearchWhoseSavedFileTheRefre
     SearchDriver missing(IDYES, true);
     window.Refresh(0);
     missing.Join();
+    EXPECT_EQ(missing.searches, 1);
+    ASSERT_FALSE(missing.timedOut) << missing.Seen();
+    ASSERT_NE(missing.status.find("15個すべてが見つかり"), std::string::npos) << missing.Seen();
     ASSERT_EQ(missing.messages.size(), 1u);
     EXPECT_EQ(missing.messages[0].find("Zelkor.datがありません。"), 0u) << missing.messages[0];
-    EXPECT_EQ(missing.searches, 1);
     EXPECT_EQ(missing.finalStep, 1000);
-    EXPECT_NE(missing.status.find("15個すべてが見つかり"), std::string::npos) << missing.status;
+    EXPECT_NE(missing.status.find("Zelkor.datを作ります"), std::string::npos) << missing.status;
     EXPECT_NE(missing.report.find("; DATA01 幼駒: 0x"), std::string::npos) << missing.report;
+    EXPECT_EQ(missing.saved, "Zelkor.dat に書きました。");
     EXPECT_EQ(AddressLines(ReadWholeFile(file)), AddressLines(written));
     EXPECT_EQ(GetFileAttributesW(BackupOf(file).c_str()), INVALID_FILE_ATTRIBUTES);
     EXPECT_EQ(DifferenceFromExpectedRows(window.dialog.Page(0),
@@ -153,6 +196,8 @@ TEST(AppLocate, AMissingOrUnfitZelkorDatIsOfferedTheSearchWhoseSavedFileTheRefre
     EXPECT_EQ(unfit.messages[0].find("Zelkor.datがこのゲームに合いません。"), 0u)
         << unfit.messages[0];
     EXPECT_EQ(unfit.searches, 1);
+    ASSERT_NE(unfit.status.find("15個すべてが見つかり"), std::string::npos) << unfit.Seen();
+    EXPECT_EQ(unfit.saved, "Zelkor.dat に書きました。元のファイルは Zelkor.dat.bak に残しました。");
     EXPECT_EQ(AddressLines(ReadWholeFile(file)), AddressLines(written));
     EXPECT_EQ(ReadWholeFile(BackupOf(file)), swapped);
     EXPECT_EQ(DifferenceFromExpectedRows(window.dialog.Page(3),
@@ -176,8 +221,27 @@ TEST(AppLocate, AMissingOrUnfitZelkorDatIsOfferedTheSearchWhoseSavedFileTheRefre
     EXPECT_EQ(declined.messages[0].find("Zelkor.datがこのゲームに合いません。"), 0u);
     EXPECT_EQ(declined.searches, 0);
     EXPECT_EQ(ReadWholeFile(file), swapped);
+    // The system menu's search saved over that file: the list read with it is read again, and
+    // the older backup stays as it was.
+    SearchDriver fromMenu(IDYES, true);
+    window.dialog.PostMessage(WM_SYSCOMMAND, IDM_LOCATE_ADDRESS_FILE, 0);
+    for (int i = 0; i < 3000 && fromMenu.saved.empty() && !fromMenu.timedOut; ++i) {
+        PumpMessages();
+        Sleep(10);
+    }
+    for (int i = 0; i < 50; ++i) PumpMessages();
+    fromMenu.Join();
+    EXPECT_EQ(fromMenu.saved,
+              "Zelkor.dat に書きました。元のファイルは Zelkor.dat.bak2 に残しました。")
+        << fromMenu.Seen();
+    EXPECT_EQ(ReadWholeFile(BackupOf(file)), swapped);
+    EXPECT_EQ(ReadWholeFile(file + L".bak2"), swapped);
+    EXPECT_EQ(DifferenceFromExpectedRows(window.dialog.Page(2),
+                                         expectation.Rows(StallionCategory, kNoBoxes[2])),
+              "");
     WriteText(file, written);
     DeleteFileW(BackupOf(file).c_str());
+    DeleteFileW((file + L".bak2").c_str());
 }
 
 TEST(AppLocate, ADeclinedSearchReadsNothingWithoutAFileAndAStoppedSearchWritesNothing) {
