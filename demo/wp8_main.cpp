@@ -133,12 +133,24 @@ bool ReadOptions(int argc, wchar_t** argv, std::uint32_t& seed, std::uint32_t& f
     return true;
 }
 
+const char kUsage[] =
+    "usage: WP8.EXE FOLDER [--seed N] [--filler-mb N]\n"
+    "       WP8.EXE --quit\n"
+    "The simulated WinningPost8: lays the horse world of seed N (default 8) into its memory,\n"
+    "with N MB of filler memory (default 0), writes the matching Zelkor.dat into FOLDER and\n"
+    "runs until WP8.EXE --quit is run.\n";
+
 int wmain(int argc, wchar_t** argv) {
     if (argc == 2 && std::wcscmp(argv[1], L"--quit") == 0) return Quit();
+    if (argc == 2 && (std::wcscmp(argv[1], L"--help") == 0 || std::wcscmp(argv[1], L"-h") == 0 ||
+                      std::wcscmp(argv[1], L"/?") == 0)) {
+        std::fputs(kUsage, stdout);
+        return 0;
+    }
     std::uint32_t seed = kDemoSeed, fillerMegabytes = 0;
-    if (argc < 2 || !ReadOptions(argc, argv, seed, fillerMegabytes)) {
-        std::fprintf(stderr,
-                     "usage: WP8.EXE FOLDER [--seed N] [--filler-mb N]\n       WP8.EXE --quit\n");
+    // A folder that starts like an option is a mistyped option, not a folder.
+    if (argc < 2 || argv[1][0] == L'-' || !ReadOptions(argc, argv, seed, fillerMegabytes)) {
+        std::fputs(kUsage, stderr);
         return 2;
     }
     const auto staticAddress = reinterpret_cast<std::uintptr_t>(wp8StaticWords);
