@@ -3,10 +3,13 @@
 # instrumented with GCC's coverage hooks and UndefinedBehaviorSanitizer; what the engine keeps is
 # then replayed under AddressSanitizer by the native build's replay programs.
 #
-#   scripts/fuzz.sh smoke [SECONDS]         every target for SECONDS (default 5) on its corpus;
-#                                           fails when a target does not build or run, when the
-#                                           engine finds a crash or a hang, or when an input it
-#                                           kept fails under AddressSanitizer
+#   scripts/fuzz.sh smoke [SECONDS]         every target for SECONDS (default 5), starting from
+#                                           its corpus's fixed sample (what ctest replays); fails
+#                                           when a target does not build or run, when the engine
+#                                           finds a crash or a hang, or when an input it kept
+#                                           fails under AddressSanitizer
+#   scripts/fuzz.sh replay [TARGET...]      every input of the committed corpora (of all targets,
+#                                           or those named) under AddressSanitizer
 #   scripts/fuzz.sh long TARGET [SECONDS]   one target for long (default 3600), resuming where
 #                                           its last long run stopped; the queue and findings
 #                                           stay in build/fuzz-runs/TARGET, and the run adds
@@ -105,7 +108,7 @@ run() {
 run_in_scratch() {
     local target=$1 seconds=$2 out=$3
     shift 3
-    local program=$engine_build/fuzz/zelkor_fuzz_$target input=$ZELKOR_ROOT/fuzz/corpus/$target
+    local program=$engine_build/fuzz/zelkor_fuzz_$target input=${ZELKOR_FUZZ_INPUT:-$ZELKOR_ROOT/fuzz/corpus/$target}
     local extra=()
     [ -f "$ZELKOR_ROOT/fuzz/$target.dict" ] && extra+=(-x "$ZELKOR_ROOT/fuzz/$target.dict")
     [ -d "$out/default/queue" ] && input=-
@@ -150,8 +153,32 @@ case "$command" in
         failed=0
         for target in "${targets[@]}"; do
             out=$build/fuzz-smoke/$target
-            rm -rf "$out" "$out.log" "$out.replay.log"
-            run "$target" "$seconds" "$out" || failed=1
+            rm -rf "$out" "$out.log" "$out.replay.log" "$out.sample"
+            # The engine's dry run goes over every input it starts from: the sample, not the
+            # whole corpus, which grows with every long run.
+            mkdir -p "$out.sample"
+            "$replay_build/fuzz/zelkor_fuzz_$target" --list-sample "$ZELKOR_ROOT/fuzz/corpus/$target" |
+                while IFS= read -r file; do cp "$file" "$out.sample/"; done
+            ZELKOR_FUZZ_INPUT=$out.sample run "$target" "$seconds" "$out" || failed=1
+        done
+        exit $failed
+        ;;
+    replay)
+        shift
+        [ $# -gt 0 ] || set -- "${targets[@]}"
+        build_targets >/dev/null
+        failed=0
+        for target in "$@"; do
+            [[ " ${targets[*]} " == *" $target "* ]] || usage
+            log=$build/fuzz-replay-$target.log
+            started=$SECONDS
+            if "$replay_build/fuzz/zelkor_fuzz_$target" "$ZELKOR_ROOT/fuzz/corpus/$target" >"$log" 2>&1; then
+                echo "fuzz $target: $(tail -n 1 "$log") in $((SECONDS - started)) s"
+            else
+                echo "fuzz $target: an input fails under AddressSanitizer (the last one named in $log):"
+                tail -n 30 "$log"
+                failed=1
+            fi
         done
         exit $failed
         ;;
