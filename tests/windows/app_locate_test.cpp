@@ -60,7 +60,7 @@ public:
 
 private:
     // The search reads the whole game; under Wine on a busy machine it may take a while.
-    static constexpr int kPatienceMs = 60000;
+    static constexpr int kPatienceMs = 20000;
     static constexpr int kTickMs = 20;
 
     static std::string Text(HWND hwnd) { return Cp932FromWide(ZelkorWindow::WindowTextW(hwnd)); }
