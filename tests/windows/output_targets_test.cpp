@@ -161,17 +161,23 @@ void RemoveLongTree(const fs::path& dir) {
     RemoveDirectoryW(LongForm(dir).c_str());
 }
 
+// A folder below `top` whose path is past MAX_PATH, made through the long form; empty when it
+// cannot be made.
+fs::path DeepFolder(const fs::path& top) {
+    std::wstring folder = top.wstring();
+    while (folder.size() < 300) folder += L"\\" + std::wstring(40, L'f');
+    std::error_code error;
+    fs::create_directories(LongForm(folder), error);
+    return error ? fs::path() : fs::path(folder);
+}
+
 // Paths past MAX_PATH, as the save dialog allows: a new file whose path is just short enough
 // for itself but not for a temporary name beside it, a new file far past the limit, and a file
 // there already.
 TEST_F(OutputTargetsTest, PathsLongerThanTheOldLimitAreWrittenAndReplaced) {
     const fs::path top = dir_ / "long";
-    std::wstring folder = top.wstring();
-    while (folder.size() < 300) folder += L"\\" + std::wstring(40, L'f');
-    const fs::path deep = folder;
-    std::error_code error;
-    fs::create_directories(LongForm(deep), error);
-    ASSERT_FALSE(error) << error.message();
+    const fs::path deep = DeepFolder(top);
+    ASSERT_FALSE(deep.empty());
 
     std::wstring nearLimit = dir_.wstring() + L"\\";
     nearLimit += std::wstring(MAX_PATH - 3 - 4 - nearLimit.size(), L'n') + L".csv";
@@ -191,12 +197,8 @@ TEST_F(OutputTargetsTest, PathsLongerThanTheOldLimitAreWrittenAndReplaced) {
 // A Zelkor.dat past MAX_PATH is read and kept like any other before it is replaced.
 TEST_F(OutputTargetsTest, ASavePastTheOldLimitKeepsTheFileThere) {
     const fs::path top = dir_ / "long";
-    std::wstring folder = top.wstring();
-    while (folder.size() < 300) folder += L"\\" + std::wstring(40, L'k');
-    const fs::path deep = folder;
-    std::error_code error;
-    fs::create_directories(LongForm(deep), error);
-    ASSERT_FALSE(error) << error.message();
+    const fs::path deep = DeepFolder(top);
+    ASSERT_FALSE(deep.empty());
     const fs::path file = deep / L"Zelkor.dat";
     std::ofstream(LongForm(file), std::ios::binary) << "the player's own";
 
