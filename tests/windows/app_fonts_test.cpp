@@ -1,15 +1,16 @@
 // The fonts of Zelkor's windows show Japanese whatever the Wine prefix maps: the tab control, the
-// pages' button and boxes, the list and the message box hold glyphs for the program's texts; the
-// fonts asked for are kept where they show them; and with no Japanese font at all the program
-// says what to install before its window shows, and then opens. The test command runs these in
-// its own mapped prefix and again, from tests/fonts/fresh_prefix_test.sh, in a fresh prefix
-// without the mapping (ZELKOR_FONT_CASE=unmapped) and with no Japanese font (=none).
+// pages' button and boxes, the list, the message box and the search dialog hold glyphs for the
+// program's texts; the fonts asked for are kept where they show them; and with no Japanese font
+// at all the program says what to install before its window shows, and then opens. The test
+// command runs these in its own mapped prefix and again, from tests/fonts/fresh_prefix_test.sh, in
+// a fresh prefix without the mapping (ZELKOR_FONT_CASE=unmapped) and with no Japanese font (=none).
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/program_fonts.h"
@@ -64,46 +65,50 @@ LONG HeightOf(HWND window) {
     return description.lfHeight;
 }
 
-// Answers the next message box of this thread from a timer, after reading the glyphs of the
-// font of its text and of its button.
-class MessageFontReader {
+// Reads, from a timer of this thread, the glyphs of the fonts of the controls `ids` of the next
+// visible dialog that has the control `markId`, and then sends it the command `answer`.
+class DialogFontReader {
 public:
-    MessageFontReader() {
+    DialogFontReader(int markId, std::vector<int> ids, int answer)
+        : markId_(markId), ids_(std::move(ids)), answer_(answer) {
         reading_ = this;
-        timer_ = SetTimer(nullptr, 0, 30, &MessageFontReader::Tick);
+        timer_ = SetTimer(nullptr, 0, 30, &DialogFontReader::Tick);
     }
-    ~MessageFontReader() {
+    ~DialogFontReader() {
         KillTimer(nullptr, timer_);
         reading_ = nullptr;
     }
-    MessageFontReader(const MessageFontReader&) = delete;
-    MessageFontReader& operator=(const MessageFontReader&) = delete;
+    DialogFontReader(const DialogFontReader&) = delete;
+    DialogFontReader& operator=(const DialogFontReader&) = delete;
 
     bool seen = false;
-    std::string text, textFont, buttonFont;
+    std::string markText;              // the text of the control that marks the dialog
+    std::vector<std::string> missing;  // MissingGlyphs of each control of `ids`
 
 private:
     static void CALLBACK Tick(HWND, UINT, UINT_PTR, DWORD) {
         if (reading_ != nullptr && !reading_->seen)
-            EnumThreadWindows(GetCurrentThreadId(), &MessageFontReader::Look,
+            EnumThreadWindows(GetCurrentThreadId(), &DialogFontReader::Look,
                               reinterpret_cast<LPARAM>(reading_));
     }
     static BOOL CALLBACK Look(HWND hwnd, LPARAM context) {
-        auto* self = reinterpret_cast<MessageFontReader*>(context);
-        HWND text = GetDlgItem(hwnd, 0xFFFF);
-        if (IsWindowVisible(hwnd) == FALSE || text == nullptr) return TRUE;
+        auto* self = reinterpret_cast<DialogFontReader*>(context);
+        HWND mark = GetDlgItem(hwnd, self->markId_);
+        if (IsWindowVisible(hwnd) == FALSE || mark == nullptr) return TRUE;
         self->seen = true;
-        self->text = WholeText(text);
-        self->textFont = MissingGlyphs(text);
-        self->buttonFont = MissingGlyphs(GetDlgItem(hwnd, IDOK));
-        PostMessageW(hwnd, WM_COMMAND, IDOK, 0);
+        self->markText = WholeText(mark);
+        for (int id : self->ids_) self->missing.push_back(MissingGlyphs(GetDlgItem(hwnd, id)));
+        PostMessageW(hwnd, WM_COMMAND, MAKEWPARAM(self->answer_, BN_CLICKED), 0);
         return FALSE;
     }
-    inline static MessageFontReader* reading_ = nullptr;
+    inline static DialogFontReader* reading_ = nullptr;
     UINT_PTR timer_ = 0;
+    int markId_;
+    std::vector<int> ids_;
+    int answer_;
 };
 
-TEST(AppFonts, TheTabsTheButtonTheBoxesTheListAndTheMessageBoxShowJapanese) {
+TEST(AppFonts, TheTabsTheButtonTheBoxesTheListTheMessageBoxAndTheSearchShowJapanese) {
     if (FontCase() == "none") GTEST_SKIP() << "no Japanese font in this prefix";
     const std::wstring settings = FreshSettingsFile();
     WriteSetting(settings, L"System", L"FontSize", L"120");
@@ -138,12 +143,24 @@ TEST(AppFonts, TheTabsTheButtonTheBoxesTheListAndTheMessageBoxShowJapanese) {
     ReleaseDC(nullptr, screen);
     EXPECT_EQ(HeightOf(page.ListView().GetSafeHwnd()), -MulDiv(12, dpi, 72));
 
-    MessageFontReader reader;
-    EXPECT_EQ(AfxMessageBox("繁殖牝馬の一覧を更新できませんでした。"), IDOK);
-    ASSERT_TRUE(reader.seen);
-    EXPECT_EQ(reader.text, "繁殖牝馬の一覧を更新できませんでした。");
-    EXPECT_EQ(reader.textFont, "");
-    EXPECT_EQ(reader.buttonFont, "");
+    // The message box: its text and its button.
+    {
+        DialogFontReader reader(0xFFFF, {0xFFFF, IDOK}, IDOK);
+        EXPECT_EQ(AfxMessageBox("繁殖牝馬の一覧を更新できませんでした。"), IDOK);
+        ASSERT_TRUE(reader.seen);
+        EXPECT_EQ(reader.markText, "繁殖牝馬の一覧を更新できませんでした。");
+        EXPECT_EQ(reader.missing, (std::vector<std::string>{"", ""}));
+    }
+    // The search dialog from the system menu: its status, its report and its button 中止.
+    {
+        DialogFontReader reader(IDC_LOCATE_PROGRESS,
+                                {IDC_LOCATE_STATUS, IDC_LOCATE_REPORT, IDCANCEL}, IDCANCEL);
+        window.dialog.PostMessage(WM_SYSCOMMAND, IDM_LOCATE_ADDRESS_FILE, 0);
+        for (int i = 0; i < 300 && !reader.seen; ++i) PumpMessages();
+        for (int i = 0; i < 20; ++i) PumpMessages();
+        ASSERT_TRUE(reader.seen);
+        EXPECT_EQ(reader.missing, (std::vector<std::string>{"", "", ""}));
+    }
 }
 
 // A copy of Zelkor.exe in a folder of the test's own, so that the settings it writes at close
