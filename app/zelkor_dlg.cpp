@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/locate_dlg.h"
+#include "app/program_fonts.h"
 #include "app/settings_file.h"
 #include "app/window_placement.h"
 #include "framework/app.h"
@@ -43,7 +44,9 @@ constexpr std::size_t kMessageSize = 256;
 }  // namespace
 
 CZelkorDlg::CZelkorDlg(std::string settingsPath)
-    : CDialog(IDD_ZELKOR_DIALOG), settingsPath_(std::move(settingsPath)), icon(LoadProgramIcon()) {}
+    : CDialog(IDD_ZELKOR_DIALOG), settingsPath_(std::move(settingsPath)), icon(LoadProgramIcon()) {
+    ShowProgramTextsInEveryWindow();
+}
 
 CHorseListPage& CZelkorDlg::Page(int index) {
     switch (index) {

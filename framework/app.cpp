@@ -1,11 +1,12 @@
-// CWinApp's start and message loop, the common-control classes it registers, and the message box,
-// which a test can take through a sink instead of showing it.
+// CWinApp's start and message loop, the common-control classes it registers, and the message box
+// (the program's own message dialog), which a test can take through a sink instead of showing it.
 #include "framework/app.h"
 
 #include <vector>
 
 #include "base/text.h"
 #include "framework/dialog.h"
+#include "framework/message_dialog.h"
 #include "framework/system_calls.h"
 
 namespace {
@@ -103,7 +104,11 @@ int AfxMessageBox(const char* text, UINT type) {
     if (CWnd* main = AfxGetMainWnd(); main != nullptr && main->IsWindow())
         owner = main->GetSafeHwnd();
     if (owner == nullptr) owner = ::GetActiveWindow();
-    return ::MessageBoxW(owner, WideFromCp932(message).c_str(), title.c_str(), type);
+    const std::wstring wide = WideFromCp932(message);
+    // Our own box, drawn with the font that shows the program's texts; the system's only when
+    // ours cannot be made.
+    const int answer = ShowMessageDialog(owner, wide, title, type);
+    return answer != 0 ? answer : ::MessageBoxW(owner, wide.c_str(), title.c_str(), type);
 }
 
 int AfxWinMain() {

@@ -46,7 +46,8 @@ CWinApp* AfxGetApp();
 CWnd* AfxGetMainWnd();
 
 // Shows `text` (code page 932) in a message box titled with the application's name, owned by
-// the main window. Returns the button pressed (IDOK for MB_OK).
+// the main window: the program's own message dialog (message_dialog.h), with the buttons and icon
+// of `type`. Returns the button pressed (IDOK for MB_OK).
 int AfxMessageBox(const char* text, UINT type = MB_OK);
 
 // Takes the message boxes instead of showing them (tests): `sink` gets the text, the title and

@@ -5,6 +5,8 @@
 
 #include <windowsx.h>
 
+#include "framework/readable_font.h"
+
 namespace {
 
 // A dialog window of ours holds its object in its DWLP_USER slot. The slot is read from the
@@ -58,9 +60,18 @@ bool CDialog::Create(CWnd* parent) {
     if (parent != nullptr) parent_ = parent->GetSafeHwnd();
     modal_ = false;
     ending_ = false;
-    HWND hwnd = ::CreateDialogParamW(ProgramInstance(), MAKEINTRESOURCEW(templateId_), parent_,
-                                     &CDialog::DialogProc, reinterpret_cast<LPARAM>(this));
+    HWND hwnd = CreateWindowOfTemplate(parent_);
     return hwnd != nullptr && hwnd_ == hwnd;
+}
+
+HWND CDialog::CreateWindowOfTemplate(HWND parent) {
+    const auto context = reinterpret_cast<LPARAM>(this);
+    if (memoryTemplate_ != nullptr)
+        return ::CreateDialogIndirectParamW(ProgramInstance(),
+                                            static_cast<const DLGTEMPLATE*>(memoryTemplate_),
+                                            parent, &CDialog::DialogProc, context);
+    return ::CreateDialogParamW(ProgramInstance(), MAKEINTRESOURCEW(templateId_), parent,
+                                &CDialog::DialogProc, context);
 }
 
 bool CDialog::Create(int templateId, CWnd* parent) {
@@ -75,8 +86,7 @@ INT_PTR CDialog::DoModal() {
     ending_ = false;
     result_ = -1;
     HWND owner = parent_;
-    HWND hwnd = ::CreateDialogParamW(ProgramInstance(), MAKEINTRESOURCEW(templateId_), owner,
-                                     &CDialog::DialogProc, reinterpret_cast<LPARAM>(this));
+    HWND hwnd = CreateWindowOfTemplate(owner);
     if (hwnd == nullptr) {
         modal_ = false;
         return -1;
@@ -190,6 +200,7 @@ INT_PTR CALLBACK CDialog::DialogProc(HWND hwnd, UINT message, WPARAM wParam, LPA
 INT_PTR CDialog::InitDialog() {
     RECT before{};
     ::GetWindowRect(hwnd_, &before);
+    dialogFont_ = UseReadableDialogFont(hwnd_);
     const bool setFocus = OnInitDialog();
     // A top-level dialog that its initialisation did not move is centred, so a window without
     // a stored place opens in the middle of the screen.

@@ -1,7 +1,8 @@
 // CDialog: a dialog made from a dialog template of this program's resources, modal (DoModal) or
 // modeless (Create). One dialog procedure serves every dialog: it stores the object at
 // WM_INITDIALOG and hands every message to the virtual handlers below. Nothing a handler throws
-// gets out of the dialog procedure.
+// gets out of the dialog procedure. Before its own initialisation every dialog takes a font that
+// shows the program's texts (readable_font.h).
 #pragma once
 
 #include <windows.h>
@@ -50,6 +51,10 @@ public:
     // Ends a modal run with `result`; a modeless dialog is destroyed.
     void EndDialog(int result);
 
+    // The font of the dialog's text: the template's, or the one that replaced it because it
+    // could not show the program's texts. Null before the dialog is initialised.
+    HFONT DialogFont() const { return dialogFont_; }
+
     // Runs DoDataExchange: false binds controls (the initialisation), true takes data back.
     bool UpdateData(bool saveAndValidate = true);
 
@@ -57,6 +62,10 @@ public:
     static CDialog* FromHandle(HWND hwnd);
 
 protected:
+    // Makes the dialog from `memoryTemplate` (a DLGTEMPLATE in memory, which must outlive the
+    // dialog's creation) instead of a template of the resources.
+    void UseMemoryTemplate(const void* memoryTemplate) { memoryTemplate_ = memoryTemplate; }
+
     // The framework's initialisation binds the controls (UpdateData(false)). Return true to let
     // the dialog manager place the keyboard focus.
     virtual bool OnInitDialog();
@@ -81,10 +90,13 @@ private:
     static INT_PTR CALLBACK DialogProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
     INT_PTR Dispatch(UINT message, WPARAM wParam, LPARAM lParam);
     INT_PTR InitDialog();
+    HWND CreateWindowOfTemplate(HWND parent);
     void RunModalLoop();
     void Detach();
 
     int templateId_;
+    const void* memoryTemplate_ = nullptr;
+    HFONT dialogFont_ = nullptr;
     HWND parent_;
     bool modal_ = false;
     bool ending_ = false;

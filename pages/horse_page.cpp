@@ -13,6 +13,7 @@
 #include "framework/app.h"
 #include "framework/clipboard.h"
 #include "framework/file_dialog.h"
+#include "framework/readable_font.h"
 #include "gamelink/game_link.h"
 #include "pages/address_file_fit.h"
 #include "pages/list_copy.h"
@@ -68,9 +69,10 @@ void CHorseListPage::DoDataExchange(CDataExchange& dx) {
 bool CHorseListPage::OnInitDialog() {
     CDialog::OnInitDialog();
 
-    // The list alone takes the font; the button and boxes keep the template's.
+    // The list alone takes the font; the button and boxes keep the template's. Where the face
+    // asked for cannot show the texts, an installed fixed-pitch one of the same size does.
     listFont_.CreatePointFont(start_.fontSize, "ＭＳ ゴシック");
-    listView_.SetFont(listFont_.GetSafeHandle(), true);
+    listView_.SetFont(ReadableFont(listFont_.GetSafeHandle(), FontUse::FixedPitchList), true);
     listView_.SetExtendedStyle(LVS_EX_GRIDLINES | LVS_EX_HEADERDRAGDROP | LVS_EX_FULLROWSELECT);
 
     ResetSortHistory(page_.history);
