@@ -77,7 +77,7 @@ void PedigreeTable::Clear() {
 ResultCode PedigreeTable::Read(HorseCategory category, const HorseRow* rows, std::int32_t rowCount,
                                bool kanaNames) {
     Clear();
-    if (!IsGameOpen()) return ResultCode::UnexpectedError;
+    if (!IsGameOpen()) return ResultCode::Success;  // nothing to read: every record unreadable
     try {
         pedigrees_ = ReadTable(gameLink.data06, kPedigreeCapacity, kPedigreeRecordSize);
         // Piece numbers are 16 bits wide, and a piece at or past the count is never read.

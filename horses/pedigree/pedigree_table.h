@@ -36,7 +36,7 @@ public:
     // far as it is mapped, never past its end) and the lineage of each of the `rowCount` rows of
     // the page of `category`, by the rows' table indices. `kanaNames` makes every name come out in
     // its kana form, as the page's box does. A table that cannot be read is kept empty, so its
-    // records count as unreadable; only a closed link (UnexpectedError) or a lack of memory
+    // records count as unreadable, as do all of them with a closed link; only a lack of memory
     // (OutOfMemory) fails, leaving the copy empty.
     ResultCode Read(HorseCategory category, const HorseRow* rows, std::int32_t rowCount,
                     bool kanaNames);
