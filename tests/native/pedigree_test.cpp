@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "demo/world.h"
 #include "demo/world_builder.h"
 #include "gamelink/game_link.h"
 #include "horses/pedigree/ancestors.h"
@@ -225,3 +226,56 @@ TEST(Pedigree, FactorCarriersAreAncestorsWithAFactorInEitherNibble) {
 }
 
 }  // namespace
+
+namespace {
+
+// How often each notation stands among the crosses of the demo world's stallions and broodmares,
+// and how many of their ancestors are unknown.
+struct DemoCrosses {
+    std::map<std::string, int> notations;
+    int unknownPlaces = 0;
+    int loops = 0;
+};
+
+DemoCrosses CountDemoCrosses() {
+    DemoWorld world;
+    EXPECT_TRUE(BuildDemoWorld(kDemoSeed, kDemoBase, world));
+    DemoCrosses counts;
+    for (HorseCategory category : {StallionCategory, BroodmareCategory}) {
+        EXPECT_EQ(OpenGameOn(world.memory, 1, world.addresses), ResultCode::Success);
+        HorseRow* rows = nullptr;
+        std::int32_t rowCount = 0;
+        const HorseFilter everything{0, kNoRegionTest, kNoOwnerTest, 0, 0};
+        EXPECT_EQ((category == StallionCategory ? ReadStallions : ReadBroodmares)(&rowCount, &rows,
+                                                                                  everything),
+                  ResultCode::Success);
+        PedigreeTable table;
+        EXPECT_EQ(table.Read(category, rows, rowCount, false), ResultCode::Success);
+        CloseGame();
+        for (std::int32_t i = 0; i < rowCount; ++i) {
+            const FiveGenerations g = WalkAncestors(table, table.LineageOf(rows[i].tableIndex));
+            for (const Cross& c : FindCrosses(g)) ++counts.notations[CrossNotation(c)];
+            for (int place = kFirstAncestorPlace; place < kPlaceCount; ++place) {
+                const AncestorPlace& p = g.places[static_cast<std::size_t>(place)];
+                if (p.known) continue;
+                ++counts.unknownPlaces;
+                PedigreeRecord r{};
+                if (p.index != kNoPedigree && IsHorseRecord(table, p.index, r)) ++counts.loops;
+            }
+        }
+        FreeHorseRows(rows);
+    }
+    return counts;
+}
+
+}  // namespace
+
+TEST(Pedigree, TheSimulatedWorldHasCrossesAndAFewUnknownAncestors) {
+    const DemoCrosses counts = CountDemoCrosses();
+    for (const char* notation : {"3×4", "4×3", "4×5", "5×4", "4・5×", "5×5"}) {
+        EXPECT_GE(counts.notations.count(notation) ? counts.notations.at(notation) : 0, 10)
+            << notation;
+    }
+    EXPECT_GT(counts.unknownPlaces, 0);  // behind the founders, the nameless record, the loop
+    EXPECT_GT(counts.loops, 0);
+}
