@@ -82,6 +82,27 @@ void PedigreeListSource::CellText(int row, int column, std::string& text) {
     }
 }
 
+void PedigreeGridSource::HeaderText(int column, std::string& text) {
+    const int part = column % 3;
+    if (part == 0) {
+        text = std::to_string(column / 3 + 1) + "代";
+    } else {
+        text = kPedigreeHeaders[part + 2];  // 系統, 因子
+    }
+}
+
+void PedigreeGridSource::CellText(int row, int column, std::string& text) {
+    text.clear();
+    if (row < 0 || row >= kPedigreeGridRows || column < 0 || column >= ColumnCount()) return;
+    const int generation = column / 3 + 1;
+    const int rows = kPedigreeGridRows >> generation;  // the rows one ancestor covers
+    if (row % rows != 0) return;
+    const int place = (1 << generation) + row / rows;
+    const AncestorTexts texts =
+        TextsOfAncestor(table_, generations_.places[static_cast<std::size_t>(place)]);
+    text = column % 3 == 0 ? texts.name : column % 3 == 1 ? texts.line : texts.factors;
+}
+
 int CrossListSource::ColumnCount() {
     return static_cast<int>(std::size(kCrossHeaders));
 }
@@ -190,6 +211,11 @@ int MatingColumnOfHeader(const MatingList& list, const std::string& header) {
         if (MatingHeader(list, column) == header) return column;
     }
     return -1;
+}
+
+std::int32_t DefaultMatingColumnWidth(int column) {
+    constexpr std::int32_t kWidths[kMatingColumnCount] = {180, 150, 40, 60, 400, 60, 50, 50};
+    return column >= 0 && column < kMatingColumnCount ? kWidths[column] : 60;
 }
 
 void MatingListSource::CellText(int row, int column, std::string& text) {

@@ -31,6 +31,24 @@ private:
     const FiveGenerations& generations_;
 };
 
+// The 62 ancestors laid out as a pedigree table: 32 rows, the sire's side above and the dam's
+// below, and for each generation a column of names with its line and factors beside it (15
+// columns). An ancestor stands on the first row of the rows it covers; the others are empty.
+constexpr int kPedigreeGridRows = 32;
+class PedigreeGridSource : public CsvListSource {
+public:
+    PedigreeGridSource(const PedigreeTable& table, const FiveGenerations& generations)
+        : table_(table), generations_(generations) {}
+    int ColumnCount() override { return 3 * kPedigreeGenerations; }
+    int RowCount() override { return kPedigreeGridRows; }
+    void HeaderText(int column, std::string& text) override;
+    void CellText(int row, int column, std::string& text) override;
+
+private:
+    const PedigreeTable& table_;
+    const FiveGenerations& generations_;
+};
+
 // The crosses in their order: 馬名, クロス, 血量.
 class CrossListSource : public CsvListSource {
 public:
@@ -89,6 +107,19 @@ void SortMatingList(MatingList& list, int column);
 
 // The column whose header is `header` (code page 932), or -1.
 int MatingColumnOfHeader(const MatingList& list, const std::string& header);
+
+// What the pedigree window and the mating lists keep between runs: the pedigree window's
+// restored rectangle (a right edge of 0: none, the window opens in the middle of its owner) and
+// whether it was maximised, and each mating list's column widths (0: the list's default).
+struct BreedingWindowSettings {
+    std::int32_t left = 0, right = 0, top = 0, bottom = 0;
+    bool maximized = false;
+    std::int32_t stallionListWidths[kMatingColumnCount] = {};   // a broodmare's list
+    std::int32_t broodmareListWidths[kMatingColumnCount] = {};  // a stallion's list
+};
+
+// The default width of mating list column `column`, in pixels.
+std::int32_t DefaultMatingColumnWidth(int column);
 
 class MatingListSource : public CsvListSource {
 public:

@@ -13,8 +13,9 @@
 #include "horses/game_reads.h"
 #include "horses/horse_row.h"
 
-// Pedigree indices are 16 bits wide: the table can hold this many records.
-constexpr std::uint32_t kPedigreeCapacity = std::uint32_t{1} << 16;
+// The records the walk can reach: a horse's own pedigree index and its parents' are 15 bits wide
+// in every record that names them, so nothing behind the first 32768 records is ever an ancestor.
+constexpr std::uint32_t kPedigreeCapacity = std::uint32_t{1} << 15;
 // No pedigree record: a horse's own place when it has none (young horses, racehorses).
 constexpr std::uint32_t kNoPedigree = 0xFFFFFFFFu;
 
