@@ -152,9 +152,14 @@ std::string BreedingViews(const PageRows& page, HorseCategory category) {
         const std::vector<Cross> crosses = FindCrosses(generations);
         for (const Cross& cross : crosses) {
             std::uint32_t share = 0;
-            for (std::uint8_t g : cross.sireSide) share += ShareOfGeneration(g);
-            for (std::uint8_t g : cross.damSide) share += ShareOfGeneration(g);
-            FuzzCheck(cross.sireSide.size() + cross.damSide.size() >= 2 && share == cross.share,
+            int places = 0;
+            for (int g = 1; g <= kPedigreeGenerations; ++g) {
+                const int here = cross.sireSide[static_cast<std::size_t>(g)] +
+                                 cross.damSide[static_cast<std::size_t>(g)];
+                places += here;
+                share += static_cast<std::uint32_t>(here) * ShareOfGeneration(g);
+            }
+            FuzzCheck(places >= 2 && share == cross.share,
                       "a cross does not stand in two places with their share");
         }
         CrossListSource list(table, crosses);

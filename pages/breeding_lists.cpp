@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <unordered_map>
 
 #include "pages/list_export.h"
 #include "presentation/pedigree_text.h"
@@ -134,6 +135,17 @@ void BuildMatingList(std::uint32_t horse, HorseCategory horseCategory, const Hor
     list.lastClicked = kNoColumn;
     list.nextDirection = 0;
     const bool horseIsDam = horseCategory == BroodmareCategory;
+    // The horse is walked once; each partner once; a name once for all the crosses it is in.
+    const FiveGenerations own = WalkAncestors(table, HorseLineage{horse});
+    std::unordered_map<std::uint32_t, std::string> names;
+    const auto nameOf = [&](const Cross& cross) -> const std::string& {
+        auto it = names.find(cross.index);
+        if (it == names.end())
+            it = names.emplace(cross.index, AncestorName(table, cross.record)).first;
+        return it->second;
+    };
+    list.rows.reserve(
+        partners != nullptr && partnerCount > 0 ? static_cast<std::size_t>(partnerCount) : 0);
     for (std::int32_t i = 0; partners != nullptr && i < partnerCount; ++i) {
         MatingRow row;
         row.partner = partners[i];
@@ -141,9 +153,11 @@ void BuildMatingList(std::uint32_t horse, HorseCategory horseCategory, const Hor
         const std::uint32_t partner = table.LineageOf(partners[i].tableIndex).self;
         row.sire = horseIsDam ? partner : horse;
         row.dam = horseIsDam ? horse : partner;
-        const FiveGenerations foal = FoalOf(table, row.sire, row.dam);
+        const FiveGenerations theirs = WalkAncestors(table, HorseLineage{partner});
+        const FiveGenerations foal =
+            horseIsDam ? FoalOfParents(theirs, own) : FoalOfParents(own, theirs);
         const std::vector<Cross> crosses = FindCrosses(foal);
-        row.crosses = CrossesText(table, crosses);
+        row.crosses = CrossesText(crosses, nameOf);
         row.strongestShare = crosses.empty() ? 0 : crosses.front().share;
         row.crossCount = static_cast<int>(crosses.size());
         row.factorCount = CountFactorCarriers(foal, 3);

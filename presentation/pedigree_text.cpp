@@ -1,6 +1,7 @@
 // The pedigree views' texts, written with the lists' own rules for names, lines and factors.
 #include "presentation/pedigree_text.h"
 
+#include <array>
 #include <cstdio>
 
 #include "presentation/cell_format.h"
@@ -8,11 +9,14 @@
 
 namespace {
 
-std::string Generations(const std::vector<std::uint8_t>& generations) {
+// Each generation as often as the side has places there, nearest first, joined by "・".
+std::string Generations(const std::array<std::uint8_t, kPedigreeGenerations + 1>& places) {
     std::string text;
-    for (std::size_t k = 0; k < generations.size(); ++k) {
-        if (k > 0) text += "・";
-        text += std::to_string(generations[k]);
+    for (int generation = 1; generation <= kPedigreeGenerations; ++generation) {
+        for (int k = 0; k < places[static_cast<std::size_t>(generation)]; ++k) {
+            if (!text.empty()) text += "・";
+            text += static_cast<char>('0' + generation);
+        }
     }
     return text;
 }
@@ -68,13 +72,8 @@ std::string ShareText(std::uint32_t share) {
 }
 
 std::string CrossesText(const PedigreeTable& table, const std::vector<Cross>& crosses) {
-    std::string text;
-    for (const Cross& cross : crosses) {
-        if (!text.empty()) text += "; ";
-        text += AncestorName(table, cross.record) + " " + CrossNotation(cross) + " " +
-                ShareText(cross.share);
-    }
-    return text;
+    return CrossesText(crosses,
+                       [&table](const Cross& cross) { return AncestorName(table, cross.record); });
 }
 
 std::string StrongestShareText(const std::vector<Cross>& crosses) {

@@ -33,9 +33,26 @@ std::string CrossNotation(const Cross& cross);
 std::string ShareText(std::uint32_t share);
 // The crosses strongest first as "NAME NOTATION SHARE", joined by "; "; empty for none.
 std::string CrossesText(const PedigreeTable& table, const std::vector<Cross>& crosses);
+// The same with each cross's name from `nameOf(cross)` (a caller that keeps names it made).
+template <class NameOf>
+std::string CrossesText(const std::vector<Cross>& crosses, NameOf&& nameOf);
 // The strongest share of `crosses`, or "－" for none.
 std::string StrongestShareText(const std::vector<Cross>& crosses);
 
 // The headers of the pedigree list and of the cross list.
 inline constexpr const char* kPedigreeHeaders[] = {"位置", "世代", "馬名", "系統", "因子"};
 inline constexpr const char* kCrossHeaders[] = {"馬名", "クロス", "血量"};
+
+template <class NameOf>
+std::string CrossesText(const std::vector<Cross>& crosses, NameOf&& nameOf) {
+    std::string text;
+    for (const Cross& cross : crosses) {
+        if (!text.empty()) text += "; ";
+        text += nameOf(cross);
+        text += ' ';
+        text += CrossNotation(cross);
+        text += ' ';
+        text += ShareText(cross.share);
+    }
+    return text;
+}

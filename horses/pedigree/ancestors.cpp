@@ -49,6 +49,19 @@ FiveGenerations FoalOf(const PedigreeTable& table, std::uint32_t sireIndex,
     return WalkAncestors(table, HorseLineage{kNoPedigree, sireIndex, damIndex});
 }
 
+FiveGenerations FoalOfParents(const FiveGenerations& sire, const FiveGenerations& dam) {
+    FiveGenerations foal;
+    // Place p of a parent, at depth d, is the foal's place p + 2^d (sire) or p + 2^(d+1) (dam).
+    for (int place = 1; place < kPlaceCount / 2; ++place) {
+        const int depth = 1 << GenerationOfPlace(place);
+        foal.places[static_cast<std::size_t>(place + depth)] =
+            sire.places[static_cast<std::size_t>(place)];
+        foal.places[static_cast<std::size_t>(place + 2 * depth)] =
+            dam.places[static_cast<std::size_t>(place)];
+    }
+    return foal;
+}
+
 std::vector<Cross> FindCrosses(const FiveGenerations& generations) {
     // The known places by pedigree index, nearer places first within an index.
     std::array<std::pair<std::uint32_t, int>, kAncestorCount> known{};
@@ -72,12 +85,11 @@ std::vector<Cross> FindCrosses(const FiveGenerations& generations) {
                 const int generation = GenerationOfPlace(known[k].second);
                 cross.share += ShareOfGeneration(generation);
                 cross.nearest = std::min(cross.nearest, generation);
-                (IsSireSide(known[k].second) ? cross.sireSide : cross.damSide)
-                    .push_back(static_cast<std::uint8_t>(generation));
+                ++(IsSireSide(known[k].second)
+                       ? cross.sireSide
+                       : cross.damSide)[static_cast<std::size_t>(generation)];
             }
-            std::sort(cross.sireSide.begin(), cross.sireSide.end());
-            std::sort(cross.damSide.begin(), cross.damSide.end());
-            crosses.push_back(std::move(cross));
+            crosses.push_back(cross);
         }
         first = end;
     }

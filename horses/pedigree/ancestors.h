@@ -53,6 +53,9 @@ bool IsHorseRecord(const PedigreeTable& table, std::uint32_t index, PedigreeReco
 FiveGenerations WalkAncestors(const PedigreeTable& table, const HorseLineage& lineage);
 // The five generations of the foal of stallion `sireIndex` and broodmare `damIndex`.
 FiveGenerations FoalOf(const PedigreeTable& table, std::uint32_t sireIndex, std::uint32_t damIndex);
+// The same out of the parents' own generations (walked on their own records): their places 1 to
+// 31 are the foal's sire's and dam's sides. For many matings of one parent, walked once.
+FiveGenerations FoalOfParents(const FiveGenerations& sire, const FiveGenerations& dam);
 
 // Shares of blood are counted in 1/32: a parent brings 16, an ancestor of generation 5 one.
 constexpr std::uint32_t kShareUnitsPerHorse = 32;
@@ -64,9 +67,10 @@ constexpr std::uint32_t ShareOfGeneration(int generation) {
 struct Cross {
     std::uint32_t index = 0;
     PedigreeRecord record{};
-    std::uint32_t share = 0;                      // in 1/32
-    int nearest = 0;                              // its nearest generation
-    std::vector<std::uint8_t> sireSide, damSide;  // its generations on each side, ascending
+    std::uint32_t share = 0;  // in 1/32
+    int nearest = 0;          // its nearest generation
+    // How many of its places lie at each generation (1 to 5) on the sire's and the dam's side.
+    std::array<std::uint8_t, kPedigreeGenerations + 1> sireSide{}, damSide{};
 };
 
 // The crosses of `generations`: strongest share first, then the nearest generation, then the
