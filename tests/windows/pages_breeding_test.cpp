@@ -5,6 +5,8 @@
 
 #include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "cli/cli.h"
 #include "demo/simulated_game.h"
@@ -15,13 +17,17 @@
 namespace {
 
 // Drives the modal windows of this thread from a timer, as the answerer answers the boxes: at
-// each tick the visible dialog whose caption begins with `caption` is handed to `step`, which
-// returns true once it is done with it; the dialog is then closed. A run that takes too long
-// closes whatever it found, so that no test waits on a window.
+// each tick each visible dialog whose caption begins with one of the captions is handed to its
+// step, which returns true once it is done with it; the dialog is then closed. A step may open
+// another dialog of the list from inside it. A run that takes too long closes what it found, so
+// that no test waits on a window.
 class ModalDriver {
 public:
-    ModalDriver(std::wstring caption, std::function<bool(HWND)> step)
-        : caption_(std::move(caption)), step_(std::move(step)) {
+    using Step = std::function<bool(HWND)>;
+    ModalDriver(std::wstring caption, Step step)
+        : ModalDriver({{std::move(caption), std::move(step)}}) {}
+    explicit ModalDriver(std::vector<std::pair<std::wstring, Step>> steps) {
+        for (auto& [caption, step] : steps) windows_.push_back({caption, step});
         driving_ = this;
         timer_ = SetTimer(nullptr, 0, 50, &ModalDriver::Tick);
     }
@@ -31,44 +37,49 @@ public:
         timer_ = 0;
         if (driving_ == this) driving_ = nullptr;
     }
-    bool Found() const { return found_ != nullptr; }
+    // Whether the dialog of caption `n` (in the order given) was found.
+    bool Found(std::size_t n = 0) const { return windows_[n].found != nullptr; }
     bool TimedOut() const { return timedOut_; }
 
 private:
     static constexpr int kGiveUpTicks = 200;  // ten seconds
 
+    struct Window {
+        std::wstring caption;
+        Step step;
+        HWND found = nullptr;
+        bool closed = false;
+    };
+
     static void CALLBACK Tick(HWND, UINT, UINT_PTR, DWORD) {
         ModalDriver* self = driving_;
-        if (self == nullptr || self->closed_) return;
+        if (self == nullptr) return;
         if (++self->ticks_ > kGiveUpTicks) self->timedOut_ = true;
         EnumThreadWindows(GetCurrentThreadId(), &ModalDriver::Look, reinterpret_cast<LPARAM>(self));
-        if (self->timedOut_ && self->found_ != nullptr) self->Close();
     }
 
     static BOOL CALLBACK Look(HWND hwnd, LPARAM context) {
         auto* self = reinterpret_cast<ModalDriver*>(context);
         if (IsWindowVisible(hwnd) == FALSE) return TRUE;
         const std::wstring text = ZelkorWindow::WindowTextW(hwnd);
-        if (text.rfind(self->caption_, 0) != 0) return TRUE;
-        self->found_ = hwnd;
-        // While a box of its own runs, the dialog takes no input: wait for it.
-        if (IsWindowEnabled(hwnd) == FALSE) return FALSE;
-        if (self->step_(hwnd)) self->Close();
-        return FALSE;
-    }
-
-    void Close() {
-        closed_ = true;
-        PostMessageW(found_, WM_COMMAND, IDCANCEL, 0);
+        for (Window& window : self->windows_) {
+            if (window.closed || text.rfind(window.caption, 0) != 0) continue;
+            window.found = hwnd;
+            // While a box or a window of its own runs, the dialog takes no input: wait for it.
+            if (IsWindowEnabled(hwnd) == FALSE) return TRUE;
+            if (self->timedOut_ || window.step(hwnd)) {
+                window.closed = true;
+                PostMessageW(hwnd, WM_COMMAND, IDCANCEL, 0);
+            }
+            return FALSE;
+        }
+        return TRUE;
     }
 
     inline static ModalDriver* driving_ = nullptr;
     UINT_PTR timer_ = 0;
-    std::wstring caption_;
-    std::function<bool(HWND)> step_;
-    HWND found_ = nullptr;
+    std::vector<Window> windows_;
     int ticks_ = 0;
-    bool closed_ = false;
     bool timedOut_ = false;
 };
 
@@ -213,6 +224,73 @@ TEST(PagesBreeding, ABroodmaresRowMenuOpensItsMatingListWhichExportsWhatTheComma
 
     window.Close();
     EXPECT_NE(ReadSetting(settings, L"Mating", L"StallionsHW"), L"<absent>");
+}
+
+TEST(PagesBreeding, EnterOpensARowsPedigreeAndAMatingRowOpensItsFoals) {
+    SimulatedGame game;
+    ASSERT_TRUE(game.Running());
+    ZelkorWindow window(FreshSettingsFile());
+    ASSERT_TRUE(window.opened);
+    const int stallions = 2;
+    window.ClickTab(stallions);
+    window.Refresh(stallions);
+    CListCtrl& list = window.List(stallions);
+    ASSERT_GT(list.GetItemCount(), 10);
+    const int row = 3;
+    const std::string name = list.GetItemText(row, 0);
+
+    // Enter on the selected row, in the list: its pedigree, not the refresh button.
+    std::string caption;
+    {
+        ModalDriver driver(L"\u8840\u7D71\u8868", [&](HWND dialog) {  // 血統表
+            caption = Cp932FromWide(ZelkorWindow::WindowTextW(dialog));
+            return true;
+        });
+        list.SetFocus();
+        LVITEM state{};
+        state.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
+        state.state = LVIS_SELECTED | LVIS_FOCUSED;
+        SendMessageW(list.GetSafeHwnd(), LVM_SETITEMSTATE, static_cast<WPARAM>(row),
+                     reinterpret_cast<LPARAM>(&state));
+        PostMessageW(list.GetSafeHwnd(), WM_KEYDOWN, VK_RETURN, 0);
+        PumpMessages();
+        for (int wait = 0; wait < 20 && caption.empty(); ++wait) PumpMessages();
+        driver.Join();
+        EXPECT_FALSE(driver.TimedOut());
+    }
+    EXPECT_EQ(caption, "血統表 - " + name);
+    EXPECT_EQ(list.GetItemCount(), window.List(stallions).GetItemCount());
+
+    // From a stallion's mating list, a double-click on a broodmare: the foal's pedigree, sire
+    // first in its caption.
+    std::string foalCaption, firstMare;
+    ModalDriver driver({{L"\u914D\u5408\u691C\u8A0E",  // 配合検討
+                         [&](HWND dialog) {
+                             if (!foalCaption.empty()) return true;
+                             CListCtrl matings;
+                             matings.Attach(GetDlgItem(dialog, IDC_MATING_LIST));
+                             firstMare = matings.GetItemText(0, 0);
+                             SendMessageW(matings.GetSafeHwnd(), WM_LBUTTONDBLCLK, MK_LBUTTON,
+                                          RowPoint(matings, 0));
+                             return !foalCaption.empty();
+                         }},
+                        {L"\u8840\u7D71\u8868",  // 血統表
+                         [&](HWND dialog) {
+                             foalCaption = Cp932FromWide(ZelkorWindow::WindowTextW(dialog));
+                             return true;
+                         }}});
+    menuShown = false;
+    const UINT_PTR menuTimer = SetTimer(nullptr, 0, 50, &CloseMenu);
+    PostMessageW(list.GetSafeHwnd(), WM_RBUTTONUP, 0, RowPoint(list, row));
+    SendMessageW(list.GetSafeHwnd(), WM_RBUTTONDOWN, MK_RBUTTON, RowPoint(list, row));
+    KillTimer(nullptr, menuTimer);
+    window.dialog.Page(stallions).SendMessage(WM_COMMAND, MAKEWPARAM(ID_SHOW_MATING, 0), 0);
+    PumpMessages();
+    driver.Join();
+    ASSERT_TRUE(driver.Found(0)) << "no mating list";
+    ASSERT_TRUE(driver.Found(1)) << "no foal's pedigree";
+    EXPECT_FALSE(driver.TimedOut());
+    EXPECT_EQ(foalCaption, "血統表 - " + name + " × " + firstMare);
 }
 
 }  // namespace
