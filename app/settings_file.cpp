@@ -190,6 +190,7 @@ StartSettings ReadStartSettings(ProfileStore& store) {
     start.tab = ReadSelectedTab(store);
     for (int page = 1; page <= kPageCount; ++page)
         start.pages[page - 1] = ReadPageStartState(store, page);
+    start.breeding = ReadBreedingSettings(store);
     return start;
 }
 
@@ -217,4 +218,5 @@ void WriteSettings(ProfileStore& store, const SavedSettings& settings) {
         FormatOrderList(settings.pages[page - 1].order, text, sizeof text);
         store.WriteString(PageSection(page), PageOrderKey(page), text);
     }
+    WriteBreedingSettings(store, settings.breeding);
 }

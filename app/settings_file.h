@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 
+#include "pages/breeding_lists.h"
 #include "pages/page_kind.h"
 #include "pages/page_settings.h"
 #include "presentation/column_table.h"
@@ -122,6 +123,7 @@ struct StartSettings {
     WindowPlacementSettings placement;
     std::int32_t tab = 0;
     PageStartState pages[kPageCount];  // page n + 1, the page of tab n
+    BreedingWindowSettings breeding;
 };
 
 StartSettings ReadStartSettings(ProfileStore& store);
@@ -131,7 +133,14 @@ struct SavedSettings {
     std::int32_t tab = 0;
     WindowPlacementSettings placement;
     PageSettings pages[kPageCount];
+    BreedingWindowSettings breeding;
 };
+
+// The pedigree window's placement and the mating lists' column widths: sections "Pedigree" and
+// "Mating". A value that is absent or not usable leaves its default; what was never set (a
+// window never opened) is not written.
+BreedingWindowSettings ReadBreedingSettings(ProfileStore& store);
+void WriteBreedingSettings(ProfileStore& store, const BreedingWindowSettings& settings);
 
 // Writes every key but "FontSize": the tab, the placement, then the check boxes, the width lists
 // and the order lists of pages 1 to 4. A page without columns gets no width list. Write

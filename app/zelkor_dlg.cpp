@@ -81,6 +81,11 @@ bool CZelkorDlg::OnInitDialog() {
         tabControl.InsertItem(tab, kind.tabText);
         Page(tab).Create(this, start.pages[kind.settingsPage - 1]);
     }
+    // The stallions' and the broodmares' pages are each other's partners in a mating list.
+    breeding_ = start.breeding;
+    for (int tab = 0; tab < kPageKindCount; ++tab) Page(tab).SetBreeding(nullptr, &breeding_);
+    page03.SetBreeding(&page04, &breeding_);
+    page04.SetBreeding(&page03, &breeding_);
 
     RECT client{};
     GetClientRect(&client);
@@ -247,6 +252,7 @@ void CZelkorDlg::SaveSettings() {
     saved.placement.maximized = IsZoomed();
 
     for (int tab = 0; tab < kPageKindCount; ++tab) saved.pages[tab] = Page(tab).SettingsAtClose();
+    saved.breeding = breeding_;
     PrivateProfileFile settings(settingsPath_.c_str());
     WriteSettings(settings, saved);
 }

@@ -63,6 +63,7 @@ private:
     bool AllWindowsExist() const;
 
     std::string settingsPath_;
+    BreedingWindowSettings breeding_;  // the pedigree window's and the mating lists' settings
     int currentTab = 0;
     HICON icon = nullptr;
     CTabCtrl tabControl;

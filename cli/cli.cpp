@@ -5,6 +5,7 @@
 #include <cstddef>
 
 #include "base/version.h"
+#include "cli/breeding_commands.h"
 #include "cli/console_output.h"
 #include "cli/game_commands.h"
 #include "cli/locate_command.h"
@@ -30,6 +31,15 @@ constexpr Command kCommands[] = {
      "the category's horses that changed between two\n"
      "snapshots (see below)",
      cli::DiffUsage},
+    {"pedigree", cli::Pedigree, "PAGE HORSE [--crosses] [options]",
+     "write a listed horse's five generations, or its\n"
+     "inbreeding crosses (see below)",
+     cli::BreedingUsage},
+    {"mating", cli::Mating, "broodmares|stallions HORSE [options]",
+     "the crosses of the foal of one broodmare with\n"
+     "every stallion, or of one stallion with every\n"
+     "broodmare (see below)",
+     nullptr},
     {"snapshot", cli::Snapshot, "FILE [--whole]",
      "capture the running game into a snapshot (Windows);\n"
      "--whole: all of its memory, for locate",

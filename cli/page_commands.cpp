@@ -62,16 +62,13 @@ private:
 };
 
 // The page's own refresh (rows read under the boxes' filter, subParamTotal, the sort history
-// of a fresh page, positions, the game closed on every path), then the header clicks. The game
-// is the snapshot in `snapshot`, or the running game when it is null. False, with the page's
-// message printed, when the refresh failed.
+// of a fresh page, positions, the game closed on every path), then the header clicks.
 bool ReadPage(GameMemory* snapshot, const std::uint32_t (&addresses)[kGameValueCount],
               const PageOptions& options, const ColumnTable& table,
               const std::vector<std::int32_t>& clicks, PageRows& page, CliConsole& console) {
     const HorseCategory category = options.page->category;
-    CliRefresh refresh(snapshot, addresses, BuildHorseFilter(category, options.boxes));
-    if (RefreshPage(*options.page, table, page, refresh) != ResultCode::Success) {
-        console.Error("zelkor: " + refresh.message);
+    if (!ReadPageRows(snapshot, addresses, *options.page, table,
+                      BuildHorseFilter(category, options.boxes), page, console)) {
         return false;
     }
     for (std::int32_t column : clicks) {
@@ -91,6 +88,29 @@ bool PageColumns(const PageOptions& options, ColumnTable& table, std::vector<std
 
 }  // namespace
 
+bool ReadPageRows(GameMemory* snapshot, const std::uint32_t (&addresses)[kGameValueCount],
+                  const PageKind& kind, const ColumnTable& table, HorseFilter filter,
+                  PageRows& page, CliConsole& console) {
+    CliRefresh refresh(snapshot, addresses, filter);
+    if (RefreshPage(kind, table, page, refresh) != ResultCode::Success) {
+        console.Error("zelkor: " + refresh.message);
+        return false;
+    }
+    return true;
+}
+
+bool LoadGameSource(const PageOptions& options, ImageMemory& snapshot,
+                    std::uint32_t (&addresses)[kGameValueCount], CliConsole& console) {
+    if (options.snapshot) return LoadSnapshotFile(*options.snapshot, snapshot, addresses, console);
+#ifndef _WIN32
+    console.Error(
+        "zelkor: reading the running game needs Windows; give a snapshot with --snapshot FILE");
+    return false;
+#else
+    return true;
+#endif
+}
+
 int Export(const std::vector<std::string>& args, CliConsole& console) {
     PageOptions options;
     if (!ParsePageOptions(args, 1, true, options, console)) return kExitUsage;
@@ -100,18 +120,7 @@ int Export(const std::vector<std::string>& args, CliConsole& console) {
 
     ImageMemory snapshot;
     std::uint32_t addresses[kGameValueCount] = {};
-    if (options.snapshot) {
-        if (!LoadSnapshotFile(*options.snapshot, snapshot, addresses, console)) {
-            return kExitFailure;
-        }
-    } else {
-#ifndef _WIN32
-        console.Error(
-            "zelkor: reading the running game needs Windows; give a snapshot with --snapshot "
-            "FILE");
-        return kExitFailure;
-#endif
-    }
+    if (!LoadGameSource(options, snapshot, addresses, console)) return kExitFailure;
 
     PageRows page;
     if (!ReadPage(options.snapshot ? &snapshot : nullptr, addresses, options, table, clicks, page,

@@ -6,8 +6,22 @@
 #include <vector>
 
 #include "cli/cli.h"
+#include "cli/options.h"
+#include "gamelink/image_memory.h"
+#include "pages/page_refresh.h"
 
 namespace cli {
+
+// The page of `kind` read under `filter` as its refresh reads it, from `snapshot` (the running
+// game when null). False, with the page's message printed, when the refresh failed.
+bool ReadPageRows(GameMemory* snapshot, const std::uint32_t (&addresses)[kGameValueCount],
+                  const PageKind& kind, const ColumnTable& table, HorseFilter filter,
+                  PageRows& page, CliConsole& console);
+
+// Loads the snapshot that --snapshot names, or leaves `snapshot` empty for the running game.
+// False, with the error printed, when it cannot be loaded or there is no running game here.
+bool LoadGameSource(const PageOptions& options, ImageMemory& snapshot,
+                    std::uint32_t (&addresses)[kGameValueCount], CliConsole& console);
 
 // zelkor export CATEGORY [options]
 int Export(const std::vector<std::string>& args, CliConsole& console);

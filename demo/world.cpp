@@ -257,33 +257,80 @@ private:
                               : (r_.Percent(50) ? demo::kNoFemaleFamily : 0xFFFFFFFFu);
     }
 
-    // Older generations that stand in no table: the sires and dams of the horses that do, and
-    // the historical horses.
+    // Older generations that stand in no table, the sires and dams of the horses that do: a
+    // family tree. Record 0 is blank, as the game keeps its unused records; the founders at the
+    // top have blank parents (record 0, a few an unused record far behind the horses), and every
+    // later generation takes its sires and dams from the one or two before it, a few popular
+    // sires of each generation again and again, so that crosses appear as in a real game. For
+    // the pedigree views a few records are unknown: one names no piece, and two sires of the first
+    // generation are each other's sire (a loop).
     void MakeAncestors() {
-        for (std::uint32_t k = 0; k < 2400; ++k) {
-            const bool foreign = r_.Percent(35);
-            const Name n = RandomName(foreign);
-            demo::PedigreeFields p;
-            p.namePiece1 = n.piece1;
-            p.namePiece2 = n.piece2;
-            p.alphabetName = foreign ? 1 : 0;
-            if (k >= 200) {
-                p.sirePedigreeIndex =
-                    ancestorSires_[r_.Below(static_cast<std::uint32_t>(ancestorSires_.size()))];
+        b_.AddPedigree({.femaleFamilyIndex = 0, .namePiece1 = 0, .namePiece2 = 0});
+        nameless_ = b_.AddPedigree({.femaleFamilyIndex = demo::kNoFemaleFamily});
+        sires_.assign(kAncestorGenerations, {});
+        dams_.assign(kAncestorGenerations, {});
+        for (std::uint32_t k = 0; k < kAncestors; ++k) {
+            const std::uint32_t generation =
+                k < kFounders ? 0 : 1 + (k - kFounders) / kAncestorsPerGeneration;
+            const bool sire = k % 2 == 0;
+            demo::PedigreeFields p = Ancestor();
+            if (generation == 0) {
+                p.sirePedigreeIndex = k % 50 == 7 ? kFarBlankRecord : 0;
+                p.damPedigreeIndex = 0;
+            } else if (k == kFounders) {
+                // The loop: this sire's sire is the next sire, whose sire is this one.
+                p.sirePedigreeIndex = static_cast<std::uint32_t>(b_.Pedigrees().size()) + 2;
+                p.damPedigreeIndex = DamFor(generation);
+            } else if (k == kFounders + 2) {
+                p.sirePedigreeIndex = static_cast<std::uint32_t>(b_.Pedigrees().size()) - 2;
+                p.damPedigreeIndex = DamFor(generation);
+            } else {
+                p.sirePedigreeIndex = SireFor(generation);
                 p.damPedigreeIndex =
-                    ancestorDams_[r_.Below(static_cast<std::uint32_t>(ancestorDams_.size()))];
+                    generation == 2 && k % 97 == 3 ? nameless_ : DamFor(generation);
             }
-            p.sireLineIndex = sireLines_[r_.Below(static_cast<std::uint32_t>(sireLines_.size()))];
-            p.factors = r_.Below(256);
-            p.femaleFamilyIndex = Family();
             const std::uint32_t index = b_.AddPedigree(p);
-            (k % 2 == 0 ? ancestorSires_ : ancestorDams_).push_back(index);
+            (sire ? sires_ : dams_)[generation].push_back(index);
+            ancestors_.push_back(index);
         }
         // The historical horses are famous ancestors; their names in the lists follow the farm
         // of the horse that carries them, not their own alphabet flag.
         for (std::uint32_t h = 0; h < 800; ++h) {
-            historical_.push_back(b_.AddHistoricalHorse(r_.Below(2400)));
+            historical_.push_back(b_.AddHistoricalHorse(
+                ancestors_[r_.Below(static_cast<std::uint32_t>(ancestors_.size()))]));
         }
+    }
+
+    demo::PedigreeFields Ancestor() {
+        const bool foreign = r_.Percent(35);
+        const Name n = RandomName(foreign);
+        demo::PedigreeFields p;
+        p.namePiece1 = n.piece1;
+        p.namePiece2 = n.piece2;
+        p.alphabetName = foreign ? 1 : 0;
+        p.sireLineIndex = sireLines_[r_.Below(static_cast<std::uint32_t>(sireLines_.size()))];
+        p.factors = r_.Below(256);
+        p.femaleFamilyIndex = Family();
+        return p;
+    }
+
+    // A sire for a horse of generation `generation` (the horses in the tables are generation
+    // kAncestorGenerations): of the generation before, now and then the one before that; often
+    // one of that generation's few popular sires.
+    std::uint32_t SireFor(std::uint32_t generation) {
+        const std::uint32_t from =
+            generation >= 2 && r_.Percent(30) ? generation - 2 : generation - 1;
+        const std::vector<std::uint32_t>& pool = sires_[from];
+        const auto popular =
+            std::min<std::uint32_t>(kPopularSires, static_cast<std::uint32_t>(pool.size()));
+        return pool[r_.Percent(15) ? r_.Below(popular)
+                                   : r_.Below(static_cast<std::uint32_t>(pool.size()))];
+    }
+    std::uint32_t DamFor(std::uint32_t generation) {
+        const std::uint32_t from =
+            generation >= 2 && r_.Percent(30) ? generation - 2 : generation - 1;
+        const std::vector<std::uint32_t>& pool = dams_[from];
+        return pool[r_.Below(static_cast<std::uint32_t>(pool.size()))];
     }
 
     std::uint32_t Historical(std::uint32_t chance) {
@@ -340,10 +387,8 @@ private:
             p.namePiece1 = n.piece1;
             p.namePiece2 = n.piece2;
             p.alphabetName = foreign ? 1 : 0;
-            p.sirePedigreeIndex =
-                ancestorSires_[r_.Below(static_cast<std::uint32_t>(ancestorSires_.size()))];
-            p.damPedigreeIndex =
-                ancestorDams_[r_.Below(static_cast<std::uint32_t>(ancestorDams_.size()))];
+            p.sirePedigreeIndex = SireFor(kAncestorGenerations);
+            p.damPedigreeIndex = DamFor(kAncestorGenerations);
             p.sireLineIndex =
                 sireLines_[k < sireLines_.size()
                                ? k
@@ -374,12 +419,9 @@ private:
             p.namePiece1 = n.piece1;
             p.namePiece2 = n.piece2;
             p.alphabetName = foreign ? 1 : 0;
-            p.sirePedigreeIndex =
-                r_.Percent(60)
-                    ? b_.Stallions()[Stallion()].pedigreeIndex
-                    : ancestorSires_[r_.Below(static_cast<std::uint32_t>(ancestorSires_.size()))];
-            p.damPedigreeIndex =
-                ancestorDams_[r_.Below(static_cast<std::uint32_t>(ancestorDams_.size()))];
+            p.sirePedigreeIndex = r_.Percent(60) ? b_.Stallions()[Stallion()].pedigreeIndex
+                                                 : SireFor(kAncestorGenerations);
+            p.damPedigreeIndex = DamFor(kAncestorGenerations);
             p.sireLineIndex = sireLines_[r_.Below(static_cast<std::uint32_t>(sireLines_.size()))];
             p.factors = Cycle(r_, k / 16, 16) | Cycle(r_, k, 16) << 4;
             p.femaleFamilyIndex = Family();
@@ -526,7 +568,17 @@ private:
     WorldBuilder& b_;
     std::vector<std::uint16_t> words_, initials_, numerals_;
     std::vector<std::uint8_t> sireLines_;
-    std::vector<std::uint32_t> ancestorSires_, ancestorDams_;
+    // The family tree: the ancestors by generation, founders first, and all of them.
+    static constexpr std::uint32_t kAncestors = 2400;
+    static constexpr std::uint32_t kFounders = 240;
+    static constexpr std::uint32_t kAncestorGenerations = 6;
+    static constexpr std::uint32_t kAncestorsPerGeneration =
+        (kAncestors - kFounders + kAncestorGenerations - 2) / (kAncestorGenerations - 1);
+    static constexpr std::uint32_t kPopularSires = 8;
+    static constexpr std::uint32_t kFarBlankRecord = 30000;  // far behind every horse: zeros
+    std::vector<std::vector<std::uint32_t>> sires_, dams_;
+    std::vector<std::uint32_t> ancestors_;
+    std::uint32_t nameless_ = 0;
     std::vector<std::uint16_t> historical_;
     std::vector<std::uint16_t> stallions_, broodmares_;
     std::vector<std::uint16_t> playerYoung_, playerRacehorses_;

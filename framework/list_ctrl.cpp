@@ -32,6 +32,40 @@ int CListCtrl::InsertColumn(int position, const char* header, int width, int ali
                                         reinterpret_cast<LPARAM>(&column)));
 }
 
+namespace {
+
+// Where a list that takes the Enter key keeps its own window procedure.
+constexpr wchar_t kListProcedureProperty[] = L"ZelkorListProcedure";
+
+LRESULT CALLBACK ReturnKeyListProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    const auto own = reinterpret_cast<WNDPROC>(::GetPropW(hwnd, kListProcedureProperty));
+    if (own == nullptr) return ::DefWindowProcW(hwnd, message, wParam, lParam);
+    LRESULT result = ::CallWindowProcW(own, hwnd, message, wParam, lParam);
+    if (message == WM_GETDLGCODE && lParam != 0) {
+        const MSG* queued = reinterpret_cast<const MSG*>(lParam);
+        if (queued->message == WM_KEYDOWN && queued->wParam == VK_RETURN)
+            result |= DLGC_WANTALLKEYS;
+    }
+    if (message == WM_NCDESTROY) {
+        ::SetWindowLongPtrW(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(own));
+        ::RemovePropW(hwnd, kListProcedureProperty);
+    }
+    return result;
+}
+
+}  // namespace
+
+bool CListCtrl::TakeReturnKey() const {
+    if (!IsWindow() || ::GetPropW(hwnd_, kListProcedureProperty) != nullptr) return false;
+    const auto own = reinterpret_cast<WNDPROC>(::GetWindowLongPtrW(hwnd_, GWLP_WNDPROC));
+    if (own == nullptr ||
+        ::SetPropW(hwnd_, kListProcedureProperty, reinterpret_cast<HANDLE>(own)) == FALSE) {
+        return false;
+    }
+    ::SetWindowLongPtrW(hwnd_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&ReturnKeyListProc));
+    return true;
+}
+
 HWND CListCtrl::GetHeaderCtrl() const {
     return reinterpret_cast<HWND>(SendMessage(LVM_GETHEADER));
 }

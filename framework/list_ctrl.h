@@ -49,6 +49,11 @@ public:
     std::vector<int> GetSelectedItems() const;
 
     HWND GetHeaderCtrl() const;
+
+    // Makes the list take the Enter key itself inside a dialog, so that it reports NM_RETURN to
+    // its owner instead of the dialog pressing its default button. False when the list could not
+    // be changed.
+    bool TakeReturnKey() const;
 };
 
 // One request of a list for a cell's text, in code page 932: the owner writes a zero-terminated

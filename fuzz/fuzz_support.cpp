@@ -2,6 +2,7 @@
 // removed at exit, and a page refresh whose reader is checked against its promises.
 #include "fuzz/fuzz_support.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -9,6 +10,7 @@
 
 #include "gamelink/game_link.h"
 #include "horses/game_layout.h"
+#include "pages/breeding_lists.h"
 #include "pages/list_export.h"
 #include "pages/page_kind.h"
 #include "pages/page_refresh.h"
@@ -125,6 +127,60 @@ const std::filesystem::path& FuzzScratchFolder() {
     return folder;
 }
 
+// The rows whose pedigree views a refresh shows, and the partners of the mating list.
+constexpr std::int32_t kPedigreeRows = 8;
+constexpr std::int32_t kMatingPartners = 64;
+
+std::string CsvOf(CsvListSource& list) {
+    MemoryFile out;
+    FuzzCheck(WriteCsv(list, out) == ResultCode::Success, "a pedigree view could not be written");
+    return out.bytes;
+}
+
+// The pedigree views of a refreshed page, walked through whatever pedigree table the game memory
+// held: the five generations and the crosses of its first rows, and for a breeding page the
+// mating list of its first horse against its rows. Every cross must stand in two places at
+// least and have the share of its places, and every foal's crosses must be what the prepared
+// blood of its two parents gives.
+std::string BreedingViews(const PageRows& page, HorseCategory category) {
+    std::string text;
+    const PedigreeTable& table = page.pedigrees;
+    for (std::int32_t i = 0; i < page.rowCount && i < kPedigreeRows; ++i) {
+        const FiveGenerations generations = PedigreeOfRow(table, page.rows[i]);
+        PedigreeListSource ancestors(table, generations);
+        text += CsvOf(ancestors);
+        const std::vector<Cross> crosses = FindCrosses(generations);
+        for (const Cross& cross : crosses) {
+            std::uint32_t share = 0;
+            int places = 0;
+            for (int g = 1; g <= kPedigreeGenerations; ++g) {
+                const int here = cross.sireSide[static_cast<std::size_t>(g)] +
+                                 cross.damSide[static_cast<std::size_t>(g)];
+                places += here;
+                share += static_cast<std::uint32_t>(here) * ShareOfGeneration(g);
+            }
+            FuzzCheck(places >= 2 && share == cross.share,
+                      "a cross does not stand in two places with their share");
+        }
+        CrossListSource list(table, crosses);
+        text += CsvOf(list);
+    }
+    if (MatingPartnerCategory(category) == HorseCategory{} || page.rowCount == 0) return text;
+    MatingList mating;
+    BuildMatingList(table.LineageOf(page.rows[0].tableIndex).self, category, page.rows,
+                    std::min(page.rowCount, kMatingPartners), table, mating);
+    for (const MatingRow& row : mating.rows) {
+        const CrossSummary summary =
+            SummariseCrosses(BloodOfParent(table, row.sire), BloodOfParent(table, row.dam));
+        FuzzCheck(summary.count == row.crossCount && summary.strongest == row.strongestShare,
+                  "the parents' blood and the foal's crosses disagree");
+    }
+    SortMatingList(mating, 5);
+    MatingListSource list(mating);
+    text += CsvOf(list);
+    return text;
+}
+
 PageResult RunPage(int tabIndex, HorseFilter filter, const std::function<ResultCode()>& openGame,
                    std::span<const std::int32_t> clicksBefore,
                    std::span<const std::int32_t> clicksAfter,
@@ -153,6 +209,7 @@ PageResult RunPage(int tabIndex, HorseFilter filter, const std::function<ResultC
     }
     result.rowCount = page.rowCount;
     if (page.rowCount > 0) result.rows.assign(page.rows, page.rows + page.rowCount);
+    result.breeding = BreedingViews(page, kind.category);
     const bool sameRows =
         earlier != nullptr && earlier->tabIndex == tabIndex &&
         earlier->rows.size() == result.rows.size() &&

@@ -33,6 +33,7 @@ struct PageResult {
     std::int32_t rowCount = 0;
     std::vector<HorseRow> rows;
     std::string csv;
+    std::string breeding;  // the pedigree views of the page's first rows (BreedingViews)
 };
 
 // A row's bytes with its horse and ability numbers, its addresses and its place in the list

@@ -2,7 +2,8 @@
 // of repeated patterns with patches) read by the page refreshes the input picks, with its filter,
 // growth and kana boxes, its header clicks and an allocation that fails, with the read cache, one
 // read per record, or both. Both must give the same result, the same rows byte for byte and the
-// same CSV; the CSV holds one row of each kind (CsvRows::OnePerKind).
+// same CSV; the CSV holds one row of each kind (CsvRows::OnePerKind). The pedigree views of the
+// first rows walk whatever pedigree table the memory holds (fuzz_support's BreedingViews).
 //
 // Input: u8 pages (bit n: tab n; none set means all four), u8 cache (0 cached, 1 per record,
 // 2 both), the five bytes of the HorseFilter, u8 failing allocation (0 none, n the n-th), u8
@@ -99,6 +100,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                                                     cached.rows.size() * sizeof(HorseRow)) == 0),
             "the read cache changed the rows");
         FuzzCheck(cached.csv == perRecord.csv, "the read cache changed the CSV");
+        FuzzCheck(cached.breeding == perRecord.breeding, "the read cache changed the pedigrees");
     }
     return 0;
 }

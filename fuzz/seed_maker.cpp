@@ -154,6 +154,44 @@ void ImageSeeds(const DemoWorld& world) {
     Write("image", "broodmares-behind-a-gap", out);
 }
 
+// The small world with a family behind a stallion and a broodmare: an ancestor on both sides
+// (crosses for the horses and their foal), founders whose parents are zeros, a loop.
+bool BuildFamilyWorld(DemoWorld& world) {
+    demo::WorldBuilder b;
+    DescribeSmallWorld(b);
+    const std::uint32_t blank = 150;  // behind every record added, inside the page the seed keeps
+    const auto horse = [&](std::uint32_t sire, std::uint32_t dam) {
+        return b.AddPedigree({.sirePedigreeIndex = sire,
+                              .damPedigreeIndex = dam,
+                              .factors = 0x0F,
+                              .namePiece1 = 0,
+                              .namePiece2 = 1});
+    };
+    const std::uint32_t x = horse(blank, blank);
+    const std::uint32_t a = horse(x, blank);
+    const std::uint32_t c = horse(blank, x);
+    const auto loop = static_cast<std::uint32_t>(b.Pedigrees().size());
+    horse(loop + 1, c);
+    const std::uint32_t back = horse(loop, a);
+    const std::uint32_t sire = horse(a, c);
+    const std::uint32_t dam = horse(back, c);
+    b.PutStallion(9, {.abilityIndex = b.AddAbility({.farmCode = 30}), .pedigreeIndex = sire});
+    b.PutBroodmare(9, {.abilityIndex = b.AddAbility({.farmCode = 30}), .pedigreeIndex = dam});
+    return b.Build(kSmallWorldBase, world);
+}
+
+void FamilySeed() {
+    DemoWorld world;
+    if (!BuildFamilyWorld(world)) std::exit(1);
+    Bytes out = {0x0C, 2, 0, 0x08, 0x08, 0, 0, 0, 0};
+    for (std::uint32_t value : world.values) PutWord(out, value);
+    const Bytes regions = WorldRegions(
+        world, kGrowthTables | TableBit(game_value::kStallions) | TableBit(game_value::kBroodmares),
+        false);
+    out.insert(out.end(), regions.begin(), regions.end());
+    Write("image", "breeding-family", out);
+}
+
 // ---- snapshot -------------------------------------------------------------------------------
 
 Bytes Header(std::uint32_t version, const std::uint32_t (&addresses)[kGameValueCount],
@@ -597,6 +635,7 @@ int main(int argc, char** argv) {
     DemoWorld world;
     if (!BuildSmallWorld(world)) return 1;
     ImageSeeds(world);
+    FamilySeed();
     SnapshotSeeds(world);
     CaptureSeeds(world);
     CliSeeds();

@@ -87,6 +87,12 @@ constexpr NamePieceSource SourceOfNamePiece(std::uint32_t piece, std::uint32_t d
     return NamePieceSource::None;
 }
 
+// A pedigree that is a horse's names a piece: either number lies in the dictionary's numbers or
+// the free pieces. The check judges pedigrees by it, and an ancestor that names none is unknown.
+constexpr bool NamesAPiece(std::uint32_t piece1, std::uint32_t piece2) {
+    return piece1 <= kLastFreeNamePiece || piece2 <= kLastFreeNamePiece;
+}
+
 // Decoded records. Every field is unsigned and named as in the game's layout; the category and
 // ability records also keep the game address they were read from (set by the record readers).
 struct YoungHorseRecord {

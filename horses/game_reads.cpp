@@ -100,20 +100,12 @@ ResultCode ReadNamePiece(std::uint32_t piece, bool alphabet, char (&text)[kNameP
     return ResultCode::Success;
 }
 
-ResultCode ComposeName(std::uint32_t piece1, std::uint32_t piece2, bool alphabet, char* name,
-                       std::size_t size) {
-    if (name == nullptr || size == 0) return ResultCode::UnexpectedError;
+void JoinNamePieces(const char* firstPiece, const char* second, bool alphabet, char* name,
+                    std::size_t size) {
+    if (name == nullptr || size == 0) return;
     std::memset(name, 0, size);
-    char first[kNamePieceSize + 1];  // room for the space
-    char second[kNamePieceSize];
-    char firstPiece[kNamePieceSize];
-    ResultCode code = ReadNamePiece(piece1, alphabet, firstPiece);
-    if (code != ResultCode::Success) return code;
-    code = ReadNamePiece(piece2, alphabet, second);
-    if (code != ResultCode::Success) return code;
-
-    std::memcpy(first, firstPiece, sizeof firstPiece);
-    first[kNamePieceSize] = 0;
+    char first[kNamePieceSize + 1] = {};  // room for the space
+    std::memcpy(first, firstPiece, std::min(std::strlen(firstPiece), kNamePieceSize - 1));
     const std::size_t firstLength = std::strlen(first);
     // Two words of a foreign name get a space between them, unless the first is an initial
     // ending in a full stop or the space would push the first piece past 31 bytes.
@@ -124,6 +116,19 @@ ResultCode ComposeName(std::uint32_t piece1, std::uint32_t piece2, bool alphabet
     }
     AppendBounded(name, size, first);
     AppendBounded(name, size, second);
+}
+
+ResultCode ComposeName(std::uint32_t piece1, std::uint32_t piece2, bool alphabet, char* name,
+                       std::size_t size) {
+    if (name == nullptr || size == 0) return ResultCode::UnexpectedError;
+    std::memset(name, 0, size);
+    char first[kNamePieceSize];
+    char second[kNamePieceSize];
+    ResultCode code = ReadNamePiece(piece1, alphabet, first);
+    if (code != ResultCode::Success) return code;
+    code = ReadNamePiece(piece2, alphabet, second);
+    if (code != ResultCode::Success) return code;
+    JoinNamePieces(first, second, alphabet, name, size);
     return ResultCode::Success;
 }
 

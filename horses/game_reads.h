@@ -40,6 +40,11 @@ ResultCode ReadNamePiece(std::uint32_t piece, bool alphabet, char (&text)[kNameP
 ResultCode ComposeName(std::uint32_t piece1, std::uint32_t piece2, bool alphabet, char* name,
                        std::size_t size);
 
+// The joining rule of ComposeName on two pieces already read (each terminated, at most 31 bytes):
+// for callers that hold the name pieces in memory.
+void JoinNamePieces(const char* first, const char* second, bool alphabet, char* name,
+                    std::size_t size);
+
 // Pedigree record `index` and the horse's name, in its alphabet form when the record says it has
 // one and kana names are not forced.
 ResultCode ReadPedigree(std::uint32_t index, PedigreeRecord* pedigree,

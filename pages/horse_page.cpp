@@ -74,6 +74,7 @@ bool CHorseListPage::OnInitDialog() {
     listFont_.CreatePointFont(start_.fontSize, "ＭＳ ゴシック");
     listView_.SetFont(ReadableFont(listFont_.GetSafeHandle(), FontUse::FixedPitchList), true);
     listView_.SetExtendedStyle(LVS_EX_GRIDLINES | LVS_EX_HEADERDRAGDROP | LVS_EX_FULLROWSELECT);
+    listView_.TakeReturnKey();  // Enter on a row opens its pedigree, not the refresh
 
     ResetSortHistory(page_.history);
 
@@ -120,6 +121,11 @@ bool CHorseListPage::OnCommand(int id, int notifyCode, HWND) {
         OnExportToFile();
         return true;
     }
+    if ((id == ID_SHOW_PEDIGREE || id == ID_SHOW_MATING) && notifyCode == 0) {
+        if (id == ID_SHOW_PEDIGREE) ShowPedigree(menuRow_);
+        if (id == ID_SHOW_MATING) ShowMating(menuRow_);
+        return true;
+    }
     if (notifyCode != BN_CLICKED) return false;
     if (id == IDC_REFRESH) {
         OnRefresh();
@@ -162,7 +168,7 @@ bool CHorseListPage::OnNotify(NMHDR* header, LRESULT* result) {
         *result = 0;
         return true;
     }
-    return false;
+    return OnBreedingNotify(header, result);
 }
 
 int CHorseListPage::FindRowByName(const ListFindRequest& request) const {

@@ -12,6 +12,7 @@
 #include "framework/dialog.h"
 #include "framework/gdi.h"
 #include "framework/list_ctrl.h"
+#include "pages/breeding_lists.h"
 #include "pages/list_column_view.h"
 #include "pages/page_kind.h"
 #include "pages/page_refresh.h"
@@ -40,6 +41,13 @@ public:
     // The handlers of the refresh button and of the context menu's only command.
     void OnRefresh();
     void OnExportToFile();
+
+    // The breeding views of row `row` (in list order): its pedigree window, and for a broodmare
+    // or a stallion its mating list against every horse that `partner` lists with its boxes as
+    // they are set. The main window names the partner and the settings the windows keep.
+    void SetBreeding(CHorseListPage* partner, BreedingWindowSettings* settings);
+    void ShowPedigree(int row);
+    void ShowMating(int row);
 
 protected:
     explicit CHorseListPage(int tabIndex);
@@ -70,6 +78,9 @@ private:
     void EndRefresh() override;
 
     void LayOutList(int clientWidth, int clientHeight);
+    // The list's double-click, Enter and right click on a row; true when the notification was one.
+    bool OnBreedingNotify(NMHDR* header, LRESULT* result);
+    void ShowRowMenu(int row);
     // The list's type-ahead: the row whose name, as the list shows it, starts with the typed
     // text; -1 when none does.
     int FindRowByName(const ListFindRequest& request) const;
@@ -85,6 +96,9 @@ private:
     PageRows page_;
     CFont listFont_;
     std::optional<CWaitCursor> waitCursor_;
+    CHorseListPage* partner_ = nullptr;
+    BreedingWindowSettings* breedingSettings_ = nullptr;
+    int menuRow_ = -1;  // the row the row menu was opened on
 };
 
 // Young horses: box "セ" (IDC_CHK7) stands for one owner and disables the region, owner and age

@@ -21,6 +21,7 @@ void PageRows::Free() {
     FreeHorseRows(rows);
     rows = nullptr;
     rowCount = 0;
+    pedigrees.Clear();
 }
 
 std::uint8_t SubParamTotal(const HorseRow& row) {
@@ -39,14 +40,20 @@ ResultCode RefreshPage(const PageKind& kind, const ColumnTable& columns, PageRow
     if (result != ResultCode::Success) {
         ShowFailure(surface, result);
     } else {
-        result = kind.reader(&page.rowCount, &page.rows, surface.CurrentFilter());
+        const HorseFilter filter = surface.CurrentFilter();
+        result = kind.reader(&page.rowCount, &page.rows, filter);
+        if (result == ResultCode::Success) {
+            if (page.rows == nullptr || page.rowCount < 0) page.rowCount = 0;
+            result = page.pedigrees.Read(kind.category, page.rows, page.rowCount,
+                                         filter.kanaForeignNames != kKanaOff);
+            if (result != ResultCode::Success) FreeHorseRows(page.rows);
+        }
         if (result != ResultCode::Success) {
             // A reader that failed has left nothing; make sure of it before anything counts.
             page.rows = nullptr;
             page.rowCount = 0;
             ShowFailure(surface, result);
         } else {
-            if (page.rows == nullptr || page.rowCount < 0) page.rowCount = 0;
             for (std::int32_t i = 0; i < page.rowCount; ++i)
                 page.rows[i].subParamTotal = SubParamTotal(page.rows[i]);
             RestoreSortOrder(page.history, columns, kind.category, page.rows, page.rowCount);

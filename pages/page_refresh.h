@@ -7,23 +7,26 @@
 
 #include "gamelink/result_code.h"
 #include "horses/horse_row.h"
+#include "horses/pedigree/pedigree_table.h"
 #include "pages/page_kind.h"
 #include "presentation/column_table.h"
 #include "presentation/row_ordering.h"
 
-// A page's rows and its sort history. The rows are the reader's heap block, freed here.
+// A page's rows and its sort history, and the pedigree table its last refresh read with them.
+// The rows are the reader's heap block, freed here.
 struct PageRows {
     PageRows() { ResetSortHistory(history); }
     ~PageRows() { Free(); }
     PageRows(const PageRows&) = delete;
     PageRows& operator=(const PageRows&) = delete;
 
-    // Frees the rows: null and 0 afterwards. The history stays.
+    // Frees the rows and empties the pedigree table: null and 0 afterwards. The history stays.
     void Free();
 
     HorseRow* rows = nullptr;
     std::int32_t rowCount = 0;
-    SortHistory history;  // sortKeys and sortDirs; lives as long as the page, never saved
+    PedigreeTable pedigrees;  // data of the same refresh as the rows
+    SortHistory history;      // sortKeys and sortDirs; lives as long as the page, never saved
 };
 
 // What a refresh asks of the page's window, in the order it asks.
@@ -50,9 +53,9 @@ public:
 std::uint8_t SubParamTotal(const HorseRow& row);
 
 // The refresh of the page of `kind`: frees the old rows, opens the game, reads the page's
-// category under the surface's filter, fills subParamTotal, restores the sort history's order
-// and stamps the positions, closes the game on every path, then shows the count and caption.
-// A failure shows its message and leaves the page with no rows; the history never changes.
-// Returns the first failure, or Success.
+// category under the surface's filter and the pedigree table behind its rows, fills subParamTotal,
+// restores the sort history's order and stamps the positions, closes the game on every path, then
+// shows the count and caption. A failure shows its message and leaves the page with no rows; the
+// history never changes. Returns the first failure, or Success.
 ResultCode RefreshPage(const PageKind& kind, const ColumnTable& columns, PageRows& page,
                        RefreshSurface& surface);

@@ -11,6 +11,10 @@
 #define IDD_TAB_PAGE04 132
 #define IDR_LIST_MENU 133
 #define IDD_LOCATE_DIALOG 134
+// A list row's own menu, the pedigree window and the mating list.
+#define IDR_ROW_MENU 135
+#define IDD_PEDIGREE_DIALOG 136
+#define IDD_MATING_DIALOG 137
 
 #define IDC_TAB_CONTROL 1000
 #define IDC_HORSE_LIST 1001
@@ -33,10 +37,18 @@
 #define IDC_LOCATE_SAVE 1023
 
 #define ID_EXPORT_TO_FILE 32771
+// The row menu's commands: "血統表…" and "配合検討…".
+#define ID_SHOW_PEDIGREE 32772
+#define ID_SHOW_MATING 32773
 // The main window's system menu command "Zelkor.datの確認…": below 0xF000, low four bits zero.
 #define IDM_CHECK_ADDRESS_FILE 0x0100
 // "Zelkor.datを探す…", below it.
 #define IDM_LOCATE_ADDRESS_FILE 0x0110
+
+// The pedigree window's table and crosses, the mating list.
+#define IDC_PEDIGREE_GRID 1030
+#define IDC_PEDIGREE_CROSSES 1031
+#define IDC_MATING_LIST 1032
 
 #ifndef IDC_STATIC
 #define IDC_STATIC (-1)

@@ -199,11 +199,6 @@ private:
     PointerTally* pointerTally_[kKeySlots][kKeySlots] = {};
 };
 
-// A name has a piece when either number lies in the dictionary's numbers or the free pieces.
-inline bool NamesAPiece(std::uint32_t piece1, std::uint32_t piece2) {
-    return piece1 <= kLastFreeNamePiece || piece2 <= kLastFreeNamePiece;
-}
-
 // Applies every rule on the tables' own records.
 void CollectOwnEvidence(const GameImage& game, Evidence& evidence);
 

@@ -433,6 +433,38 @@ TEST(SettingsSave, EveryKeyIsWrittenAndReadsBackAsLeft) {
         << "成度 on page 1";
 }
 
+TEST(SettingsSave, ThePedigreeWindowAndTheMatingListsKeepTheirPlacementAndWidths) {
+    MemoryProfile store;
+    BreedingWindowSettings none;
+    WriteBreedingSettings(store, none);
+    EXPECT_TRUE(store.writes.empty()) << "windows never opened write nothing";
+
+    BreedingWindowSettings saved;
+    saved.left = 10;
+    saved.right = 610;
+    saved.top = 20;
+    saved.bottom = 420;
+    saved.maximized = true;
+    for (int c = 0; c < kMatingColumnCount; ++c) saved.stallionListWidths[c] = 50 + c;
+    WriteBreedingSettings(store, saved);
+    EXPECT_EQ(store.Value("Mating", "StallionsHW"), "50,51,52,53,54,55,56,57");
+    EXPECT_EQ(store.Value("Mating", "BroodmaresHW"), "(absent)");
+    const BreedingWindowSettings read = ReadBreedingSettings(store);
+    EXPECT_EQ(read.left, 10);
+    EXPECT_EQ(read.right, 610);
+    EXPECT_EQ(read.bottom, 420);
+    EXPECT_TRUE(read.maximized);
+    EXPECT_EQ(read.stallionListWidths[7], 57);
+    EXPECT_EQ(read.broodmareListWidths[0], 0);
+
+    // A list that is not eight widths is ignored whole.
+    for (const char* text :
+         {"1,2,3,4,5,6,7", "1,2,3,4,5,6,7,8,9", "1,2,x,4,5,6,7,8", "1,2,3,4,5,6,7,"}) {
+        store.Set("Mating", "BroodmaresHW", text);
+        EXPECT_EQ(ReadBreedingSettings(store).broodmareListWidths[0], 0) << text;
+    }
+}
+
 }  // namespace
 
 #ifdef _WIN32
