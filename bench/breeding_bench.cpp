@@ -70,22 +70,6 @@ bool Report(const char* what, double ratio, double target, bool judged = true) {
     return pass || !judged;
 }
 
-#ifdef _WIN32
-// The game's memory through ReadProcessMemory, as the game link reads it.
-class ProcessMemory : public GameMemory {
-public:
-    explicit ProcessMemory(HANDLE process) : process_(process) {}
-    bool Read(std::uint32_t address, void* buffer, std::size_t size) override {
-        return ReadProcessMemory(process_,
-                                 reinterpret_cast<LPCVOID>(static_cast<std::uintptr_t>(address)),
-                                 buffer, size, nullptr) != FALSE;
-    }
-
-private:
-    HANDLE process_;
-};
-#endif
-
 // `memory` holds the world; `processRefresh` says whether it is a game's process.
 int Run(GameMemory& memory, DemoWorld* world, bool processRefresh) {
     PageRows stallions, broodmares;
@@ -192,7 +176,7 @@ int main() {
     if (!BuildDemoWorld(game.Seed(), game.Base(), world)) return 1;
     const HANDLE process = OpenProcess(PROCESS_VM_READ, FALSE, game.ProcessId());
     if (process == nullptr) return 1;
-    ProcessMemory memory(process);
+    GameProcessMemory memory(process);
     const int status = Run(memory, &world, true);
     CloseHandle(process);
     return status;

@@ -358,24 +358,6 @@ void FillFullWorld(demo::WorldBuilder& b) {
 
 #ifdef _WIN32
 
-namespace {
-
-// The game's memory through ReadProcessMemory, as the game link reads it.
-class ProcessMemory : public GameMemory {
-public:
-    explicit ProcessMemory(HANDLE process) : process_(process) {}
-    bool Read(std::uint32_t address, void* buffer, std::size_t size) override {
-        return ReadProcessMemory(process_,
-                                 reinterpret_cast<LPCVOID>(static_cast<std::uintptr_t>(address)),
-                                 buffer, size, nullptr) != FALSE;
-    }
-
-private:
-    HANDLE process_;
-};
-
-}  // namespace
-
 // Starts the simulated game and measures its process; the game is ended on the way out.
 int main() {
     SimulatedGame game;
@@ -393,7 +375,7 @@ int main() {
         std::printf("cannot open the game's process\n");
         return 1;
     }
-    ProcessMemory memory(process);
+    GameProcessMemory memory(process);
     SampledMemory sampled(memory, world.memory, 16);
     char label[96];
     std::snprintf(label, sizeof label, "the simulated game's process (demo world, seed %u)",

@@ -10,6 +10,7 @@
 
 #include "demo/world.h"
 #include "gamelink/game_link.h"  // AddressFileOfThisProgram: where the game writes
+#include "gamelink/game_memory.h"
 
 // The folder of the running test program, with a trailing backslash.
 std::wstring TestProgramFolder();
@@ -50,4 +51,19 @@ private:
     std::uint32_t base_ = 0;
     std::wstring copyFolder_;
     std::wstring error_;
+};
+
+// The game's memory through ReadProcessMemory, as the game link reads it: for benchmarks that
+// time reads of the running game's process itself.
+class GameProcessMemory : public GameMemory {
+public:
+    explicit GameProcessMemory(HANDLE process) : process_(process) {}
+    bool Read(std::uint32_t address, void* buffer, std::size_t size) override {
+        return ReadProcessMemory(process_,
+                                 reinterpret_cast<LPCVOID>(static_cast<std::uintptr_t>(address)),
+                                 buffer, size, nullptr) != FALSE;
+    }
+
+private:
+    HANDLE process_;
 };
