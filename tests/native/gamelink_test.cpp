@@ -174,7 +174,8 @@ TEST(ReadMappedPrefix, ReadsExactlyAsFarAsMemoryIsMapped) {
         }
         // From the start, from inside the first page, and asking for exactly what is mapped.
         for (const std::uint32_t from : {0u, 0x30u}) {
-            for (const std::uint32_t asked : {c.mapped - from + kGamePageSize * 2, c.mapped - from}) {
+            for (const std::uint32_t asked :
+                 {c.mapped - from + kGamePageSize * 2, c.mapped - from}) {
                 std::vector<std::uint8_t> buffer(asked, 0xEE);
                 const std::size_t got =
                     ReadMappedPrefix(image, kStart + from, buffer.data(), buffer.size());
