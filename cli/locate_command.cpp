@@ -81,6 +81,12 @@ int Locate(const std::vector<std::string>& args, CliConsole& console) {
     }
     const LocateReport report = LocateGameData(*game, map);
     if (!snapshot) game->Close();
+    if (report.overBudget) {
+        console.Error(
+            "zelkor: locate: the game's static data holds more words that may lead to tables "
+            "than the search can keep in its memory budget; nothing was decided");
+        return kExitFailure;
+    }
     const std::string text = LocateText(report, map);
     // Only a file in which every key was found is written: a guess would look like an answer.
     if (output && report.AllFound() && !WriteFound(*output, text, console)) {
