@@ -16,25 +16,11 @@
 #include "demo/demo_random.h"
 #include "gamelink/memory_map.h"
 #include "horses/game_tables.h"
+#include "tests/support/hostile_games.h"
 
 namespace {
 
 using namespace game_value;
-
-struct WholeGame {
-    DemoProcess process;
-    ImageMemory memory;
-    SnapshotImage image;
-};
-
-std::unique_ptr<WholeGame> BuildWholeGame(const DemoProcessOptions& options) {
-    auto game = std::make_unique<WholeGame>();
-    if (!BuildDemoProcess(options, game->process) ||
-        !WholeDemoMemory(game->process, game->memory, game->image)) {
-        return nullptr;
-    }
-    return game;
-}
 
 LocateReport Locate(WholeGame& game) {
     return LocateGameData(game.memory, MemoryMapOf(game.memory, game.image));
@@ -137,39 +123,6 @@ private:
     std::uint64_t bytes_ = 0, judged_ = 0;
 };
 
-void PutWord(std::uint8_t* at, std::uint32_t value) {
-    for (int i = 0; i < 4; ++i) at[i] = static_cast<std::uint8_t>(value >> (8 * i));
-}
-
-// A second program image for a whole game, in place of the simulated game's own: PE32 headers
-// and one data section of `dataBytes`, whose first words are the simulated game's static words
-// and the rest what `fill` writes, word by word.
-constexpr std::uint32_t kOwnImage = 0x00600000;
-void ReplaceImage(WholeGame& game, std::uint32_t dataBytes,
-                  const std::function<std::uint32_t(std::uint32_t word)>& fill) {
-    std::uint8_t* image = game.memory.Map(kOwnImage, 0x1000 + dataBytes);
-    ASSERT_NE(image, nullptr);
-    image[0] = 'M';
-    image[1] = 'Z';
-    PutWord(image + 0x3C, 0x40);
-    PutWord(image + 0x40, 0x00004550);
-    image[0x46] = 1;     // one section
-    image[0x54] = 0xE0;  // a PE32 optional header
-    image[0x58] = 0x0B;
-    image[0x59] = 0x01;
-    PutWord(image + 0x58 + 56, 0x1000 + dataBytes);
-    std::uint8_t* section = image + 0x58 + 0xE0;
-    PutWord(section + 8, dataBytes);
-    PutWord(section + 12, 0x1000);
-    PutWord(section + 36, 0xC0000040u);
-    const std::vector<std::uint8_t>& statics = game.process.statics;
-    std::copy(statics.begin(), statics.end(), image + 0x1000);
-    for (std::uint32_t at = static_cast<std::uint32_t>(statics.size()); at < dataBytes; at += 4) {
-        PutWord(image + 0x1000 + at, fill(at / 4));
-    }
-    game.image.ranges = {{kOwnImage, kOwnImage + 0x1000 + dataBytes}};
-}
-
 // The search kept to its budget.
 void ExpectWithinBudget(const LocateReport& report, const char* what) {
     EXPECT_LE(report.peakBytes, kLocateMemoryBudget + report.chosenBytes) << what;
@@ -201,54 +154,23 @@ TEST(Locate, LooksAtCancelBetweenSmallPiecesOfWorkAndKeepsToItsBudget) {
     EXPECT_GT(report.peakBytes, 0u);
 }
 
-TEST(Locate, EndsSoonWithinItsBudgetOnWordsIntoATablesInterior) {
-    // Thousands of static words into the interior of the racehorse and ability tables, at
-    // record bounds and between them.
-    {
-        auto game = BuildWholeGame({});
-        ASSERT_NE(game, nullptr);
-        const std::uint32_t* values = game->process.world.values;
-        DemoRandom random(5);
-        ReplaceImage(*game, 0x4000, [&](std::uint32_t word) {
-            const std::uint32_t table = values[(word % 2 == 0 ? kRacehorses : kAbilities) - 1];
-            const std::uint32_t record = word % 2 == 0 ? 88 : 24;
-            return table + record * random.Between(1, 3000) + (word % 3 == 0 ? 4 : 0);
-        });
+TEST(Locate, EndsSoonWithinItsBudgetOnHostileSnapshots) {
+    const struct {
+        const char* what;
+        std::unique_ptr<WholeGame> (*make)();
+    } cases[] = {
+        {"thousands of words into the racehorse and ability tables' interior",
+         [] { return WordsIntoTablesInterior(); }},
+        {"64 KB of static data pointing into 16 MB of noise", [] { return WordsIntoNoise(); }},
+        {"a hundred thousand ranges of one byte", [] { return ManyTinyRanges(); }},
+    };
+    for (const auto& c : cases) {
+        const auto game = c.make();
+        ASSERT_NE(game, nullptr) << c.what;
         const LocateReport report = Locate(*game);
-        ExpectWithinBudget(report, "words into a table's interior");
-    }
-}
-
-TEST(Locate, EndsSoonWithinItsBudgetOnWordsIntoNoise) {
-    // 64 KB of static data pointing into 16 MB of noise, besides the game's words.
-    {
-        DemoProcessOptions options;
-        options.fillerMegabytes = 16;
-        auto game = BuildWholeGame(options);
-        ASSERT_NE(game, nullptr);
-        DemoRandom random(6);
-        ReplaceImage(*game, 0x10000, [&](std::uint32_t) {
-            return kDemoFillerBase + 4 * random.Below(16 * 0x100000 / 4);
-        });
-        const LocateReport report = Locate(*game);
-        ExpectWithinBudget(report, "words into noise");
-    }
-}
-
-TEST(Locate, EndsSoonOnManyRanges) {
-    // A hundred thousand image ranges and readable ranges of one byte each.
-    {
-        WholeGame game;
-        for (std::uint32_t n = 0; n < 100000; ++n) {
-            const std::uint32_t at = 0x00400000 + 16 * n;
-            ASSERT_NE(game.memory.Map(at, 1), nullptr);
-            game.image.ranges.push_back({at, at + 1});
-        }
-        game.image.whole = true;
-        const LocateReport report = Locate(game);
-        EXPECT_TRUE(report.imageKnown);
-        EXPECT_FALSE(report.AllFound());
-        EXPECT_LE(report.peakBytes, kLocateMemoryBudget);
+        EXPECT_TRUE(report.imageKnown) << c.what;
+        EXPECT_FALSE(report.cancelled) << c.what;
+        ExpectWithinBudget(report, c.what);
     }
 }
 
