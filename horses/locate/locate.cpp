@@ -43,7 +43,7 @@ static_assert(kIdleBytes + kReadCacheBytes + kListBytes + (std::uint64_t{8} << 2
 // into them, and then to try with the other tables; past that it is left undecided and the
 // first few are named.
 constexpr std::size_t kMaxProbes = 1024;
-constexpr std::size_t kMaxTrials = 64;
+constexpr std::size_t kMaxTrials = 256;
 constexpr std::size_t kNamedWhenTooMany = 8;
 // The choices settle within a few rounds; a search that keeps changing stops after this many.
 constexpr int kMaxRounds = 4;
