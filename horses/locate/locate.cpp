@@ -674,11 +674,13 @@ private:
         for (int k = 0; k < kKeySlots; ++k) ignored[k] = (kProbeTrust[key] & (1u << k)) == 0;
     }
 
+    // `into`: only the indices that lead into the key's table count, not its own.
     static Probe ProbeOf(int key, const Evidence& evidence, bool horsesChosen,
-                         bool growthFitsItsHorses) {
+                         bool growthFitsItsHorses, bool into = false) {
         // The count is judged through what leads into the dictionary as well.
-        const auto involves = [key](const PointerTally& t) {
-            return t.from == key || t.to == key || (key == kNamePieceCount && t.to == kNamePieces);
+        const auto involves = [key, into](const PointerTally& t) {
+            return (t.from == key && !into) || t.to == key ||
+                   (key == kNamePieceCount && t.to == kNamePieces);
         };
         bool any = false, sound = true, tolerated = true;
         for (const PointerTally& t : evidence.pointers) {
@@ -692,7 +694,7 @@ private:
         return tolerated ? Probe::Tolerated : Probe::Failing;
     }
 
-    Probe ProbeCandidate(int key, int index, std::uint32_t count) {
+    Probe ProbeCandidate(int key, int index, std::uint32_t count, bool into = false) {
         GameImage game;
         Trying trying;
         Assemble(key, index, count, game, trying);
@@ -709,7 +711,7 @@ private:
         Restore(game, trying);
         ++judged_;
         Tick();
-        return ProbeOf(key, evidence, horsesChosen, growthFitsItsHorses);
+        return ProbeOf(key, evidence, horsesChosen, growthFitsItsHorses, into);
     }
 
     // Probes the candidates of `pool`: those that come out sound, and those that anything
@@ -722,12 +724,13 @@ private:
         }
     };
 
-    Probed ProbeAll(int key, const std::vector<int>& pool, const std::vector<StaticWord>& counts) {
+    Probed ProbeAll(int key, const std::vector<int>& pool, const std::vector<StaticWord>& counts,
+                    bool into = false) {
         if (PointerLeads::Defers(key)) return ProbeAllByLeads(key, pool);
         Probed probed;
         for (int i : pool) {
-            probed.Add(i, key == kNamePieceCount ? ProbeCandidate(key, -1, counts[i].value)
-                                                 : ProbeCandidate(key, i, 0));
+            probed.Add(i, key == kNamePieceCount ? ProbeCandidate(key, -1, counts[i].value, into)
+                                                 : ProbeCandidate(key, i, 0, into));
         }
         return probed;
     }
@@ -811,9 +814,12 @@ private:
             if (verdicts[i].fine && verdicts[i].fineCount == best) qualified.push_back(pool[i]);
         }
         // Where the check cannot tell several apart, those whose indices are sound go before
-        // those whose indices only fail less often than it tolerates.
+        // those whose indices only fail less often than it tolerates. For a table that shows
+        // itself only the indices into it count: memory of zeros read as the table leads every
+        // index of its own to slot 0 and so looks sound (a female family table read as
+        // racehorses beat the racehorse table).
         if (qualified.size() > 1) {
-            std::vector<int> sound = ProbeAll(key, qualified, counts).sound;
+            std::vector<int> sound = ProbeAll(key, qualified, counts, ShowsItself(key)).sound;
             if (!sound.empty()) qualified = std::move(sound);
         }
         // Memory whose records show themselves as a table of another kind is not taken for a

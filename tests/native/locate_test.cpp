@@ -22,8 +22,31 @@ namespace {
 
 using namespace game_value;
 
+void ExpectWithinBudget(const LocateReport& report, const char* what);
+
 LocateReport Locate(WholeGame& game) {
     return LocateGameData(game.memory, MemoryMapOf(game.memory, game.image));
+}
+
+// Over fifty worlds of the simulated game every key holds the game's own value. (Memory of
+// zeros read as a table leads every index to slot 0 and so looks sound: on seeds 12 and 20 the
+// female family table was taken for the racehorses that way.)
+TEST(Locate, IsRightOnEveryKeyOfFiftySeeds) {
+    for (std::uint32_t seed = 1; seed <= 50; ++seed) {
+        DemoProcessOptions options;
+        options.seed = seed;
+        const auto game = BuildWholeGame(options);
+        ASSERT_NE(game, nullptr) << seed;
+        const LocateReport report = Locate(*game);
+        for (int key = 1; key <= kGameValueCount; ++key) {
+            EXPECT_EQ(report.Key(key).outcome, LocateOutcome::Found)
+                << "seed " << seed << " DATA" << key;
+            EXPECT_EQ(report.Key(key).Value(), game->process.world.values[key - 1])
+                << "seed " << seed << " DATA" << key;
+        }
+        EXPECT_TRUE(report.AllFound()) << seed;
+        ExpectWithinBudget(report, "seed");
+    }
 }
 
 TEST(Locate, DeclinesEveryTrapAndFindsTheWordsTheGameWrites) {
