@@ -8,6 +8,7 @@
 #include <deque>
 #include <initializer_list>
 #include <new>
+#include <optional>
 #include <utility>
 
 #include "base/byte_reader.h"
@@ -948,6 +949,16 @@ private:
         }
     }
 
+    // The one value that qualified for `key`, if one alone did.
+    std::optional<std::uint32_t> SoleValue(int key) const {
+        if (key == kNamePieceCount) {
+            if (countWords_.size() == 1) return countWords_[0].value;
+        } else if (qualified_[key].size() == 1) {
+            return cands_[key][qualified_[key][0]].value;
+        }
+        return std::nullopt;
+    }
+
     // Whether `value` is the choice of a key other than `key`.
     bool ChosenElsewhere(int key, std::uint32_t value) const {
         for (int k = 1; k <= kGameValueCount; ++k) {
@@ -983,6 +994,12 @@ private:
         mode_ = Mode::Unique;
         Rounds(kMaxRounds);
         if (!Undecided()) return;
+        // What stood alone before any guess; what the guesses lead to is kept only where they
+        // settle every key.
+        for (int key = 1; key <= kGameValueCount; ++key) {
+            settled_[key] = SoleValue(key);
+        }
+        guessed_ = true;
         mode_ = Mode::Tentative;
         Rounds(kMaxRounds);
         mode_ = Mode::Verify;
@@ -1030,6 +1047,21 @@ private:
                               : located.candidates.size() == 1 ? LocateOutcome::Found
                                                                : LocateOutcome::Ambiguous;
         }
+        // Where choices were taken for a while to get past a standstill and some key is still
+        // not decided, a key decided only since then may rest on a wrong guess (a table read as
+        // one of another kind, which the tables not decided would have told apart): it is
+        // reported undecided rather than risk a wrong word.
+        bool allDecided = true;
+        for (const LocatedKey& located : report_.keys) {
+            allDecided &= located.outcome == LocateOutcome::Found;
+        }
+        for (int key = 1; guessed_ && !allDecided && key <= kGameValueCount; ++key) {
+            LocatedKey& located = report_.keys[key - 1];
+            if (located.outcome != LocateOutcome::Found) continue;
+            if (settled_[key] && *settled_[key] == located.Value()) continue;
+            located.outcome = LocateOutcome::Ambiguous;
+            located.restsOnGuess = true;
+        }
         std::uint32_t words[kGameValueCount];
         report_.Words(words);
         if (std::find(std::begin(words), std::end(words), 0u) != std::end(words)) return;
@@ -1064,10 +1096,12 @@ private:
     std::deque<std::pair<std::int32_t, std::uint32_t>> idle_;
     std::uint32_t idleClock_ = 0;
     std::uint64_t idleBytes_ = 0;
-    std::uint64_t heldBytes_ = 0;             // of every image held, idle or not
-    std::uint64_t judged_ = 0;                // candidates read and screened, probed or tried
-    std::uint32_t done_ = 0;                  // the progress, in thousandths
-    bool tooMany_[kKeySlots] = {};            // more candidates than are judged
+    std::uint64_t heldBytes_ = 0;   // of every image held, idle or not
+    std::uint64_t judged_ = 0;      // candidates read and screened, probed or tried
+    std::uint32_t done_ = 0;        // the progress, in thousandths
+    bool tooMany_[kKeySlots] = {};  // more candidates than are judged
+    bool guessed_ = false;          // choices were taken for a while to get past a standstill
+    std::optional<std::uint32_t> settled_[kKeySlots];  // what alone qualified before that
     std::vector<std::uint32_t> shownValues_;  // the candidates of the tables that show themselves
     bool shownValuesMade_ = false;
     int chosen_[kKeySlots] = {};

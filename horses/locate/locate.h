@@ -33,6 +33,9 @@ struct LocatedKey {
     std::vector<LocateCandidate> candidates;  // Found: one; Ambiguous: every one that qualified
     // Ambiguous because more candidates were left than the search judges: the first few only.
     bool tooMany = false;
+    // Ambiguous because the one candidate left was found only after choices were taken for a
+    // while, and some other key stayed undecided: it may rest on a wrong guess.
+    bool restsOnGuess = false;
 
     // The word written for the key: the first word of the first candidate; 0 for none.
     std::uint32_t Word() const;

@@ -13,7 +13,6 @@
 #include <vector>
 
 #include "demo/demo_process.h"
-#include "demo/demo_random.h"
 #include "gamelink/memory_map.h"
 #include "horses/game_tables.h"
 #include "tests/support/hostile_games.h"
@@ -22,10 +21,24 @@ namespace {
 
 using namespace game_value;
 
-void ExpectWithinBudget(const LocateReport& report, const char* what);
-
 LocateReport Locate(WholeGame& game) {
     return LocateGameData(game.memory, MemoryMapOf(game.memory, game.image));
+}
+
+// The search kept to its budget.
+void ExpectWithinBudget(const LocateReport& report, const char* what) {
+    EXPECT_LE(report.peakBytes, kLocateMemoryBudget + report.chosenBytes) << what;
+}
+
+// No key holds a value other than the game's own, and the search kept to its budget.
+void ExpectNoWrongKeyWithinBudget(const WholeGame& game, const LocateReport& report,
+                                  const char* what) {
+    ExpectWithinBudget(report, what);
+    for (int key = 1; key <= kGameValueCount; ++key) {
+        if (report.Key(key).outcome != LocateOutcome::Found) continue;
+        EXPECT_EQ(report.Key(key).Value(), game.process.world.values[key - 1])
+            << what << " DATA" << key;
+    }
 }
 
 // Over fifty worlds of the simulated game every key holds the game's own value. (Memory of
@@ -46,6 +59,24 @@ TEST(Locate, IsRightOnEveryKeyOfFiftySeeds) {
         }
         EXPECT_TRUE(report.AllFound()) << seed;
         ExpectWithinBudget(report, "seed");
+    }
+}
+
+// A table kept twice, byte for byte, both copies pointed at from static data: that key is
+// undecided, and no key is decided wrongly on the copy (a copy of the young horses decided four
+// other keys wrongly). Other keys may still be left undecided beside it.
+TEST(Locate, LeavesATableKeptTwiceUndecidedAndDecidesNoKeyWrongly) {
+    for (int copied = 1; copied <= kGameValueCount; ++copied) {
+        if (copied == kNamePieceCount) continue;
+        DemoProcessOptions options;
+        options.seed = static_cast<std::uint32_t>(copied);
+        options.ambiguousKey = copied;
+        const auto game = BuildWholeGame(options);
+        ASSERT_NE(game, nullptr) << copied;
+        const LocateReport report = Locate(*game);
+        EXPECT_NE(report.Key(copied).outcome, LocateOutcome::Found) << "copy of DATA" << copied;
+        EXPECT_FALSE(report.AllFound()) << copied;
+        ExpectNoWrongKeyWithinBudget(*game, report, "a table kept twice");
     }
 }
 
@@ -146,22 +177,6 @@ private:
     std::uint64_t bytes_ = 0, judged_ = 0;
 };
 
-// The search kept to its budget.
-void ExpectWithinBudget(const LocateReport& report, const char* what) {
-    EXPECT_LE(report.peakBytes, kLocateMemoryBudget + report.chosenBytes) << what;
-}
-
-// No key holds a value other than the game's own, and the search kept to its budget.
-void ExpectNoWrongKeyWithinBudget(const WholeGame& game, const LocateReport& report,
-                                  const char* what) {
-    ExpectWithinBudget(report, what);
-    for (int key = 1; key <= kGameValueCount; ++key) {
-        if (report.Key(key).outcome != LocateOutcome::Found) continue;
-        EXPECT_EQ(report.Key(key).Value(), game.process.world.values[key - 1])
-            << what << " DATA" << key;
-    }
-}
-
 TEST(Locate, LooksAtCancelBetweenSmallPiecesOfWorkAndKeepsToItsBudget) {
     const auto game = BuildWholeGame({});
     ASSERT_NE(game, nullptr);
@@ -177,15 +192,20 @@ TEST(Locate, LooksAtCancelBetweenSmallPiecesOfWorkAndKeepsToItsBudget) {
     EXPECT_GT(report.peakBytes, 0u);
 }
 
-TEST(Locate, EndsSoonWithinItsBudgetOnHostileSnapshots) {
+// Hostile snapshots end soon within the budget, and no key they decide is wrong.
+TEST(Locate, EndsSoonWithinItsBudgetOnHostileSnapshotsAndDecidesNoKeyWrongly) {
     const struct {
         const char* what;
         std::unique_ptr<WholeGame> (*make)();
+        bool world;  // whether the simulated game's world lies behind it
     } cases[] = {
         {"thousands of words into the racehorse and ability tables' interior",
-         [] { return WordsIntoTablesInterior(); }},
-        {"64 KB of static data pointing into 16 MB of noise", [] { return WordsIntoNoise(); }},
-        {"a hundred thousand ranges of one byte", [] { return ManyTinyRanges(); }},
+         [] { return WordsIntoTablesInterior(); }, true},
+        // Abilities and pedigrees have more candidates than are judged: taken for a while, the
+        // racehorses and the stallions were decided wrongly on them.
+        {"64 KB of static data pointing into 16 MB of noise", [] { return WordsIntoNoise(); },
+         true},
+        {"a hundred thousand ranges of one byte", [] { return ManyTinyRanges(); }, false},
     };
     for (const auto& c : cases) {
         const auto game = c.make();
@@ -193,7 +213,11 @@ TEST(Locate, EndsSoonWithinItsBudgetOnHostileSnapshots) {
         const LocateReport report = Locate(*game);
         EXPECT_TRUE(report.imageKnown) << c.what;
         EXPECT_FALSE(report.cancelled) << c.what;
-        ExpectWithinBudget(report, c.what);
+        if (c.world) {
+            ExpectNoWrongKeyWithinBudget(*game, report, c.what);
+        } else {
+            ExpectWithinBudget(report, c.what);
+        }
     }
 }
 
