@@ -3,6 +3,8 @@
 #include "cli/cli.h"
 
 #include <cstddef>
+#include <exception>
+#include <new>
 
 #include "base/version.h"
 #include "cli/breeding_commands.h"
@@ -121,7 +123,19 @@ int RunCli(const std::vector<std::string>& args, CliConsole& console) {
         return kExitUsage;
     }
     for (const Command& command : kCommands) {
-        if (args[0] == command.name) return command.run(args, console);
+        if (args[0] != command.name) continue;
+        // No failure ends the program without a word: memory that runs out, or anything else
+        // thrown, is said and exits with 1.
+        try {
+            return command.run(args, console);
+        } catch (const std::bad_alloc&) {
+            console.Error("zelkor: " + args[0] + ": not enough memory");
+        } catch (const std::exception& e) {
+            console.Error("zelkor: " + args[0] + ": " + e.what());
+        } catch (...) {
+            console.Error("zelkor: " + args[0] + ": failed unexpectedly");
+        }
+        return kExitFailure;
     }
     console.Error("zelkor: unknown command " + cli::Quoted(args[0]) + " (see zelkor --help)");
     return kExitUsage;

@@ -93,6 +93,12 @@ int Locate(const std::vector<std::string>& args, CliConsole& console) {
     }
     const LocateReport report = LocateGameData(*game, map);
     if (!snapshot) game->Close();
+    if (report.overBudget) {
+        console.Error(
+            "zelkor: locate: the game's static data holds more words that may lead to tables "
+            "than the search can keep in its memory budget; nothing was decided");
+        return kExitFailure;
+    }
     const std::string text = LocateText(report, map);
     const int status = report.AllFound() ? kExitSuccess : kExitFailure;
     // "-o -": the file's text goes to standard output once, as it would into a file, and the

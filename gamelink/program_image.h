@@ -13,7 +13,8 @@
 // PE section flags: the section may be written to.
 constexpr std::uint32_t kSectionWritable = 0x80000000u;
 
-// The writable sections of the image at `image`, ascending, each within the image, without the
-// section that holds the import table. False, with `data` empty, when the headers cannot be read
-// or are not a PE image's headers.
+// The writable sections of the image at `image`, ascending, each within the image and the size
+// its headers give, without the bytes of the import directory and the import address table
+// (which a linker may merge into a data section). False, with `data` empty, when the headers cannot
+// be read or are not a PE image's headers.
 bool WritableSections(GameMemory& memory, const ImageRange& image, std::vector<ImageRange>& data);

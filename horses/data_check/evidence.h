@@ -220,6 +220,9 @@ public:
     // `game` (its table at `key` is not looked at) must stay as it is while Apply is used.
     PointerLeads(const GameImage& game, const bool (&implausible)[kKeySlots], int key);
     void Apply(const TableImage& table, Evidence& evidence) const;
+    // Whether nothing leads into the key's table at all (a growth table is judged by its own
+    // indices: never).
+    bool None() const { return leads_.empty() && !game_value::IsGrowthTable(key_); }
 
     // An index of table `from` that leads to record `index` of the deferred table.
     struct Lead {

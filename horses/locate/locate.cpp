@@ -4,8 +4,11 @@
 #include "horses/locate/locate.h"
 
 #include <algorithm>
+#include <array>
 #include <deque>
 #include <initializer_list>
+#include <new>
+#include <optional>
 #include <utility>
 
 #include "base/byte_reader.h"
@@ -25,12 +28,24 @@ constexpr std::uint32_t kReadBlock = 256 * 1024;
 constexpr std::uint32_t kPrefixBytes = 16 * 1024;
 // How far from a word holding the dictionary's address its count is looked for, in bytes.
 constexpr std::uint32_t kCountReach = 16;
-// The candidates let go of stay in memory up to this many bytes.
-constexpr std::size_t kIdleBytes = std::size_t{32} << 20;
+// The memory budget's shares. The candidates let go of stay in memory up to kIdleBytes, since
+// the next rounds try the same ones again; past it the oldest are read again when tried again.
+constexpr std::uint64_t kIdleBytes = std::uint64_t{16} << 20;
 // The search reads the same stretches again and again (a table's first records, then all of it,
 // and the same memory as several tables); the memory it has read is kept up to this many bytes,
 // so that the game is read about once. Past it, reads go to the game.
-constexpr std::uint64_t kReadCacheBytes = std::uint64_t{32} << 20;
+constexpr std::uint64_t kReadCacheBytes = std::uint64_t{24} << 20;
+// The lists of static words and candidates; a game whose static data needs more is not searched.
+constexpr std::uint64_t kListBytes = std::uint64_t{16} << 20;
+static_assert(kIdleBytes + kReadCacheBytes + kListBytes + (std::uint64_t{8} << 20) <=
+                  kLocateMemoryBudget,
+              "room is left for the tables in use");
+// A key is judged when at most this many of its candidates are left to probe by what leads
+// into them, and then to try with the other tables; past that it is left undecided and the
+// first few are named.
+constexpr std::size_t kMaxProbes = 1024;
+constexpr std::size_t kMaxTrials = 256;
+constexpr std::size_t kNamedWhenTooMany = 8;
 // The choices settle within a few rounds; a search that keeps changing stops after this many.
 constexpr int kMaxRounds = 4;
 // Progress is reported in thousandths: reading the image, screening, judging.
@@ -216,14 +231,32 @@ private:
     std::uint64_t& bytes_;
 };
 
-// A value that may be a table's address, with the table as read there while it is held.
+// A value that may be a table's address. There are as many as static words for some keys, so
+// the table as read there is held apart, while it is held.
 struct Candidate {
     std::uint32_t value = 0;
     std::uint32_t sound = 0;  // records that kept the table's own rules
-    TableImage image;
-    bool held = false;
-    bool idle = false;  // held, but let go of: the first to go when memory runs short
+    std::int32_t held = -1;   // its place among the held images, or -1
 };
+
+// A table image held for a candidate.
+struct Held {
+    TableImage image;
+    std::size_t bytes = 0;  // the image's bytes, also while the image is lent out for judging
+    int key = 0;
+    int index = -1;
+    bool idle = false;         // let go of: the first to go when the budget runs short
+    std::uint32_t idleAt = 0;  // when it was let go of, to tell stale entries of the queue
+};
+
+// The highest index + 1 that a category table's horses hold into the abilities, the pedigrees
+// and the historical horses, kept for each candidate of the four.
+constexpr int kReachedTables[] = {kAbilities, kPedigrees, kHistoricalHorses};
+using Reach = std::array<std::uint32_t, std::size(kReachedTables)>;
+
+// Ends the search from deep inside it: stopped by the progress, or over the budget.
+struct Stopped {};
+struct OverBudget {};
 
 class Search {
 public:
@@ -237,23 +270,63 @@ public:
     LocateReport Run() {
         report_.imageKnown = !map_.image.empty();
         if (!report_.imageKnown) return report_;
-        if (!ReadStaticWords() || !ScreenTables() || !Settle()) {
+        try {
+            ReadStaticWords();
+            ScreenTables();
+            Settle();
+        } catch (const Stopped&) {
             report_.cancelled = true;
-            return report_;
+            return Finish();
+        } catch (const OverBudget&) {
+            report_.overBudget = true;
+            return Finish();
         }
         Conclude();
-        return report_;
+        return Finish();
     }
 
 private:
-    bool Advance(std::uint32_t done) {
-        return progress_ == nullptr ||
-               progress_->Advance(std::min(done, kProgressTotal), kProgressTotal);
+    LocateReport Finish() {
+        NoteMemory();
+        return std::move(report_);
+    }
+
+    // Looks at the progress after a bounded piece of work; ends the search when it says stop.
+    void Tick() {
+        if (progress_ == nullptr) return;
+        progress_->Worked(report_.bytesRead, judged_);
+        if (!progress_->Advance(std::min(done_, kProgressTotal), kProgressTotal)) throw Stopped{};
+    }
+    void Advance(std::uint32_t done) {
+        done_ = std::max(done_, done);
+        Tick();
+    }
+
+    // The bytes of the word and candidate lists, by what they have room for.
+    std::uint64_t ListBytes() const {
+        std::uint64_t bytes = (pointers_.capacity() + counts_.capacity()) * sizeof(StaticWord);
+        for (const std::vector<Candidate>& c : cands_) bytes += c.capacity() * sizeof(Candidate);
+        for (const std::vector<Reach>& r : reach_) bytes += r.capacity() * sizeof(Reach);
+        return bytes + held_.capacity() * sizeof(Held);
+    }
+    // Adds to a list that may grow past the budget only when it fits.
+    template <class T>
+    void Append(std::vector<T>& list, T item) {
+        if (list.size() == list.capacity()) {
+            const std::size_t more = std::max<std::size_t>(16, list.capacity());
+            if (ListBytes() + more * sizeof(T) > kListBytes) throw OverBudget{};
+            list.reserve(list.capacity() + more);
+        }
+        list.push_back(std::move(item));
+    }
+    void NoteMemory() {
+        report_.peakBytes = std::max(report_.peakBytes, heldBytes_ + ListBytes() + kReadCacheBytes);
     }
 
     // Every aligned word of the image's static data that is readable: those that lead into
-    // readable memory, and those small enough to be the dictionary's count.
-    bool ReadStaticWords() {
+    // readable memory, and those small enough to be the dictionary's count. The static ranges
+    // and the readable ranges are both ascending and walked together, once.
+    void ReadStaticWords() {
         // The program's variables lie in its writable sections; where the headers cannot be
         // read, the whole image is searched.
         std::vector<ImageRange> statics;
@@ -264,15 +337,23 @@ private:
             } else {
                 statics.push_back(image);
             }
+            Tick();
         }
         std::uint64_t imageBytes = 0, done = 0;
         for (const ImageRange& r : statics) imageBytes += r.end - r.start;
         std::vector<std::uint8_t> block;
+        std::size_t next = 0;  // the first readable range that may still meet a static range
+        const std::vector<MemoryRange>& readable = map_.readable;
         for (const ImageRange& image : statics) {
-            for (const MemoryRange& readable : map_.readable) {
-                const std::uint64_t start = std::max<std::uint64_t>(image.start, readable.address);
-                const std::uint64_t end = std::min<std::uint64_t>(
-                    image.end, std::uint64_t{readable.address} + readable.length);
+            const auto endOf = [](const MemoryRange& r) {
+                return std::uint64_t{r.address} + r.length;
+            };
+            while (next < readable.size() && endOf(readable[next]) <= image.start) ++next;
+            for (std::size_t r = next; r < readable.size() && readable[r].address < image.end;
+                 ++r) {
+                const std::uint64_t start =
+                    std::max<std::uint64_t>(image.start, readable[r].address);
+                const std::uint64_t end = std::min<std::uint64_t>(image.end, endOf(readable[r]));
                 for (std::uint64_t at = (start + 3) / 4 * 4; at + 4 <= end; at += kReadBlock) {
                     const auto size =
                         static_cast<std::size_t>(std::min<std::uint64_t>(kReadBlock, end - at));
@@ -284,119 +365,189 @@ private:
                     }
                     report_.staticWords += got / 4;
                     done += size;
-                    if (!Advance(static_cast<std::uint32_t>(done * kReadShare / imageBytes)))
-                        return false;
+                    Advance(static_cast<std::uint32_t>(done * kReadShare / imageBytes));
                 }
             }
         }
         std::sort(pointers_.begin(), pointers_.end());
         std::sort(counts_.begin(), counts_.end(),
                   [](const StaticWord& a, const StaticWord& b) { return a.address < b.address; });
-        return true;
+        NoteMemory();
     }
 
     void Note(std::uint32_t address, std::uint32_t value) {
-        if (value >= 1 && value <= kFirstFreeNamePiece) counts_.push_back({value, address});
-        if (value % 4 == 0 && map_.Readable(value, 1)) pointers_.push_back({value, address});
+        if (value >= 1 && value <= kFirstFreeNamePiece) Append(counts_, {value, address});
+        if (value % 4 == 0 && map_.Readable(value, 1)) Append(pointers_, {value, address});
     }
 
     // The candidates of every table: the values of the static words at which the table can be
     // read as far as it must be, and whose records keep its own rules.
-    bool ScreenTables() {
-        std::vector<std::uint32_t> values;
-        for (const StaticWord& w : pointers_) {
-            if (values.empty() || values.back() != w.value) values.push_back(w.value);
-        }
+    void ScreenTables() {
         std::uint32_t step = 0;
         for (const GameTable& table : kGameTables) {
             const int key = table.addressValue;
             const std::uint32_t records = ScreenRecords(table);
-            for (std::uint32_t value : values) {
-                const std::uint64_t needed =
-                    std::uint64_t{table.walked ? records : 1} * table.recordSize;
+            const std::uint64_t needed =
+                std::uint64_t{table.walked ? records : 1} * table.recordSize;
+            for (std::size_t w = 0; w < pointers_.size(); ++w) {
+                const std::uint32_t value = pointers_[w].value;
+                if (w > 0 && pointers_[w - 1].value == value) continue;
                 if (!map_.Readable(value, needed)) continue;
-                Candidate c;
-                c.value = value;
-                if (ShowsItself(key) && !ReadAndScreen(table, c)) continue;
-                cands_[key].push_back(std::move(c));
+                if (ShowsItself(key)) {
+                    ReadAndScreen(table, value);
+                } else {
+                    Append(cands_[key], Candidate{value, 0, -1});
+                }
             }
             // The table whose own records keep the rules best comes first.
-            std::stable_sort(
-                cands_[key].begin(), cands_[key].end(),
-                [](const Candidate& a, const Candidate& b) { return a.sound > b.sound; });
+            std::vector<std::size_t> order(cands_[key].size());
+            for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+            std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+                return cands_[key][a].sound > cands_[key][b].sound;
+            });
+            Reorder(key, order);
             ++step;
-            if (!Advance(kReadShare +
-                         static_cast<std::uint32_t>(step * kScreenShare / kGameTableCount)))
-                return false;
+            Advance(kReadShare + static_cast<std::uint32_t>(step * kScreenShare / kGameTableCount));
         }
-        return true;
     }
 
-    // Reads a candidate: first its first records, then all of it. False when it cannot be read
-    // as far as it must, or its own records break the rules.
-    bool ReadAndScreen(const GameTable& table, Candidate& c) {
+    // Puts the candidates of `key` (none held but idle ones) in the order given.
+    void Reorder(int key, const std::vector<std::size_t>& order) {
+        std::vector<Candidate> sorted;
+        std::vector<Reach> reach;
+        sorted.reserve(order.size());
+        for (std::size_t i : order) {
+            sorted.push_back(cands_[key][i]);
+            if (!reach_[key].empty()) reach.push_back(reach_[key][i]);
+        }
+        cands_[key] = std::move(sorted);
+        if (!reach_[key].empty()) reach_[key] = std::move(reach);
+        for (std::size_t i = 0; i < cands_[key].size(); ++i) {
+            if (cands_[key][i].held >= 0) held_[cands_[key][i].held].index = static_cast<int>(i);
+        }
+    }
+
+    // Reads a candidate: first its first records, then all of it; keeps it when it can be read as
+    // far as it must and its own records keep the rules.
+    void ReadAndScreen(const GameTable& table, std::uint32_t value) {
         const int key = table.addressValue;
         const std::uint32_t records = ScreenRecords(table);
         const std::uint32_t prefixRecords =
             std::min(records, std::max(1u, kPrefixBytes / table.recordSize));
+        ++judged_;
+        Tick();
         if (prefixRecords < records) {
-            TableImage prefix = ReadTableImage(memory_, table, c.value, prefixRecords);
-            if (!prefix.readable || TooMany(OwnTallyOf(prefix, key))) return false;
+            TableImage prefix = ReadTableImage(memory_, table, value, prefixRecords);
+            if (!prefix.readable || TooMany(OwnTallyOf(prefix, key))) return;
         }
-        c.image = ReadTableImage(memory_, table, c.value, records);
-        if (!c.image.readable) return false;
-        const Tally own = OwnTallyOf(c.image, key);
-        c.sound = own.checked - own.failed;
-        if (TooMany(own) || (ShowsItself(key) && c.sound == 0)) return false;
-        c.held = true;
-        return true;
+        TableImage image = ReadTableImage(memory_, table, value, records);
+        if (!image.readable) return;
+        const Tally own = OwnTallyOf(image, key);
+        const std::uint32_t sound = own.checked - own.failed;
+        if (TooMany(own) || sound == 0) return;
+        if (IsCategory(key)) {
+            Reach reach{};
+            for (std::size_t t = 0; t < reach.size(); ++t) {
+                reach[t] = IndexReach(image, key, kReachedTables[t]);
+            }
+            Append(reach_[key], reach);
+        }
+        Append(cands_[key], Candidate{value, sound, -1});
+        Keep(key, static_cast<int>(cands_[key].size() - 1), std::move(image));
+        Release(key, static_cast<int>(cands_[key].size() - 1));
     }
 
-    // Reads a candidate that is not held.
-    bool Hold(int key, Candidate& c) {
-        if (c.held) {
-            if (c.idle) {
-                c.idle = false;
-                idleBytes_ -= c.image.bytes.size();
+    static bool IsCategory(int key) {
+        return key == kYoungHorses || key == kRacehorses || key == kStallions || key == kBroodmares;
+    }
+
+    // Holds `image` for candidate `index` of `key`.
+    void Keep(int key, int index, TableImage image) {
+        std::int32_t slot = -1;
+        if (!freeSlots_.empty()) {
+            slot = freeSlots_.back();
+            freeSlots_.pop_back();
+        } else {
+            Append(held_, Held{});
+            slot = static_cast<std::int32_t>(held_.size() - 1);
+        }
+        Held& h = held_[slot];
+        h.bytes = image.bytes.size();
+        h.image = std::move(image);
+        h.key = key;
+        h.index = index;
+        h.idle = false;
+        heldBytes_ += h.bytes;
+        cands_[key][index].held = slot;
+        NoteMemory();
+    }
+
+    TableImage& ImageOf(const Candidate& c) { return held_[c.held].image; }
+
+    // Reads a candidate that is not held; one that was let go of is taken up again.
+    bool Hold(int key, int index) {
+        Candidate& c = cands_[key][index];
+        if (c.held >= 0) {
+            Held& h = held_[c.held];
+            if (h.idle) {
+                h.idle = false;
+                idleBytes_ -= h.bytes;
             }
-            return c.image.readable;
+            return h.image.readable;
         }
         const GameTable& table = *TableOfGameValue(key);
-        c.image = ReadTableImage(memory_, table, c.value, ScreenRecords(table));
-        c.held = true;
-        return c.image.readable;
+        ++judged_;
+        Tick();
+        Keep(key, index, ReadTableImage(memory_, table, c.value, ScreenRecords(table)));
+        return ImageOf(cands_[key][index]).readable;
     }
 
-    // Lets go of a candidate that shows itself only by what leads to it. It stays in memory
-    // while the candidates let go of since hold at most kIdleBytes, since the next rounds try
-    // the same ones again; past that, the oldest are read again when they are tried again.
+    // Lets go of a candidate's image. It stays in memory while the images let go of since hold
+    // at most kIdleBytes; past that, the oldest are dropped, and read again when tried again.
     void Release(int key, int index) {
         Candidate& c = cands_[key][index];
-        if (ShowsItself(key) || !c.held || c.idle) return;
-        c.idle = true;
-        idleBytes_ += c.image.bytes.size();
-        idle_.push_back({key, index});
+        if (c.held < 0) return;
+        Held& h = held_[c.held];
+        if (h.idle) return;
+        h.idle = true;
+        h.idleAt = ++idleClock_;
+        idleBytes_ += h.bytes;
+        idle_.push_back({c.held, h.idleAt});
         while (idleBytes_ > kIdleBytes && !idle_.empty()) {
-            Candidate& oldest = cands_[idle_.front().first][idle_.front().second];
+            const auto [slot, at] = idle_.front();
             idle_.pop_front();
-            if (!oldest.idle) continue;
-            idleBytes_ -= oldest.image.bytes.size();
-            oldest.image = TableImage{};
-            oldest.held = false;
-            oldest.idle = false;
+            if (!held_[slot].idle || held_[slot].idleAt != at) continue;
+            Drop(slot);
+        }
+    }
+
+    void Drop(std::int32_t slot) {
+        Held& h = held_[slot];
+        if (h.idle) idleBytes_ -= h.bytes;
+        heldBytes_ -= h.bytes;
+        cands_[h.key][h.index].held = -1;
+        h = Held{};
+        freeSlots_.push_back(slot);
+    }
+
+    // Lets go of every candidate of `key` but its choice.
+    void ReleaseAllBut(int key, int keep) {
+        for (std::size_t i = 0; i < cands_[key].size(); ++i) {
+            if (static_cast<int>(i) != keep) Release(key, static_cast<int>(i));
         }
     }
 
     // The records that a table reached from the horses must hold at least: as far as every
     // candidate of some category table leads into it.
     std::uint32_t NeededRecords(int key) const {
+        const auto at = static_cast<std::size_t>(
+            std::find(std::begin(kReachedTables), std::end(kReachedTables), key) -
+            std::begin(kReachedTables));
         std::uint32_t needed = 1;
         for (int from : {kYoungHorses, kRacehorses, kStallions, kBroodmares}) {
-            if (cands_[from].empty()) continue;
+            if (reach_[from].empty()) continue;
             std::uint32_t least = 0xFFFFFFFFu;
-            for (const Candidate& c : cands_[from]) {
-                least = std::min(least, IndexReach(c.image, from, key));
-            }
+            for (const Reach& r : reach_[from]) least = std::min(least, r[at]);
             needed = std::max(needed, least);
         }
         return needed;
@@ -410,10 +561,13 @@ private:
             pointers_.begin(), pointers_.end(), StaticWord{dictionary, 0},
             [](const StaticWord& a, const StaticWord& b) { return a.value < b.value; });
         for (auto w = first; w != last; ++w) {
-            for (const StaticWord& c : counts_) {
-                const std::uint32_t distance =
-                    c.address > w->address ? c.address - w->address : w->address - c.address;
-                if (distance > 0 && distance <= kCountReach) near.push_back(c);
+            const std::uint32_t from = w->address >= kCountReach ? w->address - kCountReach : 0;
+            auto c = std::lower_bound(
+                counts_.begin(), counts_.end(), from,
+                [](const StaticWord& a, std::uint32_t address) { return a.address < address; });
+            for (; c != counts_.end() && c->address <= std::uint64_t{w->address} + kCountReach;
+                 ++c) {
+                if (c->address != w->address) near.push_back(*c);
             }
         }
         std::stable_sort(near.begin(), near.end(), [](const StaticWord& a, const StaticWord& b) {
@@ -449,11 +603,11 @@ private:
         for (const GameTable& table : kGameTables) game.tables[table.addressValue].table = &table;
         for (int k = 1; k <= kGameValueCount; ++k) {
             if (k == kNamePieceCount || t.choice[k] < 0) continue;
+            if (!Hold(k, t.choice[k])) continue;
             Candidate& c = cands_[k][t.choice[k]];
-            if (!Hold(k, c)) continue;
             game.valueRead[k] = true;
             game.values[k] = c.value;
-            game.tables[k] = std::move(c.image);
+            game.tables[k] = std::move(ImageOf(c));
         }
         if (dictionaryCount != 0) {
             game.valueRead[kNamePieceCount] = true;
@@ -481,7 +635,12 @@ private:
         dictionary.readable = t.readReadable;
         for (int k = 1; k <= kGameValueCount; ++k) {
             if (k != kNamePieceCount && t.choice[k] >= 0 && game.valueRead[k]) {
-                cands_[k][t.choice[k]].image = std::move(game.tables[k]);
+                ImageOf(cands_[k][t.choice[k]]) = std::move(game.tables[k]);
+            }
+            // A candidate on trial is let go of at once: thousands may qualify, and holding
+            // them all would pass the budget; the next trial reads it again.
+            if (k != kNamePieceCount && t.choice[k] >= 0 && t.choice[k] != chosen_[k]) {
+                Release(k, t.choice[k]);
             }
         }
     }
@@ -500,6 +659,8 @@ private:
         const DataCheckReport report = JudgeGameImage(game, addresses);
         Restore(game, trying);
         ++report_.trials;
+        ++judged_;
+        Tick();
         return {report.Key(key).verdict == DataVerdict::Fine, report.FineCount()};
     }
 
@@ -514,11 +675,13 @@ private:
         for (int k = 0; k < kKeySlots; ++k) ignored[k] = (kProbeTrust[key] & (1u << k)) == 0;
     }
 
+    // `into`: only the indices that lead into the key's table count, not its own.
     static Probe ProbeOf(int key, const Evidence& evidence, bool horsesChosen,
-                         bool growthFitsItsHorses) {
+                         bool growthFitsItsHorses, bool into = false) {
         // The count is judged through what leads into the dictionary as well.
-        const auto involves = [key](const PointerTally& t) {
-            return t.from == key || t.to == key || (key == kNamePieceCount && t.to == kNamePieces);
+        const auto involves = [key, into](const PointerTally& t) {
+            return (t.from == key && !into) || t.to == key ||
+                   (key == kNamePieceCount && t.to == kNamePieces);
         };
         bool any = false, sound = true, tolerated = true;
         for (const PointerTally& t : evidence.pointers) {
@@ -532,7 +695,7 @@ private:
         return tolerated ? Probe::Tolerated : Probe::Failing;
     }
 
-    Probe ProbeCandidate(int key, int index, std::uint32_t count) {
+    Probe ProbeCandidate(int key, int index, std::uint32_t count, bool into = false) {
         GameImage game;
         Trying trying;
         Assemble(key, index, count, game, trying);
@@ -547,7 +710,9 @@ private:
             !growth ||
             (horsesChosen && MostRecordsGrowAHorse(game.tables[key], key, game.tables[grownKey]));
         Restore(game, trying);
-        return ProbeOf(key, evidence, horsesChosen, growthFitsItsHorses);
+        ++judged_;
+        Tick();
+        return ProbeOf(key, evidence, horsesChosen, growthFitsItsHorses, into);
     }
 
     // Probes the candidates of `pool`: those that come out sound, and those that anything
@@ -560,12 +725,13 @@ private:
         }
     };
 
-    Probed ProbeAll(int key, const std::vector<int>& pool, const std::vector<StaticWord>& counts) {
+    Probed ProbeAll(int key, const std::vector<int>& pool, const std::vector<StaticWord>& counts,
+                    bool into = false) {
         if (PointerLeads::Defers(key)) return ProbeAllByLeads(key, pool);
         Probed probed;
         for (int i : pool) {
-            probed.Add(i, key == kNamePieceCount ? ProbeCandidate(key, -1, counts[i].value)
-                                                 : ProbeCandidate(key, i, 0));
+            probed.Add(i, key == kNamePieceCount ? ProbeCandidate(key, -1, counts[i].value, into)
+                                                 : ProbeCandidate(key, i, 0, into));
         }
         return probed;
     }
@@ -583,18 +749,36 @@ private:
         const int grownKey = GrownTable(key);
         const bool horsesChosen = !growth || game.valueRead[grownKey];
         Probed probed;
+        // Where nothing chosen leads into the key's table, no candidate can be judged, and none
+        // is read.
+        if (leads.None() || !horsesChosen) {
+            Restore(game, trying);
+            return probed;
+        }
         for (int i : pool) {
-            Candidate& c = cands_[key][i];
             Evidence evidence;
-            const bool held = Hold(key, c);
-            if (held) leads.Apply(c.image, evidence);
+            const bool held = Hold(key, i);
+            const TableImage& image = ImageOf(cands_[key][i]);
+            if (held) leads.Apply(image, evidence);
             const bool growthFitsItsHorses =
-                !growth || (held && horsesChosen &&
-                            MostRecordsGrowAHorse(c.image, key, game.tables[grownKey]));
-            probed.Add(i, ProbeOf(key, evidence, horsesChosen, growthFitsItsHorses));
+                !growth || (held && MostRecordsGrowAHorse(image, key, game.tables[grownKey]));
+            const Probe probe = ProbeOf(key, evidence, horsesChosen, growthFitsItsHorses);
+            probed.Add(i, probe);
+            if (i != chosen_[key]) Release(key, i);
+            ++judged_;
+            Tick();
         }
         Restore(game, trying);
         return probed;
+    }
+
+    // Whether `pool` holds more candidates than are judged for a key: the key is then left
+    // undecided, with the first few named, rather than judged at a cost that grows with the
+    // game's static words times its tables.
+    bool Overflows(int key, std::vector<int>& pool, std::size_t most) {
+        tooMany_[key] = pool.size() > most;
+        if (tooMany_[key]) pool.resize(kNamedWhenTooMany);
+        return tooMany_[key];
     }
 
     // Judges the candidates of `pool` with the other choices as they stand and returns those
@@ -610,10 +794,12 @@ private:
         // or against the tables around it.
         if (!ShowsItself(key) && key != kNamePieceCount) {
             const bool none = pool.empty();
+            if (Overflows(key, pool, kMaxProbes)) return pool;
             Probed probed = ProbeAll(key, pool, counts);
             pool = !probed.sound.empty() ? std::move(probed.sound) : std::move(probed.judged);
             if (judged != nullptr) *judged = none || !pool.empty();
         }
+        if (key != kNamePieceCount && Overflows(key, pool, kMaxTrials)) return pool;
         std::vector<Verdict> verdicts;
         for (int i : pool) {
             verdicts.push_back(Trial(key, key == kNamePieceCount ? -1 : i,
@@ -629,9 +815,12 @@ private:
             if (verdicts[i].fine && verdicts[i].fineCount == best) qualified.push_back(pool[i]);
         }
         // Where the check cannot tell several apart, those whose indices are sound go before
-        // those whose indices only fail less often than it tolerates.
+        // those whose indices only fail less often than it tolerates. For a table that shows
+        // itself only the indices into it count: memory of zeros read as the table leads every
+        // index of its own to slot 0 and so looks sound (a female family table read as
+        // racehorses beat the racehorse table).
         if (qualified.size() > 1) {
-            std::vector<int> sound = ProbeAll(key, qualified, counts).sound;
+            std::vector<int> sound = ProbeAll(key, qualified, counts, ShowsItself(key)).sound;
             if (!sound.empty()) qualified = std::move(sound);
         }
         // Memory whose records show themselves as a table of another kind is not taken for a
@@ -640,6 +829,7 @@ private:
             std::vector<int> plain;
             for (int i : qualified) {
                 if (!ShowsAsAnotherTable(cands_[key][i].value)) plain.push_back(i);
+                Tick();
             }
             if (!plain.empty()) qualified = std::move(plain);
         }
@@ -700,12 +890,7 @@ private:
             changed = pick != chosen_[key];
             chosen_[key] = pick;
             qualified_[key] = qualified;
-            for (std::size_t i = 0; i < cands_[key].size(); ++i) {
-                if (std::find(qualified.begin(), qualified.end(), static_cast<int>(i)) ==
-                    qualified.end()) {
-                    Release(key, static_cast<int>(i));
-                }
-            }
+            ReleaseAllBut(key, pick);
         }
         return changed;
     }
@@ -720,6 +905,8 @@ private:
     };
 
     int Pick(int key, const std::vector<int>& qualified, int current) const {
+        // Candidates not judged are no choice, not even for a while.
+        if (tooMany_[key]) return -1;
         if (qualified.size() == 1) return qualified[0];
         if (qualified.empty()) return -1;
         switch (mode_) {
@@ -745,7 +932,7 @@ private:
 
     // Chooses key by key until a whole round changes nothing. A key is chosen again only when
     // another choice changed since it was chosen.
-    bool Rounds(int rounds) {
+    void Rounds(int rounds) {
         for (int round = 0; round < rounds; ++round) {
             bool changed = false;
             for (std::size_t i = 0; i < std::size(kOrder); ++i) {
@@ -756,14 +943,20 @@ private:
                     choicesMade_ += moved;
                     madeAt_[key] = choicesMade_;
                 }
-                if (!Advance(kReadShare + kScreenShare +
-                             static_cast<std::uint32_t>(++steps_ * 2))) {
-                    return false;
-                }
+                Advance(kReadShare + kScreenShare + static_cast<std::uint32_t>(++steps_ * 2));
             }
             if (!changed && round > 0) break;
         }
-        return true;
+    }
+
+    // The one value that qualified for `key`, if one alone did.
+    std::optional<std::uint32_t> SoleValue(int key) const {
+        if (key == kNamePieceCount) {
+            if (countWords_.size() == 1) return countWords_[0].value;
+        } else if (qualified_[key].size() == 1) {
+            return cands_[key][qualified_[key][0]].value;
+        }
+        return std::nullopt;
     }
 
     // Whether `value` is the choice of a key other than `key`.
@@ -787,7 +980,7 @@ private:
 
     // Takes only what alone qualifies; where that leaves keys undecided, takes the best of each
     // for a while and then judges every key once more against the rest as it stands.
-    bool Settle() {
+    void Settle() {
         for (int key = 1; key <= kGameValueCount; ++key) {
             // A table starts chosen only where one candidate passed its own rules: any stretch
             // of memory passes the own rules of some tables, and a wrong choice would count
@@ -799,23 +992,31 @@ private:
             count_ = counts.empty() ? 0 : counts.front().value;
         }
         mode_ = Mode::Unique;
-        if (!Rounds(kMaxRounds)) return false;
-        if (!Undecided()) return true;
+        Rounds(kMaxRounds);
+        if (!Undecided()) return;
+        // What stood alone before any guess; what the guesses lead to is kept only where they
+        // settle every key.
+        for (int key = 1; key <= kGameValueCount; ++key) {
+            settled_[key] = SoleValue(key);
+        }
+        guessed_ = true;
         mode_ = Mode::Tentative;
-        if (!Rounds(kMaxRounds)) return false;
+        Rounds(kMaxRounds);
         mode_ = Mode::Verify;
-        return Rounds(1);
+        Rounds(1);
     }
 
     // Whether the records at `value` keep the own rules of a table that shows itself.
-    bool ShowsAsAnotherTable(std::uint32_t value) const {
-        for (int key = 1; key <= kGameValueCount; ++key) {
-            if (!ShowsItself(key)) continue;
-            for (const Candidate& c : cands_[key]) {
-                if (c.value == value) return true;
+    bool ShowsAsAnotherTable(std::uint32_t value) {
+        if (!shownValuesMade_) {
+            for (int key = 1; key <= kGameValueCount; ++key) {
+                if (!ShowsItself(key)) continue;
+                for (const Candidate& c : cands_[key]) shownValues_.push_back(c.value);
             }
+            std::sort(shownValues_.begin(), shownValues_.end());
+            shownValuesMade_ = true;
         }
-        return false;
+        return std::binary_search(shownValues_.begin(), shownValues_.end(), value);
     }
 
     // The words that hold `value`, ascending.
@@ -841,13 +1042,40 @@ private:
                     located.candidates.push_back({value, WordsHolding(value)});
                 }
             }
+            located.tooMany = tooMany_[key];
             located.outcome = located.candidates.empty()       ? LocateOutcome::NotFound
                               : located.candidates.size() == 1 ? LocateOutcome::Found
                                                                : LocateOutcome::Ambiguous;
         }
+        // Where choices were taken for a while to get past a standstill and some key is still
+        // not decided, a key decided only since then may rest on a wrong guess (a table read as
+        // one of another kind, which the tables not decided would have told apart): it is
+        // reported undecided rather than risk a wrong word.
+        bool allDecided = true;
+        for (const LocatedKey& located : report_.keys) {
+            allDecided &= located.outcome == LocateOutcome::Found;
+        }
+        for (int key = 1; guessed_ && !allDecided && key <= kGameValueCount; ++key) {
+            LocatedKey& located = report_.keys[key - 1];
+            if (located.outcome != LocateOutcome::Found) continue;
+            if (settled_[key] && *settled_[key] == located.Value()) continue;
+            located.outcome = LocateOutcome::Ambiguous;
+            located.restsOnGuess = true;
+        }
         std::uint32_t words[kGameValueCount];
         report_.Words(words);
         if (std::find(std::begin(words), std::end(words), 0u) != std::end(words)) return;
+        // The final check reads the tables chosen anew: what the search held is let go of.
+        for (std::size_t slot = 0; slot < held_.size(); ++slot) {
+            if (held_[slot].index >= 0) Drop(static_cast<std::int32_t>(slot));
+        }
+        for (int key = 1; key <= kGameValueCount; ++key) {
+            const GameTable* table = TableOfGameValue(key);
+            if (table == nullptr) continue;
+            report_.chosenBytes +=
+                std::uint64_t{TableRecords(*table, report_.Key(kNamePieceCount).Value())} *
+                table->recordSize;
+        }
         report_.check = CheckGameData(memory_, words);
         report_.checked = true;
     }
@@ -861,9 +1089,21 @@ private:
     std::vector<StaticWord> pointers_;  // by value, then address
     std::vector<StaticWord> counts_;    // by address
     std::vector<Candidate> cands_[kKeySlots];
-    std::deque<std::pair<int, int>>
-        idle_;  // key and index of the candidates let go of, oldest first
-    std::size_t idleBytes_ = 0;
+    std::vector<Reach> reach_[kKeySlots];  // for the category tables, by candidate
+    std::vector<Held> held_;               // the images held, by place
+    std::vector<std::int32_t> freeSlots_;
+    // The places of the images let go of, oldest first, with when they were let go of.
+    std::deque<std::pair<std::int32_t, std::uint32_t>> idle_;
+    std::uint32_t idleClock_ = 0;
+    std::uint64_t idleBytes_ = 0;
+    std::uint64_t heldBytes_ = 0;   // of every image held, idle or not
+    std::uint64_t judged_ = 0;      // candidates read and screened, probed or tried
+    std::uint32_t done_ = 0;        // the progress, in thousandths
+    bool tooMany_[kKeySlots] = {};  // more candidates than are judged
+    bool guessed_ = false;          // choices were taken for a while to get past a standstill
+    std::optional<std::uint32_t> settled_[kKeySlots];  // what alone qualified before that
+    std::vector<std::uint32_t> shownValues_;  // the candidates of the tables that show themselves
+    bool shownValuesMade_ = false;
     int chosen_[kKeySlots] = {};
     std::vector<int> qualified_[kKeySlots];
     std::uint32_t count_ = 0;

@@ -31,21 +31,38 @@ struct LocateCandidate {
 struct LocatedKey {
     LocateOutcome outcome = LocateOutcome::NotFound;
     std::vector<LocateCandidate> candidates;  // Found: one; Ambiguous: every one that qualified
+    // Ambiguous because more candidates were left than the search judges: the first few only.
+    bool tooMany = false;
+    // Ambiguous because the one candidate left was found only after choices were taken for a
+    // while, and some other key stayed undecided: it may rest on a wrong guess.
+    bool restsOnGuess = false;
 
     // The word written for the key: the first word of the first candidate; 0 for none.
     std::uint32_t Word() const;
     std::uint32_t Value() const;
 };
 
+// What the search may hold besides the tables it finally chooses, whatever the game's memory: the
+// table images it keeps while judging, what it read of the game, and its lists of static words
+// and candidates. A game whose static data would take more ends the search (overBudget).
+constexpr std::uint64_t kLocateMemoryBudget = std::uint64_t{64} << 20;
+
 struct LocateReport {
     bool imageKnown = false;  // without the image's ranges nothing is searched
     bool cancelled = false;
+    // The static words that may lead to tables, and their candidates, would not fit the budget:
+    // nothing was decided.
+    bool overBudget = false;
     LocatedKey keys[kGameValueCount];  // keys[n - 1] is DATAnn
     bool checked = false;              // every key has a word, and the check judged them
     DataCheckReport check;
     std::uint64_t staticWords = 0;  // words of the image read
     std::uint64_t trials = 0;       // combinations of tables judged
     std::uint64_t bytesRead = 0;    // bytes read from the game
+    // The most the search held at once by its own count (images, read cache, word and
+    // candidate lists), and the bytes of the tables it chose, which the final check reads.
+    std::uint64_t peakBytes = 0;
+    std::uint64_t chosenBytes = 0;
 
     const LocatedKey& Key(int number) const { return keys[number - 1]; }
     // Every key found, each one value, and the check found all fifteen fine.
@@ -54,11 +71,15 @@ struct LocateReport {
     void Words(std::uint32_t (&addresses)[kGameValueCount]) const;
 };
 
-// Told how far the search has come; returns false to stop it.
+// Told how far the search has come; returns false to stop it. It is asked after every bounded
+// piece of work: a block of static data, a candidate read or judged.
 class LocateProgress {
 public:
     virtual ~LocateProgress() = default;
     virtual bool Advance(std::uint32_t done, std::uint32_t total) = 0;
+    // The work done so far, told right before each Advance: bytes read from the game and
+    // candidates judged (read and screened, probed or tried with the others).
+    virtual void Worked(std::uint64_t /*bytesRead*/, std::uint64_t /*judged*/) {}
 };
 
 LocateReport LocateGameData(GameMemory& memory, const GameMemoryMap& map,

@@ -1,37 +1,83 @@
 // Tests of the search for Zelkor.dat's words on whole snapshots of the simulated game: every trap
 // is declined, what the layout cannot decide is reported instead of guessed, a table no word
-// leads to is named, and a snapshot without the image's ranges is not searched.
+// leads to is named, a snapshot without the image's ranges is not searched, and hostile
+// snapshots end soon within the search's memory budget, looking at cancel between small pieces
+// of work.
 #include "horses/locate/locate.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <memory>
+#include <vector>
 
 #include "demo/demo_process.h"
 #include "gamelink/memory_map.h"
 #include "horses/game_tables.h"
+#include "tests/support/hostile_games.h"
 
 namespace {
 
 using namespace game_value;
 
-struct WholeGame {
-    DemoProcess process;
-    ImageMemory memory;
-    SnapshotImage image;
-};
-
-std::unique_ptr<WholeGame> BuildWholeGame(const DemoProcessOptions& options) {
-    auto game = std::make_unique<WholeGame>();
-    if (!BuildDemoProcess(options, game->process) ||
-        !WholeDemoMemory(game->process, game->memory, game->image)) {
-        return nullptr;
-    }
-    return game;
-}
-
 LocateReport Locate(WholeGame& game) {
     return LocateGameData(game.memory, MemoryMapOf(game.memory, game.image));
+}
+
+// The search kept to its budget.
+void ExpectWithinBudget(const LocateReport& report, const char* what) {
+    EXPECT_LE(report.peakBytes, kLocateMemoryBudget + report.chosenBytes) << what;
+}
+
+// No key holds a value other than the game's own, and the search kept to its budget.
+void ExpectNoWrongKeyWithinBudget(const WholeGame& game, const LocateReport& report,
+                                  const char* what) {
+    ExpectWithinBudget(report, what);
+    for (int key = 1; key <= kGameValueCount; ++key) {
+        if (report.Key(key).outcome != LocateOutcome::Found) continue;
+        EXPECT_EQ(report.Key(key).Value(), game.process.world.values[key - 1])
+            << what << " DATA" << key;
+    }
+}
+
+// Over fifty worlds of the simulated game every key holds the game's own value. (Memory of
+// zeros read as a table leads every index to slot 0 and so looks sound: on seeds 12 and 20 the
+// female family table was taken for the racehorses that way.)
+TEST(Locate, IsRightOnEveryKeyOfFiftySeeds) {
+    for (std::uint32_t seed = 1; seed <= 50; ++seed) {
+        DemoProcessOptions options;
+        options.seed = seed;
+        const auto game = BuildWholeGame(options);
+        ASSERT_NE(game, nullptr) << seed;
+        const LocateReport report = Locate(*game);
+        for (int key = 1; key <= kGameValueCount; ++key) {
+            EXPECT_EQ(report.Key(key).outcome, LocateOutcome::Found)
+                << "seed " << seed << " DATA" << key;
+            EXPECT_EQ(report.Key(key).Value(), game->process.world.values[key - 1])
+                << "seed " << seed << " DATA" << key;
+        }
+        EXPECT_TRUE(report.AllFound()) << seed;
+        ExpectWithinBudget(report, "seed");
+    }
+}
+
+// A table kept twice, byte for byte, both copies pointed at from static data: that key is
+// undecided, and no key is decided wrongly on the copy (a copy of the young horses decided four
+// other keys wrongly). Other keys may still be left undecided beside it.
+TEST(Locate, LeavesATableKeptTwiceUndecidedAndDecidesNoKeyWrongly) {
+    for (int copied = 1; copied <= kGameValueCount; ++copied) {
+        if (copied == kNamePieceCount) continue;
+        DemoProcessOptions options;
+        options.seed = static_cast<std::uint32_t>(copied);
+        options.ambiguousKey = copied;
+        const auto game = BuildWholeGame(options);
+        ASSERT_NE(game, nullptr) << copied;
+        const LocateReport report = Locate(*game);
+        EXPECT_NE(report.Key(copied).outcome, LocateOutcome::Found) << "copy of DATA" << copied;
+        EXPECT_FALSE(report.AllFound()) << copied;
+        ExpectNoWrongKeyWithinBudget(*game, report, "a table kept twice");
+    }
 }
 
 TEST(Locate, DeclinesEveryTrapAndFindsTheWordsTheGameWrites) {
@@ -109,6 +155,70 @@ TEST(Locate, StopsWhenTheProgressSaysSo) {
         LocateGameData(game->memory, MemoryMapOf(game->memory, game->image), &stop);
     EXPECT_TRUE(report.cancelled);
     EXPECT_FALSE(report.AllFound());
+}
+
+// Records the most work done between two looks at cancel.
+class RecordingProgress : public LocateProgress {
+public:
+    std::uint64_t looks = 0, mostBytes = 0, mostJudged = 0;
+
+    void Worked(std::uint64_t bytesRead, std::uint64_t judged) override {
+        mostBytes = std::max(mostBytes, bytesRead - bytes_);
+        mostJudged = std::max(mostJudged, judged - judged_);
+        bytes_ = bytesRead;
+        judged_ = judged;
+    }
+    bool Advance(std::uint32_t, std::uint32_t) override {
+        ++looks;
+        return true;
+    }
+
+private:
+    std::uint64_t bytes_ = 0, judged_ = 0;
+};
+
+TEST(Locate, LooksAtCancelBetweenSmallPiecesOfWorkAndKeepsToItsBudget) {
+    const auto game = BuildWholeGame({});
+    ASSERT_NE(game, nullptr);
+    RecordingProgress progress;
+    const LocateReport report =
+        LocateGameData(game->memory, MemoryMapOf(game->memory, game->image), &progress);
+    EXPECT_TRUE(report.AllFound());
+    EXPECT_GT(progress.looks, 100u);
+    // At most a few tables read, and a candidate judged, between two looks.
+    EXPECT_LE(progress.mostBytes, std::uint64_t{8} << 20);
+    EXPECT_LE(progress.mostJudged, 1u);
+    ExpectNoWrongKeyWithinBudget(*game, report, "the simulated game");
+    EXPECT_GT(report.peakBytes, 0u);
+}
+
+// Hostile snapshots end soon within the budget, and no key they decide is wrong.
+TEST(Locate, EndsSoonWithinItsBudgetOnHostileSnapshotsAndDecidesNoKeyWrongly) {
+    const struct {
+        const char* what;
+        std::unique_ptr<WholeGame> (*make)();
+        bool world;  // whether the simulated game's world lies behind it
+    } cases[] = {
+        {"thousands of words into the racehorse and ability tables' interior",
+         [] { return WordsIntoTablesInterior(); }, true},
+        // Abilities and pedigrees have more candidates than are judged: taken for a while, the
+        // racehorses and the stallions were decided wrongly on them.
+        {"64 KB of static data pointing into 16 MB of noise", [] { return WordsIntoNoise(); },
+         true},
+        {"a hundred thousand ranges of one byte", [] { return ManyTinyRanges(); }, false},
+    };
+    for (const auto& c : cases) {
+        const auto game = c.make();
+        ASSERT_NE(game, nullptr) << c.what;
+        const LocateReport report = Locate(*game);
+        EXPECT_TRUE(report.imageKnown) << c.what;
+        EXPECT_FALSE(report.cancelled) << c.what;
+        if (c.world) {
+            ExpectNoWrongKeyWithinBudget(*game, report, c.what);
+        } else {
+            ExpectWithinBudget(report, c.what);
+        }
+    }
 }
 
 }  // namespace

@@ -19,12 +19,20 @@ struct SectionEntry {
     std::uint32_t offset, size, flags;
 };
 
-// Headers at the start of an image page: "MZ", the PE header at 0x40 and the section table.
-// With `imports`, a 64-bit optional header whose import directory lies at that offset.
+// The optional header's fields the search reads: the image's size and two data directories.
+struct Optional {
+    bool pe32 = true;  // else a 64-bit image's
+    std::uint32_t sizeOfImage = 0;
+    std::uint32_t imports = 0, importsSize = 0;
+    std::uint32_t iat = 0, iatSize = 0;
+};
+
+// Headers at the start of an image page: "MZ", the PE header at 0x40 and the section table,
+// with an optional header when given.
 std::vector<std::uint8_t> Headers(const std::vector<SectionEntry>& sections,
                                   std::uint32_t peOffset = 0x40, int sectionCount = -1,
-                                  std::uint32_t imports = 0) {
-    std::vector<std::uint8_t> bytes(0x200, 0);
+                                  const Optional* optional = nullptr) {
+    std::vector<std::uint8_t> bytes(0x400, 0);
     bytes[0] = 'M';
     bytes[1] = 'Z';
     Put(bytes, 0x3C, peOffset);
@@ -32,12 +40,18 @@ std::vector<std::uint8_t> Headers(const std::vector<SectionEntry>& sections,
     Put(bytes, peOffset, 0x00004550);
     bytes[peOffset + 4 + 2] =
         static_cast<std::uint8_t>(sectionCount >= 0 ? sectionCount : sections.size());
-    const std::uint32_t optionalSize = imports != 0 ? 240 : 0;
+    const std::uint32_t optionalSize = optional == nullptr ? 0 : optional->pe32 ? 224 : 240;
     bytes[peOffset + 4 + 16] = static_cast<std::uint8_t>(optionalSize);
-    if (imports != 0) {
-        bytes[peOffset + 24] = 0x0B;  // magic 0x20B
-        bytes[peOffset + 25] = 0x02;
-        Put(bytes, peOffset + 24 + 120, imports);
+    if (optional != nullptr) {
+        const std::size_t at = peOffset + 24;
+        bytes[at] = 0x0B;  // magic 0x10B or 0x20B
+        bytes[at + 1] = optional->pe32 ? 0x01 : 0x02;
+        Put(bytes, at + 56, optional->sizeOfImage);
+        const std::size_t directories = at + (optional->pe32 ? 96 : 112);
+        Put(bytes, directories + 8, optional->imports);
+        Put(bytes, directories + 12, optional->importsSize);
+        Put(bytes, directories + 96, optional->iat);
+        Put(bytes, directories + 100, optional->iatSize);
     }
     for (std::size_t n = 0; n < sections.size(); ++n) {
         const std::size_t entry = peOffset + 24 + optionalSize + 40 * n;
@@ -52,6 +66,10 @@ std::vector<std::uint8_t> Headers(const std::vector<SectionEntry>& sections,
 constexpr std::uint32_t kBase = 0x00400000;
 constexpr ImageRange kImage = {kBase, kBase + 0x8000};
 constexpr std::uint32_t kData = 0xC0000040, kCode = 0x60000020, kReadOnly = 0x40000040;
+constexpr Optional kImports64 = {false, 0x8000, 0x5010, 0x30, 0, 0};
+// The import descriptors end mid-word (0x2126): the word they end in goes with them.
+constexpr Optional kMergedImports = {true, 0x8000, 0x2100, 0x26, 0x2400, 0x80};
+constexpr Optional kSmallImage = {true, 0x7000, 0, 0, 0, 0};
 
 TEST(ProgramImage, FindsTheWritableSectionsAndRefusesHeadersThatAreNotAnImages) {
     const struct {
@@ -72,15 +90,32 @@ TEST(ProgramImage, FindsTheWritableSectionsAndRefusesHeadersThatAreNotAnImages) 
          true,
          {{kBase + 0x7000, kBase + 0x8000}}},
         {"no writable section", Headers({{0x1000, 0x1000, kCode}}), true, {}},
-        {"the writable section of the import table is left out",
-         Headers({{0x3000, 0x1000, kData}, {0x4000, 0x1000, kData}}, 0x40, -1, 0x4010),
+        {"a 64-bit image's import table in a data section: only its bytes are left out",
+         Headers({{0x3000, 0x1000, kData}, {0x5000, 0x1000, kData}}, 0x40, -1, &kImports64),
          true,
-         {{kBase + 0x3000, kBase + 0x4000}}},
+         {{kBase + 0x3000, kBase + 0x4000},
+          {kBase + 0x5000, kBase + 0x5010},
+          {kBase + 0x5040, kBase + 0x6000}}},
+        {"a 32-bit linker's merged imports: directory and address table cut out of .data",
+         Headers({{0x1000, 0x1000, kCode}, {0x2000, 0x3000, kData}}, 0x40, -1, &kMergedImports),
+         true,
+         {{kBase + 0x2000, kBase + 0x2100},
+          {kBase + 0x2128, kBase + 0x2400},
+          {kBase + 0x2480, kBase + 0x5000}}},
+        {"a .bss whose virtual size passes its raw size is searched to its virtual end, "
+         "as far as the image's size",
+         Headers({{0x2000, 0x1000, kData}, {0x3000, 0x9000, kData}}, 0x40, -1, &kSmallImage),
+         true,
+         {{kBase + 0x2000, kBase + 0x7000}}},
+        {"more sections than the loader takes",
+         Headers({{0x1000, 0x1000, kData}}, 0x40, 97),
+         false,
+         {}},
         {"not MZ", std::vector<std::uint8_t>(0x200, 0), false, {}},
         {"PE header pointed past the headers", Headers({}, 0x7FFFFFF0), false, {}},
-        {"no PE signature where the DOS header points", Headers({}, 0x1FE), false, {}},
+        {"no PE signature where the DOS header points", Headers({}, 0x3FE), false, {}},
         {"section table longer than the headers read",
-         Headers({{0x1000, 0x1000, kData}}, 0x1D0, 200),
+         Headers({{0x1000, 0x1000, kData}}, 0x300, 90),
          false,
          {}},
     };

@@ -1,0 +1,102 @@
+// The hostile whole snapshots: the simulated game's memory with a program image of our own whose
+// static data points where a search must not get lost, and a map of tiny ranges.
+#include "tests/support/hostile_games.h"
+
+#include <algorithm>
+#include <functional>
+#include <vector>
+
+#include "demo/demo_random.h"
+#include "horses/game_tables.h"
+
+namespace {
+
+using namespace game_value;
+
+// Where the program image of our own lies, away from the simulated game's.
+constexpr std::uint32_t kOwnImage = 0x00600000;
+constexpr std::uint32_t kHeaders = 0x1000;
+
+void PutWord(std::uint8_t* at, std::uint32_t value) {
+    for (int i = 0; i < 4; ++i) at[i] = static_cast<std::uint8_t>(value >> (8 * i));
+}
+
+// Puts a program image in place of the simulated game's: PE32 headers and one data section of
+// `dataBytes`, whose first words are the game's static words and the rest what `fill` gives
+// for each word.
+bool ReplaceImage(WholeGame& game, std::uint32_t dataBytes,
+                  const std::function<std::uint32_t(std::uint32_t word)>& fill) {
+    std::uint8_t* image = game.memory.Map(kOwnImage, kHeaders + dataBytes);
+    if (image == nullptr) return false;
+    image[0] = 'M';
+    image[1] = 'Z';
+    PutWord(image + 0x3C, 0x40);
+    PutWord(image + 0x40, 0x00004550);  // "PE\0\0"
+    image[0x46] = 1;                    // one section
+    image[0x54] = 0xE0;                 // a PE32 optional header
+    std::uint8_t* optional = image + 0x58;
+    optional[0] = 0x0B;  // magic 0x10B
+    optional[1] = 0x01;
+    PutWord(optional + 56, kHeaders + dataBytes);
+    std::uint8_t* section = optional + 0xE0;
+    PutWord(section + 8, dataBytes);
+    PutWord(section + 12, kHeaders);
+    PutWord(section + 36, 0xC0000040u);  // data: read, write
+    const std::vector<std::uint8_t>& statics = game.process.statics;
+    if (statics.size() > dataBytes) return false;
+    std::copy(statics.begin(), statics.end(), image + kHeaders);
+    for (auto at = static_cast<std::uint32_t>(statics.size()); at + 4 <= dataBytes; at += 4) {
+        PutWord(image + kHeaders + at, fill(at / 4));
+    }
+    game.image.ranges = {{kOwnImage, kOwnImage + kHeaders + dataBytes}};
+    return true;
+}
+
+}  // namespace
+
+std::unique_ptr<WholeGame> BuildWholeGame(const DemoProcessOptions& options) {
+    auto game = std::make_unique<WholeGame>();
+    if (!BuildDemoProcess(options, game->process) ||
+        !WholeDemoMemory(game->process, game->memory, game->image)) {
+        return nullptr;
+    }
+    return game;
+}
+
+std::unique_ptr<WholeGame> WordsIntoTablesInterior(std::uint32_t dataBytes) {
+    auto game = BuildWholeGame({});
+    if (game == nullptr) return nullptr;
+    const std::uint32_t* values = game->process.world.values;
+    DemoRandom random(5);
+    const bool made = ReplaceImage(*game, dataBytes, [&](std::uint32_t word) {
+        const bool racehorses = word % 2 == 0;
+        const std::uint32_t table = values[(racehorses ? kRacehorses : kAbilities) - 1];
+        const std::uint32_t record = racehorses ? kRacehorseRecordSize : kAbilityRecordSize;
+        return table + record * random.Between(1, 3000) + (word % 3 == 0 ? 4 : 0);
+    });
+    return made ? std::move(game) : nullptr;
+}
+
+std::unique_ptr<WholeGame> WordsIntoNoise(std::uint32_t dataBytes, std::uint32_t fillerMegabytes) {
+    DemoProcessOptions options;
+    options.fillerMegabytes = fillerMegabytes;
+    auto game = BuildWholeGame(options);
+    if (game == nullptr) return nullptr;
+    DemoRandom random(6);
+    const std::uint32_t fillerWords = fillerMegabytes * (0x100000 / 4);
+    const bool made = ReplaceImage(*game, dataBytes, [&](std::uint32_t) {
+        return kDemoFillerBase + 4 * random.Below(fillerWords);
+    });
+    return made ? std::move(game) : nullptr;
+}
+
+std::unique_ptr<WholeGame> ManyTinyRanges(std::uint32_t count) {
+    auto game = std::make_unique<WholeGame>();
+    for (std::uint32_t n = 0; n < count; ++n) {
+        const std::uint32_t at = kDemoImageBase + 16 * n;
+        if (game->memory.Map(at, 1) == nullptr) return nullptr;
+        game->image.ranges.push_back({at, at + 1});
+    }
+    game->image.whole = true;
+    return game;
+}

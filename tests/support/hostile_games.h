@@ -1,0 +1,32 @@
+// Whole snapshots of the simulated game that a search for Zelkor.dat's words must survive: static
+// words by the thousand into the interior of its tables or into noise, and a hundred thousand
+// tiny ranges. Shared by the locate tests and the benchmark that runs one under a memory limit.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "demo/demo_process.h"
+#include "gamelink/image_memory.h"
+#include "gamelink/snapshot.h"
+
+struct WholeGame {
+    DemoProcess process;
+    ImageMemory memory;
+    SnapshotImage image;
+};
+
+// The simulated game's whole memory; null when the options do not fit.
+std::unique_ptr<WholeGame> BuildWholeGame(const DemoProcessOptions& options);
+
+// The simulated game with its program image replaced by one of a data section of `dataBytes`
+// whose first words are the game's static words and the rest thousands of words into the
+// interior of the racehorse and ability tables, at record bounds and between them.
+std::unique_ptr<WholeGame> WordsIntoTablesInterior(std::uint32_t dataBytes = 0x4000);
+
+// The same with the rest of its static data pointing at random into `fillerMegabytes` of noise.
+std::unique_ptr<WholeGame> WordsIntoNoise(std::uint32_t dataBytes = 0x10000,
+                                          std::uint32_t fillerMegabytes = 16);
+
+// `count` image ranges of one byte each, each readable alone.
+std::unique_ptr<WholeGame> ManyTinyRanges(std::uint32_t count = 100000);
