@@ -2,8 +2,10 @@
 
 # Debian packages the builds and tests need; 64-bit only (these machines cannot run 32-bit code,
 # and Wine's 32-bit packages would only break the wine wrapper).
+# fontconfig's tools and DejaVu let the font tests see what the system offers Wine.
 ZELKOR_PACKAGES=(cmake ninja-build g++ googletest g++-mingw-w64-x86-64 g++-mingw-w64-i686
-                 wine64 xvfb xauth fonts-ipafont-gothic imagemagick afl++ clang-format)
+                 wine64 xvfb xauth fonts-ipafont-gothic fontconfig fonts-dejavu-core imagemagick
+                 afl++ clang-format)
 
 # Installs what is missing, and nothing when everything is there.
 zelkor_install_packages() {
