@@ -27,17 +27,6 @@ namespace {
 
 constexpr int kRounds = 5;
 
-template <class Work>
-double Best(Work work) {
-    double best = 1e9;
-    for (int round = 0; round < kRounds; ++round) {
-        const double start = BenchSeconds();
-        work();
-        best = std::min(best, BenchSeconds() - start);
-    }
-    return best;
-}
-
 // A refresh of the game in `memory`, with every box clear.
 class WorldRefresh : public RefreshSurface {
 public:
@@ -81,7 +70,7 @@ int Run(GameMemory& memory, DemoWorld* world, bool processRefresh) {
 
     // The refresh of the stallion page, which reads every table it needs.
     bool refreshed = true;
-    const double refresh = Best([&] {
+    const double refresh = BestOfRounds(kRounds, [&] {
         PageRows page;
         refreshed =
             Refresh(memory, *world, 2, page) && page.rowCount == stallions.rowCount && refreshed;
@@ -91,7 +80,7 @@ int Run(GameMemory& memory, DemoWorld* world, bool processRefresh) {
     const std::uint32_t mare =
         broodmares.pedigrees.LineageOf(broodmares.rows[broodmares.rowCount / 2].tableIndex).self;
     MatingList list;
-    const double mating = Best([&] {
+    const double mating = BestOfRounds(kRounds, [&] {
         BuildMatingList(mare, BroodmareCategory, stallions.rows, stallions.rowCount, table, list);
     });
 
@@ -102,7 +91,7 @@ int Run(GameMemory& memory, DemoWorld* world, bool processRefresh) {
     for (std::int32_t i = 0; i < broodmares.rowCount; ++i)
         damIndices.push_back(broodmares.pedigrees.LineageOf(broodmares.rows[i].tableIndex).self);
     long long crosses = 0;
-    const double pairs = Best([&] {
+    const double pairs = BestOfRounds(kRounds, [&] {
         std::vector<ParentBlood> sires, dams;
         for (std::uint32_t s : sireIndices) sires.push_back(BloodOfParent(table, s));
         for (std::uint32_t d : damIndices) dams.push_back(BloodOfParent(table, d));
@@ -123,7 +112,7 @@ int Run(GameMemory& memory, DemoWorld* world, bool processRefresh) {
     for (std::uint32_t s : sireIndices) sireAncestors.push_back(indices(BloodOfParent(table, s)));
     for (std::uint32_t d : damIndices) damAncestors.push_back(indices(BloodOfParent(table, d)));
     long long common = 0;
-    const double floor = Best([&] {
+    const double floor = BestOfRounds(kRounds, [&] {
         common = 0;
         for (const std::vector<std::uint32_t>& dam : damAncestors) {
             for (const std::vector<std::uint32_t>& sire : sireAncestors) {

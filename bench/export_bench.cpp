@@ -49,18 +49,6 @@ std::vector<HorseRow> FullBroodmarePage() {
     return rows;
 }
 
-template <class Work>
-double Best(Work work) {
-    double best = 1e9;
-    for (int round = 0; round < kRounds; ++round) {
-        const double start = BenchSeconds();
-        work();
-        const double seconds = BenchSeconds() - start;
-        if (seconds < best) best = seconds;
-    }
-    return best;
-}
-
 }  // namespace
 
 int main() {
@@ -69,7 +57,7 @@ int main() {
     const std::int32_t columns = BuildPageColumns(table, BroodmareCategory);
 
     std::size_t formattedBytes = 0;
-    const double formatting = Best([&] {
+    const double formatting = BestOfRounds(kRounds, [&] {
         char cell[260];
         formattedBytes = 0;
         for (const HorseRow& row : rows) {
@@ -81,7 +69,7 @@ int main() {
     });
 
     CountingFile counted;
-    const double toMemory = Best([&] {
+    const double toMemory = BestOfRounds(kRounds, [&] {
         counted.bytes = 0;
         WriteRowsCsv(rows.data(), kRows, BroodmareCategory, table, counted);
     });
@@ -89,7 +77,7 @@ int main() {
     const std::filesystem::path file =
         std::filesystem::temp_directory_path() / "zelkor-export-bench.csv";
     ResultCode result = ResultCode::Success;
-    const double toFile = Best([&] {
+    const double toFile = BestOfRounds(kRounds, [&] {
         result = ExportRowsToCsv(rows.data(), kRows, BroodmareCategory, table, file.c_str());
     });
     std::error_code ignored;
