@@ -199,6 +199,11 @@ private:
     PointerTally* pointerTally_[kKeySlots][kKeySlots] = {};
 };
 
+// What an entry of the name-piece dictionary holds: no text in either form, texts in the game's
+// name code, or a text that is not.
+enum class EntryText : std::uint8_t { None, Decodes, Broken };
+EntryText NamePieceEntryText(const TableImage& dictionary, std::uint32_t index);
+
 // Applies every rule on the tables' own records.
 void CollectOwnEvidence(const GameImage& game, Evidence& evidence);
 
@@ -223,12 +228,14 @@ public:
     // Whether nothing leads into the key's table at all (a growth table is judged by its own
     // indices: never).
     bool None() const { return leads_.empty() && !game_value::IsGrowthTable(key_); }
-
     // An index of table `from` that leads to record `index` of the deferred table.
     struct Lead {
         int from = 0;
         std::uint32_t index = 0;
     };
+    // The indices followed into the key's table; for the count (which is no table), the first
+    // name pieces that the names take from the dictionary's numbers.
+    const std::vector<Lead>& Leads() const { return leads_; }
 
 private:
     const GameImage& game_;

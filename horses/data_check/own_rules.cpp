@@ -130,13 +130,9 @@ void JudgeNamePieces(const GameImage& g, Evidence& e) {
     const TableImage& dictionary = g.tables[kNamePieces];
     Tally& pieces = e.Own(kNamePieces);
     for (std::uint32_t i = 0; dictionary.readable && i < dictionary.mapped; ++i) {
-        const std::string_view kana =
-            FieldText(dictionary.Field(i, kNamePieceKanaOffset, kNamePieceFormLength));
-        const std::string_view alphabet =
-            FieldText(dictionary.Field(i, kNamePieceAlphabetOffset, kNamePieceFormLength));
-        if (kana.empty() && alphabet.empty()) continue;
-        pieces.Count(
-            Unless(IsGameName(kana) && IsGameName(alphabet), DataProblem::UndecodableName));
+        const EntryText text = NamePieceEntryText(dictionary, i);
+        if (text != EntryText::None)
+            pieces.Count(Unless(text == EntryText::Decodes, DataProblem::UndecodableName));
     }
     const TableImage& free = g.tables[kFreeNamePieces];
     Tally& freePieces = e.Own(kFreeNamePieces);
@@ -163,6 +159,15 @@ void JudgeFemaleFamilies(const GameImage& g, Evidence& e) {
 }
 
 }  // namespace
+
+EntryText NamePieceEntryText(const TableImage& dictionary, std::uint32_t index) {
+    const std::string_view kana =
+        FieldText(dictionary.Field(index, kNamePieceKanaOffset, kNamePieceFormLength));
+    const std::string_view alphabet =
+        FieldText(dictionary.Field(index, kNamePieceAlphabetOffset, kNamePieceFormLength));
+    if (kana.empty() && alphabet.empty()) return EntryText::None;
+    return IsGameName(kana) && IsGameName(alphabet) ? EntryText::Decodes : EntryText::Broken;
+}
 
 void CollectOwnEvidence(const GameImage& game, Evidence& evidence) {
     JudgeYoungHorses(game, evidence);

@@ -154,6 +154,11 @@ private:
     // a text there (both forms of an entry for an alphabet name), and a first piece numbered in
     // the dictionary's numbers lies below its count.
     void NamePieces(int from, std::uint32_t piece1, std::uint32_t piece2, bool alphabet) {
+        // Judging counts: the first pieces in the dictionary's numbers are kept.
+        if (deferred_ == kNamePieceCount) {
+            if (piece1 < kFirstFreeNamePiece) leads_->push_back({from, piece1});
+            return;
+        }
         if (!g_.valueRead[kNamePieceCount]) return;
         const std::uint32_t count = g_.dictionaryCount;
         if (g_.countSensible && piece1 < kFirstFreeNamePiece) {

@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <array>
 #include <deque>
-#include <initializer_list>
 #include <new>
 #include <optional>
 #include <utility>
@@ -15,6 +14,7 @@
 #include "gamelink/program_image.h"
 #include "gamelink/read_cache.h"
 #include "horses/data_check/evidence.h"
+#include "horses/data_check/relations.h"
 #include "horses/game_tables.h"
 
 using namespace data_check;
@@ -61,57 +61,6 @@ struct StaticWord {
     }
 };
 
-// Tables that show what they are by what they hold: at least one record keeps their own rules.
-// The others hold nothing their own rules look at, and are known by what leads to them.
-bool ShowsItself(int key) {
-    switch (key) {
-        case kYoungHorses:
-        case kRacehorses:
-        case kStallions:
-        case kBroodmares:
-        case kSireLines:
-        case kNamePieces:
-        case kFemaleFamilies:
-        case kFemaleLines:
-            return true;
-        default:
-            return false;
-    }
-}
-
-// The tables whose candidates are many (any stretch of memory passes their own rules), and which
-// are therefore only tried where the horses' indices into them can be read.
-bool ReachedFromHorses(int key) {
-    return key == kAbilities || key == kPedigrees || key == kHistoricalHorses;
-}
-
-constexpr std::uint32_t Bits(std::initializer_list<int> keys) {
-    std::uint32_t bits = 0;
-    for (int key : keys) bits |= 1u << key;
-    return bits;
-}
-
-// The tables whose indices a probe of each key follows: the key's own table, the tables whose
-// indices lead into it, and those that the rules pass through on the way.
-constexpr std::uint32_t kProbeTrust[kGameValueCount + 1] = {
-    0,
-    Bits({kYoungHorses, kYoungHorseGrowth}),
-    Bits({kRacehorses, kRacehorseGrowth}),
-    Bits({kYoungHorses, kRacehorses, kStallions, kBroodmares}),
-    Bits({kYoungHorses, kRacehorses, kBroodmares}),
-    Bits({kYoungHorses, kRacehorses, kStallions, kBroodmares}),
-    Bits({kStallions, kBroodmares, kPedigrees, kHistoricalHorses}),
-    Bits({kStallions, kBroodmares, kPedigrees}),
-    Bits({kRacehorses, kStallions, kBroodmares, kPedigrees}),
-    Bits({kRacehorses, kStallions, kBroodmares, kPedigrees}),
-    Bits({kRacehorses, kStallions, kBroodmares, kPedigrees}),
-    Bits({kYoungHorses, kRacehorses, kStallions, kBroodmares, kHistoricalHorses}),
-    Bits({kRacehorseGrowth}),
-    Bits({kYoungHorseGrowth}),
-    Bits({kStallions, kBroodmares, kPedigrees}),
-    Bits({kStallions, kBroodmares, kPedigrees, kFemaleFamilies}),
-};
-
 // The records a table is screened at: its capacity; the dictionary as far as a count may reach.
 std::uint32_t ScreenRecords(const GameTable& t) {
     return TableRecords(t, kFirstFreeNamePiece);
@@ -127,79 +76,6 @@ Tally OwnTallyOf(TableImage& image, int key) {
     CollectOwnEvidence(g, evidence);
     image = std::move(g.tables[key]);
     return evidence.Own(key);
-}
-
-// The highest index + 1 that the horses of category table `from` hold into table `to`.
-std::uint32_t IndexReach(const TableImage& from, int fromKey, int to) {
-    std::uint32_t reach = 0;
-    const auto note = [&reach](std::uint32_t index, std::uint32_t limit) {
-        if (index < limit) reach = std::max(reach, index + 1);
-    };
-    for (std::uint32_t i = 0; i < from.mapped; ++i) {
-        if (from.IsBlank(i)) continue;
-        std::uint32_t ability = kEmptyAbilityIndex, pedigree = 0x10000,
-                      historical[2] = {kHistoricalCapacity, kHistoricalCapacity};
-        bool active = true;
-        if (fromKey == kYoungHorses) {
-            const YoungHorseRecord r = from.Decode(i, DecodeYoungHorseRecord);
-            ability = r.abilityIndex;
-            historical[0] = r.historicalIndex;
-        } else if (fromKey == kRacehorses) {
-            const RacehorseRecord r = from.Decode(i, DecodeRacehorseRecord);
-            ability = r.abilityIndex;
-            historical[0] = r.historicalIndex;
-        } else if (fromKey == kStallions) {
-            const StallionRecord r = from.Decode(i, DecodeStallionRecord);
-            ability = r.abilityIndex;
-            pedigree = r.pedigreeIndex;
-            historical[0] = r.historicalIndex;
-            active = r.inactive == 0;
-        } else {
-            const BroodmareRecord r = from.Decode(i, DecodeBroodmareRecord);
-            ability = r.abilityIndex;
-            pedigree = r.pedigreeIndex;
-            historical[0] = r.historicalIndex;
-            historical[1] = r.matingHistoricalIndex;
-            active = r.inactive == 0;
-        }
-        if (ability == kEmptyAbilityIndex || !active) continue;
-        if (to == kAbilities) note(ability, kEmptyAbilityIndex);
-        if (to == kPedigrees) note(pedigree, 0x10000);
-        if (to == kHistoricalHorses) {
-            for (std::uint32_t h : historical) note(h, kHistoricalCapacity);
-        }
-    }
-    return reach;
-}
-
-// Whether most records in use of a growth table belong to the player's horses (young horses of
-// the player, the second owner and the sale list; the player's racehorses), and to different
-// horses: the game keeps a horse's growth in one record, now and then two. Memory that
-// is not a growth table names other slots, or the same slot over and over.
-bool MostRecordsGrowAHorse(const TableImage& growth, int key, const TableImage& horses) {
-    std::uint32_t inUse = 0;
-    std::vector<std::uint32_t> grown;
-    for (std::uint32_t i = 0; i < growth.mapped; ++i) {
-        if (growth.IsBlank(i)) continue;
-        ++inUse;
-        if (key == kYoungHorseGrowth) {
-            const std::uint32_t slot = growth.Decode(i, DecodeYoungHorseGrowthRecord).tableIndex;
-            if (!horses.Holds(slot)) continue;
-            const std::uint32_t owner = horses.Decode(slot, DecodeYoungHorseRecord).ownerCode;
-            if (owner == kPlayerOwner || owner == kSecondOwner || owner == kSelectedYoungOwner)
-                grown.push_back(slot);
-        } else {
-            const std::uint32_t slot = growth.Decode(i, DecodeRacehorseGrowthRecord).tableIndex;
-            if (!horses.Holds(slot)) continue;
-            if (horses.Decode(slot, DecodeRacehorseRecord).ownerCode == kPlayerOwner)
-                grown.push_back(slot);
-        }
-    }
-    const std::size_t records = grown.size();
-    std::sort(grown.begin(), grown.end());
-    const auto horsesGrown =
-        static_cast<std::size_t>(std::unique(grown.begin(), grown.end()) - grown.begin());
-    return records * 2 >= inUse && horsesGrown * 2 >= inUse;
 }
 
 // The game's memory as the map describes it: a read of anything the map does not list as
@@ -457,10 +333,6 @@ private:
         Release(key, static_cast<int>(cands_[key].size() - 1));
     }
 
-    static bool IsCategory(int key) {
-        return key == kYoungHorses || key == kRacehorses || key == kStallions || key == kBroodmares;
-    }
-
     // Holds `image` for candidate `index` of `key`.
     void Keep(int key, int index, TableImage image) {
         std::int32_t slot = -1;
@@ -672,7 +544,8 @@ private:
 
     // The tables a probe of `key` follows the indices of.
     static void ProbeIgnores(int key, bool (&ignored)[kKeySlots]) {
-        for (int k = 0; k < kKeySlots; ++k) ignored[k] = (kProbeTrust[key] & (1u << k)) == 0;
+        const std::uint32_t followed = TablesFollowedFor(key);
+        for (int k = 0; k < kKeySlots; ++k) ignored[k] = (followed & (1u << k)) == 0;
     }
 
     // `into`: only the indices that lead into the key's table count, not its own.
@@ -708,7 +581,7 @@ private:
         const bool horsesChosen = !growth || game.valueRead[grownKey];
         const bool growthFitsItsHorses =
             !growth ||
-            (horsesChosen && MostRecordsGrowAHorse(game.tables[key], key, game.tables[grownKey]));
+            (horsesChosen && GrowsThePlayersHorses(game.tables[key], key, game.tables[grownKey]));
         Restore(game, trying);
         ++judged_;
         Tick();
@@ -761,7 +634,7 @@ private:
             const TableImage& image = ImageOf(cands_[key][i]);
             if (held) leads.Apply(image, evidence);
             const bool growthFitsItsHorses =
-                !growth || (held && MostRecordsGrowAHorse(image, key, game.tables[grownKey]));
+                !growth || (held && GrowsThePlayersHorses(image, key, game.tables[grownKey]));
             const Probe probe = ProbeOf(key, evidence, horsesChosen, growthFitsItsHorses);
             probed.Add(i, probe);
             if (i != chosen_[key]) Release(key, i);

@@ -1,0 +1,195 @@
+// What the data check's rules say about the tables as a whole: the tables that show themselves,
+// the tables each judgment follows, how far the horses' indices reach, the growth tables'
+// horses, and the counts that fit the dictionary.
+#include "horses/data_check/relations.h"
+
+#include <algorithm>
+#include <initializer_list>
+
+#include "horses/game_layout.h"
+#include "horses/game_tables.h"
+
+namespace data_check {
+
+using namespace game_value;
+
+namespace {
+
+constexpr std::uint32_t Bits(std::initializer_list<int> keys) {
+    std::uint32_t bits = 0;
+    for (int key : keys) bits |= 1u << key;
+    return bits;
+}
+
+// By key: the tables whose indices the rules follow to reach each key's table, as the pointer
+// rules walk them (the horses to their abilities, pedigrees and historical horses; the
+// pedigrees of stallions and broodmares to their parents, lines, names and families; the
+// families to their lines; the growth tables to their horses).
+constexpr std::uint32_t kFollowed[kGameValueCount + 1] = {
+    0,
+    Bits({kYoungHorses, kYoungHorseGrowth}),
+    Bits({kRacehorses, kRacehorseGrowth}),
+    Bits({kYoungHorses, kRacehorses, kStallions, kBroodmares}),
+    Bits({kYoungHorses, kRacehorses, kBroodmares}),
+    Bits({kYoungHorses, kRacehorses, kStallions, kBroodmares}),
+    Bits({kStallions, kBroodmares, kPedigrees, kHistoricalHorses}),
+    Bits({kStallions, kBroodmares, kPedigrees}),
+    Bits({kRacehorses, kStallions, kBroodmares, kPedigrees}),
+    Bits({kRacehorses, kStallions, kBroodmares, kPedigrees}),
+    Bits({kRacehorses, kStallions, kBroodmares, kPedigrees}),
+    Bits({kYoungHorses, kRacehorses, kStallions, kBroodmares, kHistoricalHorses}),
+    Bits({kRacehorseGrowth}),
+    Bits({kYoungHorseGrowth}),
+    Bits({kStallions, kBroodmares, kPedigrees}),
+    Bits({kStallions, kBroodmares, kPedigrees, kFemaleFamilies}),
+};
+
+}  // namespace
+
+bool ShowsItself(int key) {
+    switch (key) {
+        case kYoungHorses:
+        case kRacehorses:
+        case kStallions:
+        case kBroodmares:
+        case kSireLines:
+        case kNamePieces:
+        case kFemaleFamilies:
+        case kFemaleLines:
+            return true;
+        default:
+            return false;
+    }
+}
+
+bool IsCategory(int key) {
+    return key == kYoungHorses || key == kRacehorses || key == kStallions || key == kBroodmares;
+}
+
+bool ReachedFromHorses(int key) {
+    return key == kAbilities || key == kPedigrees || key == kHistoricalHorses;
+}
+
+std::uint32_t TablesFollowedFor(int key) {
+    return key >= 1 && key <= kGameValueCount ? kFollowed[key] : 0;
+}
+
+bool BearOnEachOther(int a, int b) {
+    if (a == b) return false;
+    const auto follows = [](int key, int other) {
+        // The count is judged through the dictionary and the names that lead into it.
+        const int table = key == kNamePieceCount ? kNamePieces : key;
+        return (TablesFollowedFor(table) & (1u << other)) != 0 ||
+               (key == kNamePieceCount && other == kNamePieces);
+    };
+    return follows(a, b) || follows(b, a);
+}
+
+std::uint32_t IndexReach(const TableImage& from, int fromKey, int to) {
+    std::uint32_t reach = 0;
+    const auto note = [&reach](std::uint32_t index, std::uint32_t limit) {
+        if (index < limit) reach = std::max(reach, index + 1);
+    };
+    for (std::uint32_t i = 0; i < from.mapped; ++i) {
+        if (from.IsBlank(i)) continue;
+        std::uint32_t ability = kEmptyAbilityIndex, pedigree = 0x10000,
+                      historical[2] = {kHistoricalCapacity, kHistoricalCapacity};
+        bool active = true;
+        if (fromKey == kYoungHorses) {
+            const YoungHorseRecord r = from.Decode(i, DecodeYoungHorseRecord);
+            ability = r.abilityIndex;
+            historical[0] = r.historicalIndex;
+        } else if (fromKey == kRacehorses) {
+            const RacehorseRecord r = from.Decode(i, DecodeRacehorseRecord);
+            ability = r.abilityIndex;
+            historical[0] = r.historicalIndex;
+        } else if (fromKey == kStallions) {
+            const StallionRecord r = from.Decode(i, DecodeStallionRecord);
+            ability = r.abilityIndex;
+            pedigree = r.pedigreeIndex;
+            historical[0] = r.historicalIndex;
+            active = r.inactive == 0;
+        } else {
+            const BroodmareRecord r = from.Decode(i, DecodeBroodmareRecord);
+            ability = r.abilityIndex;
+            pedigree = r.pedigreeIndex;
+            historical[0] = r.historicalIndex;
+            historical[1] = r.matingHistoricalIndex;
+            active = r.inactive == 0;
+        }
+        if (ability == kEmptyAbilityIndex || !active) continue;
+        if (to == kAbilities) note(ability, kEmptyAbilityIndex);
+        if (to == kPedigrees) note(pedigree, 0x10000);
+        if (to == kHistoricalHorses) {
+            for (std::uint32_t h : historical) note(h, kHistoricalCapacity);
+        }
+    }
+    return reach;
+}
+
+bool GrowsThePlayersHorses(const TableImage& growth, int key, const TableImage& horses) {
+    std::uint32_t inUse = 0;
+    std::vector<std::uint32_t> grown;
+    for (std::uint32_t i = 0; i < growth.mapped; ++i) {
+        if (growth.IsBlank(i)) continue;
+        ++inUse;
+        if (key == kYoungHorseGrowth) {
+            const std::uint32_t slot = growth.Decode(i, DecodeYoungHorseGrowthRecord).tableIndex;
+            if (!horses.Holds(slot)) continue;
+            const std::uint32_t owner = horses.Decode(slot, DecodeYoungHorseRecord).ownerCode;
+            if (owner == kPlayerOwner || owner == kSecondOwner || owner == kSelectedYoungOwner)
+                grown.push_back(slot);
+        } else {
+            const std::uint32_t slot = growth.Decode(i, DecodeRacehorseGrowthRecord).tableIndex;
+            if (!horses.Holds(slot)) continue;
+            if (horses.Decode(slot, DecodeRacehorseRecord).ownerCode == kPlayerOwner)
+                grown.push_back(slot);
+        }
+    }
+    const std::size_t records = grown.size();
+    std::sort(grown.begin(), grown.end());
+    const auto horsesGrown =
+        static_cast<std::size_t>(std::unique(grown.begin(), grown.end()) - grown.begin());
+    return records * 2 >= inUse && horsesGrown * 2 >= inUse;
+}
+
+bool CountFit::Sound() const {
+    return count >= 1 && count <= kFirstFreeNamePiece && !cutsShort && brokenBelow == 0 &&
+           emptyBelow * std::uint64_t{kSoundShare} <= count &&
+           piecesBeyond * std::uint64_t{kSoundShare} <= piecesNamed;
+}
+
+DictionaryCounts::DictionaryCounts(const GameImage& game, const TableImage& dictionary) {
+    const std::uint32_t entries = dictionary.readable ? dictionary.mapped : 0;
+    emptyUpTo_.assign(entries + 1, 0);
+    brokenUpTo_.assign(entries + 1, 0);
+    decodes_.assign(entries, false);
+    for (std::uint32_t i = 0; i < entries; ++i) {
+        const EntryText text = NamePieceEntryText(dictionary, i);
+        decodes_[i] = text == EntryText::Decodes;
+        emptyUpTo_[i + 1] = emptyUpTo_[i] + (text == EntryText::None ? 1 : 0);
+        brokenUpTo_[i + 1] = brokenUpTo_[i] + (text == EntryText::Broken ? 1 : 0);
+    }
+    const bool implausible[kKeySlots] = {};
+    const PointerLeads leads(game, implausible, kNamePieceCount);
+    for (const PointerLeads::Lead& lead : leads.Leads()) firstPieces_.push_back(lead.index);
+    std::sort(firstPieces_.begin(), firstPieces_.end());
+}
+
+CountFit DictionaryCounts::Fit(std::uint32_t count) const {
+    CountFit fit;
+    fit.count = count;
+    const auto entries = static_cast<std::uint32_t>(emptyUpTo_.size() - 1);
+    // Entries past what could be read hold no text.
+    const std::uint32_t within = std::min(count, entries);
+    fit.emptyBelow = emptyUpTo_[within] + (count - within);
+    fit.brokenBelow = brokenUpTo_[within];
+    // What follows the dictionary may be other memory, whose bytes are no entry's texts.
+    fit.cutsShort = count < entries && decodes_[count];
+    fit.piecesNamed = static_cast<std::uint32_t>(firstPieces_.size());
+    fit.piecesBeyond = static_cast<std::uint32_t>(
+        firstPieces_.end() - std::lower_bound(firstPieces_.begin(), firstPieces_.end(), count));
+    return fit;
+}
+
+}  // namespace data_check

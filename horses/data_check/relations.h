@@ -1,0 +1,76 @@
+// What the data check's rules say about the tables as a whole, for the search for Zelkor.dat to
+// ask instead of restating them: which tables show what they are by their own records, which
+// tables' indices a judgment of each key follows, which keys bear on one another, how far the
+// horses' indices reach, whether a growth table grows the player's horses, and which counts
+// make the dictionary sound.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "horses/data_check/evidence.h"
+
+namespace data_check {
+
+// Tables that show what they are by what they hold: at least one record keeps their own rules.
+// The others hold nothing their own rules look at, and are known by what leads to them.
+bool ShowsItself(int key);
+
+// The category tables: the horses, whose indices lead into most other tables.
+bool IsCategory(int key);
+
+// The tables whose candidates are many (any stretch of memory passes their own rules), and which
+// are therefore judged only as far as the horses' indices into them reach.
+bool ReachedFromHorses(int key);
+
+// The tables (a bit per key) whose indices a judgment of `key` follows: the key's own table, the
+// tables whose indices lead into it, and those that the rules pass through on the way.
+std::uint32_t TablesFollowedFor(int key);
+
+// Whether a rule joins the tables of `a` and `b`, so that a change of one may change what the
+// check says of the other.
+bool BearOnEachOther(int a, int b);
+
+// The highest index + 1 that the horses of category table `from` (key `fromKey`) that the rules
+// follow hold into table `to` (the abilities, the pedigrees or the historical horses).
+std::uint32_t IndexReach(const TableImage& from, int fromKey, int to);
+
+// Whether most records in use of a growth table belong to the player's horses (young horses of
+// the player, the second owner and the sale list; the player's racehorses), and to different
+// horses: the game keeps a horse's growth in one record, now and then two. Memory that is not a
+// growth table names other slots, or the same slot over and over.
+bool GrowsThePlayersHorses(const TableImage& growth, int key, const TableImage& horses);
+
+// How a dictionary count fits the dictionary: the entries below the count have a text that
+// decodes, the entry at the count has none (a count does not cut the dictionary short), and every
+// first name piece that the horses' names take from the dictionary lies below the count.
+struct CountFit {
+    std::uint32_t count = 0;
+    std::uint32_t emptyBelow = 0;    // entries below the count without a text
+    std::uint32_t brokenBelow = 0;   // entries below the count whose text does not decode
+    bool cutsShort = false;          // the entry at the count has a text that decodes
+    std::uint32_t piecesBeyond = 0;  // first pieces named at or past the count
+    std::uint32_t piecesNamed = 0;   // first pieces named from the dictionary's numbers
+
+    // The count leaves the dictionary sound: at most one entry in a hundred below it without a
+    // text, none that does not decode, none cut off, and the names' first pieces below it.
+    bool Sound() const;
+};
+
+// The dictionary read at its candidate (as far as any count may reach, TableRecords with the
+// first free piece number) and the first pieces that the tables of `game` name, gathered once to
+// judge many counts.
+class DictionaryCounts {
+public:
+    // `game` holds the tables chosen so far; its dictionary and count are not looked at.
+    DictionaryCounts(const GameImage& game, const TableImage& dictionary);
+    CountFit Fit(std::uint32_t count) const;
+
+private:
+    std::vector<std::uint32_t> emptyUpTo_;    // entries without a text below n, by n
+    std::vector<std::uint32_t> brokenUpTo_;   // entries whose text does not decode below n
+    std::vector<bool> decodes_;               // by entry
+    std::vector<std::uint32_t> firstPieces_;  // ascending
+};
+
+}  // namespace data_check
