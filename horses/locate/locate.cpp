@@ -26,8 +26,6 @@ namespace {
 constexpr std::uint32_t kReadBlock = 256 * 1024;
 // The first bytes of a table that are looked at before the whole table is read.
 constexpr std::uint32_t kPrefixBytes = 16 * 1024;
-// How far from a word holding the dictionary's address its count is looked for, in bytes.
-constexpr std::uint32_t kCountReach = 16;
 // The memory budget's shares. The candidates let go of stay in memory up to kIdleBytes, since
 // the next rounds try the same ones again; past it the oldest are read again when tried again.
 constexpr std::uint64_t kIdleBytes = std::uint64_t{16} << 20;
@@ -246,8 +244,7 @@ private:
             }
         }
         std::sort(pointers_.begin(), pointers_.end());
-        std::sort(counts_.begin(), counts_.end(),
-                  [](const StaticWord& a, const StaticWord& b) { return a.address < b.address; });
+        std::sort(counts_.begin(), counts_.end());
         NoteMemory();
     }
 
@@ -425,31 +422,54 @@ private:
         return needed;
     }
 
-    // The words near a word holding the dictionary's address `dictionary` whose values may be
-    // its count, nearest first.
-    std::vector<StaticWord> CountWords(std::uint32_t dictionary) const {
-        std::vector<StaticWord> near;
-        const auto [first, last] = std::equal_range(
-            pointers_.begin(), pointers_.end(), StaticWord{dictionary, 0},
-            [](const StaticWord& a, const StaticWord& b) { return a.value < b.value; });
-        for (auto w = first; w != last; ++w) {
-            const std::uint32_t from = w->address >= kCountReach ? w->address - kCountReach : 0;
-            auto c = std::lower_bound(
-                counts_.begin(), counts_.end(), from,
-                [](const StaticWord& a, std::uint32_t address) { return a.address < address; });
-            for (; c != counts_.end() && c->address <= std::uint64_t{w->address} + kCountReach;
-                 ++c) {
-                if (c->address != w->address) near.push_back(*c);
+    // The counts that fit the dictionary of `game` best, with the names of its other tables: of
+    // every value that static words hold, those that leave the dictionary sound, with the fewest
+    // first pieces past them and then the fewest entries without a text. One, unless several
+    // fit equally well; none without a dictionary.
+    std::vector<std::uint32_t> FittingCounts(const GameImage& game) {
+        std::vector<std::uint32_t> best;
+        const TableImage& dictionary = game.tables[kNamePieces];
+        if (!game.valueRead[kNamePieces] || !dictionary.readable) return best;
+        const DictionaryCounts counts(game, dictionary);
+        CountFit bestFit;
+        for (std::size_t w = 0; w < counts_.size(); ++w) {
+            if (w > 0 && counts_[w - 1].value == counts_[w].value) continue;
+            const CountFit fit = counts.Fit(counts_[w].value);
+            if (!fit.Sound()) continue;
+            const auto rank = [](const CountFit& f) {
+                return std::pair{f.piecesBeyond, f.emptyBelow};
+            };
+            if (best.empty() || rank(fit) < rank(bestFit)) {
+                best.clear();
+                bestFit = fit;
             }
+            if (rank(fit) == rank(bestFit)) best.push_back(fit.count);
         }
-        std::stable_sort(near.begin(), near.end(), [](const StaticWord& a, const StaticWord& b) {
-            return a.value < b.value;
-        });
-        near.erase(std::unique(
-                       near.begin(), near.end(),
-                       [](const StaticWord& a, const StaticWord& b) { return a.value == b.value; }),
-                   near.end());
-        return near;
+        return best;
+    }
+
+    // The words holding the count `value`: those nearest a word holding the dictionary's address
+    // `dictionary` first (a count stands beside what it counts more often than not), then by
+    // address.
+    std::vector<std::uint32_t> CountWordsHolding(std::uint32_t value,
+                                                 std::uint32_t dictionary) const {
+        const std::vector<std::uint32_t> dictionaryWords = WordsHolding(dictionary);
+        const auto distance = [&dictionaryWords](std::uint32_t address) {
+            std::uint32_t nearest = 0xFFFFFFFFu;
+            for (std::uint32_t w : dictionaryWords) {
+                nearest = std::min(nearest, w > address ? w - address : address - w);
+            }
+            return nearest;
+        };
+        std::vector<std::pair<std::uint32_t, std::uint32_t>> words;
+        const auto [first, last] = std::equal_range(
+            counts_.begin(), counts_.end(), StaticWord{value, 0},
+            [](const StaticWord& a, const StaticWord& b) { return a.value < b.value; });
+        for (auto w = first; w != last; ++w) words.push_back({distance(w->address), w->address});
+        std::sort(words.begin(), words.end());
+        std::vector<std::uint32_t> addresses;
+        for (const auto& w : words) addresses.push_back(w.second);
+        return addresses;
     }
 
     // The current choices with `key` taken at its candidate `index` (or, for the count, at
@@ -468,10 +488,6 @@ private:
         } else {
             t.choice[key] = index;
         }
-        if (key == kNamePieces) {
-            const std::vector<StaticWord> counts = CountWords(cands_[key][index].value);
-            dictionaryCount = counts.empty() ? 0 : counts.front().value;
-        }
         for (const GameTable& table : kGameTables) game.tables[table.addressValue].table = &table;
         for (int k = 1; k <= kGameValueCount; ++k) {
             if (k == kNamePieceCount || t.choice[k] < 0) continue;
@@ -480,6 +496,11 @@ private:
             game.valueRead[k] = true;
             game.values[k] = c.value;
             game.tables[k] = std::move(ImageOf(c));
+        }
+        // A dictionary on trial is judged with the count that fits it.
+        if (key == kNamePieces && index >= 0) {
+            const std::vector<std::uint32_t> fitting = FittingCounts(game);
+            dictionaryCount = fitting.size() == 1 ? fitting[0] : 0;
         }
         if (dictionaryCount != 0) {
             game.valueRead[kNamePieceCount] = true;
@@ -725,11 +746,22 @@ private:
         std::vector<StaticWord> counts;
         std::vector<int> qualified;
         if (key == kNamePieceCount) {
+            // The count is the one that fits the dictionary chosen, with the names chosen.
+            std::vector<std::uint32_t> fitting;
             if (chosen_[kNamePieces] >= 0) {
-                counts = CountWords(cands_[kNamePieces][chosen_[kNamePieces]].value);
+                GameImage game;
+                Trying trying;
+                Assemble(kNamePieceCount, -1, 0, game, trying);
+                fitting = FittingCounts(game);
+                Restore(game, trying);
+                ++judged_;
+                Tick();
             }
-            for (std::size_t i = 0; i < counts.size(); ++i) pool.push_back(static_cast<int>(i));
-            qualified = Qualify(key, pool, counts);
+            const std::uint32_t count = fitting.size() == 1 ? fitting[0] : 0;
+            const bool changed = count != count_;
+            count_ = count;
+            countValues_ = std::move(fitting);
+            return changed;
         } else {
             const std::uint32_t needed = ReachedFromHorses(key) ? NeededRecords(key) : 1;
             const std::uint32_t recordSize = TableOfGameValue(key)->recordSize;
@@ -750,21 +782,11 @@ private:
             if (qualified.empty() && judged && !inside.empty())
                 qualified = Qualify(key, inside, counts);
         }
-        bool changed = false;
-        if (key == kNamePieceCount) {
-            const int pick = Pick(key, qualified, -1);
-            const std::uint32_t count = pick >= 0 ? counts[pick].value : 0;
-            changed = count != count_;
-            count_ = count;
-            countWords_.clear();
-            for (int i : qualified) countWords_.push_back(counts[i]);
-        } else {
-            const int pick = Pick(key, qualified, chosen_[key]);
-            changed = pick != chosen_[key];
-            chosen_[key] = pick;
-            qualified_[key] = qualified;
-            ReleaseAllBut(key, pick);
-        }
+        const int pick = Pick(key, qualified, chosen_[key]);
+        const bool changed = pick != chosen_[key];
+        chosen_[key] = pick;
+        qualified_[key] = qualified;
+        ReleaseAllBut(key, pick);
         return changed;
     }
 
@@ -825,7 +847,7 @@ private:
     // The one value that qualified for `key`, if one alone did.
     std::optional<std::uint32_t> SoleValue(int key) const {
         if (key == kNamePieceCount) {
-            if (countWords_.size() == 1) return countWords_[0].value;
+            if (countValues_.size() == 1) return countValues_[0];
         } else if (qualified_[key].size() == 1) {
             return cands_[key][qualified_[key][0]].value;
         }
@@ -845,7 +867,7 @@ private:
 
     bool Undecided() const {
         for (int key = 1; key <= kGameValueCount; ++key) {
-            if (key == kNamePieceCount ? countWords_.size() > 1 : qualified_[key].size() > 1)
+            if (key == kNamePieceCount ? countValues_.size() > 1 : qualified_[key].size() > 1)
                 return true;
         }
         return false;
@@ -860,10 +882,7 @@ private:
             // against the tables around it.
             chosen_[key] = ShowsItself(key) && cands_[key].size() == 1 ? 0 : -1;
         }
-        if (chosen_[kNamePieces] >= 0) {
-            const std::vector<StaticWord> counts = CountWords(cands_[kNamePieces][0].value);
-            count_ = counts.empty() ? 0 : counts.front().value;
-        }
+        if (chosen_[kNamePieces] >= 0) Choose(kNamePieceCount);
         mode_ = Mode::Unique;
         Rounds(kMaxRounds);
         if (!Undecided()) return;
@@ -906,8 +925,10 @@ private:
         for (int key = 1; key <= kGameValueCount; ++key) {
             LocatedKey& located = report_.keys[key - 1];
             if (key == kNamePieceCount) {
-                for (const StaticWord& w : countWords_) {
-                    located.candidates.push_back({w.value, {w.address}});
+                const std::uint32_t dictionary =
+                    chosen_[kNamePieces] >= 0 ? cands_[kNamePieces][chosen_[kNamePieces]].value : 0;
+                for (std::uint32_t value : countValues_) {
+                    located.candidates.push_back({value, CountWordsHolding(value, dictionary)});
                 }
             } else {
                 for (int i : qualified_[key]) {
@@ -960,7 +981,7 @@ private:
     const GameMemoryMap& map_;
     LocateProgress* progress_;
     std::vector<StaticWord> pointers_;  // by value, then address
-    std::vector<StaticWord> counts_;    // by address
+    std::vector<StaticWord> counts_;    // by value, then address
     std::vector<Candidate> cands_[kKeySlots];
     std::vector<Reach> reach_[kKeySlots];  // for the category tables, by candidate
     std::vector<Held> held_;               // the images held, by place
@@ -980,7 +1001,7 @@ private:
     int chosen_[kKeySlots] = {};
     std::vector<int> qualified_[kKeySlots];
     std::uint32_t count_ = 0;
-    std::vector<StaticWord> countWords_;
+    std::vector<std::uint32_t> countValues_;  // the counts that fit best
     Mode mode_ = Mode::Unique;
     std::uint32_t steps_ = 0;               // keys chosen so far, for the progress
     std::uint32_t choicesMade_ = 0;         // changes of a choice so far
