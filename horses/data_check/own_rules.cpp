@@ -6,6 +6,7 @@
 
 #include "base/text.h"
 #include "horses/data_check/evidence.h"
+#include "horses/data_check/relations.h"
 
 namespace data_check {
 
@@ -27,22 +28,16 @@ bool IsGameName(std::string_view text) {
     return true;
 }
 
-// What a slot of zeros is: the young horse, stallion and broodmare tables mark their empty
-// slots, so there it holds neither a horse nor the mark; the layout knows no mark for the
-// racehorse table, whose unused slots may well be zeros.
-enum class BlankSlot : bool { Broken, Empty };
-
 // Counts the slots of a category table: `judge(index, broken)` applies the table's own rules to
 // a slot that is not blank, sets the rule the slot broke, and returns false for an empty slot.
 template <class Judge>
-void JudgeSlots(const TableImage& t, int key, BlankSlot blankSlot, Evidence& evidence,
-                Judge&& judge) {
+void JudgeSlots(const TableImage& t, int key, Evidence& evidence, Judge&& judge) {
     if (!t.readable) return;
     Tally& slots = evidence.Own(key);
     for (std::uint32_t i = 0; i < t.mapped; ++i) {
         DataProblem broken = DataProblem::None;
         if (t.IsBlank(i)) {
-            if (blankSlot == BlankSlot::Broken) slots.Count(DataProblem::NeitherHorseNorEmpty);
+            if (MarksEmptySlots(key)) slots.Count(DataProblem::NeitherHorseNorEmpty);
         } else if (judge(i, broken)) {
             slots.Count(broken);
         }
@@ -59,7 +54,7 @@ constexpr DataProblem Unless(bool kept, DataProblem problem) {
 
 void JudgeYoungHorses(const GameImage& g, Evidence& e) {
     const TableImage& t = g.tables[kYoungHorses];
-    JudgeSlots(t, kYoungHorses, BlankSlot::Broken, e, [&](std::uint32_t i, DataProblem& broken) {
+    JudgeSlots(t, kYoungHorses, e, [&](std::uint32_t i, DataProblem& broken) {
         const YoungHorseRecord r = t.Decode(i, DecodeYoungHorseRecord);
         if (r.abilityIndex == kEmptyAbilityIndex) return false;
         broken = Unless(r.damIndex < kBroodmareCapacity && r.sireIndex < kStallionCapacity,
@@ -70,7 +65,7 @@ void JudgeYoungHorses(const GameImage& g, Evidence& e) {
 
 void JudgeRacehorses(const GameImage& g, Evidence& e) {
     const TableImage& t = g.tables[kRacehorses];
-    JudgeSlots(t, kRacehorses, BlankSlot::Empty, e, [&](std::uint32_t i, DataProblem& broken) {
+    JudgeSlots(t, kRacehorses, e, [&](std::uint32_t i, DataProblem& broken) {
         const RacehorseRecord r = t.Decode(i, DecodeRacehorseRecord);
         if (r.abilityIndex == kEmptyAbilityIndex) return false;
         broken = r.damIndex < kBroodmareCapacity && r.sireIndex < kStallionCapacity
@@ -84,7 +79,7 @@ void JudgeRacehorses(const GameImage& g, Evidence& e) {
 // skip them.
 void JudgeStallions(const GameImage& g, Evidence& e) {
     const TableImage& t = g.tables[kStallions];
-    JudgeSlots(t, kStallions, BlankSlot::Broken, e, [&](std::uint32_t i, DataProblem&) {
+    JudgeSlots(t, kStallions, e, [&](std::uint32_t i, DataProblem&) {
         const StallionRecord r = t.Decode(i, DecodeStallionRecord);
         return r.abilityIndex != kEmptyAbilityIndex && r.inactive == 0;
     });
@@ -92,7 +87,7 @@ void JudgeStallions(const GameImage& g, Evidence& e) {
 
 void JudgeBroodmares(const GameImage& g, Evidence& e) {
     const TableImage& t = g.tables[kBroodmares];
-    JudgeSlots(t, kBroodmares, BlankSlot::Broken, e, [&](std::uint32_t i, DataProblem& broken) {
+    JudgeSlots(t, kBroodmares, e, [&](std::uint32_t i, DataProblem& broken) {
         const BroodmareRecord r = t.Decode(i, DecodeBroodmareRecord);
         if (r.abilityIndex == kEmptyAbilityIndex || r.inactive != 0) return false;
         broken = Unless(r.matedStallionIndex < kStallionCapacity, DataProblem::IndexPastTable);

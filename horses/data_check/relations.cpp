@@ -62,6 +62,10 @@ bool ShowsItself(int key) {
     }
 }
 
+bool MarksEmptySlots(int key) {
+    return key == kYoungHorses || key == kStallions || key == kBroodmares;
+}
+
 bool IsCategory(int key) {
     return key == kYoungHorses || key == kRacehorses || key == kStallions || key == kBroodmares;
 }

@@ -16,6 +16,11 @@ namespace data_check {
 // The others hold nothing their own rules look at, and are known by what leads to them.
 bool ShowsItself(int key);
 
+// Whether a blank slot of the table breaks its rules: the young horse, stallion and broodmare
+// tables mark their empty slots, so there a slot of zeros holds neither a horse nor the mark;
+// the layout knows no mark for the racehorse table, whose unused slots may well be zeros.
+bool MarksEmptySlots(int key);
+
 // The category tables: the horses, whose indices lead into most other tables.
 bool IsCategory(int key);
 

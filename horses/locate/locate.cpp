@@ -24,8 +24,8 @@ namespace {
 
 // The image is read in blocks of this size.
 constexpr std::uint32_t kReadBlock = 256 * 1024;
-// The first bytes of a table that are looked at before the whole table is read.
-constexpr std::uint32_t kPrefixBytes = 16 * 1024;
+// The bytes of a candidate's first records in use, judged before it is read whole.
+constexpr std::uint32_t kFirstBytes = 16 * 1024;
 // The memory budget's shares. The candidates let go of stay in memory up to kIdleBytes, since
 // the next rounds try the same ones again; past it the oldest are read again when tried again.
 constexpr std::uint64_t kIdleBytes = std::uint64_t{16} << 20;
@@ -305,19 +305,36 @@ private:
     void ReadAndScreen(const GameTable& table, std::uint32_t value) {
         const int key = table.addressValue;
         const std::uint32_t records = ScreenRecords(table);
-        const std::uint32_t prefixRecords =
-            std::min(records, std::max(1u, kPrefixBytes / table.recordSize));
         ++judged_;
         Tick();
-        if (prefixRecords < records) {
-            TableImage prefix = ReadTableImage(memory_, table, value, prefixRecords);
-            if (!prefix.readable || TooMany(OwnTallyOf(prefix, key))) return;
+        std::uint32_t sound = 0;
+        TableImage image;
+        {
+            // The first records go first: memory that is no such table breaks its rules
+            // nearly everywhere, and where it starts. A table that marks its empty slots may
+            // keep a blank first stretch (slots not yet in use); it is judged from its first
+            // slot that is not blank.
+            const std::uint32_t firstRecords =
+                std::min(records, std::max(1u, kFirstBytes / table.recordSize));
+            if (firstRecords < records) {
+                TableImage first = ReadTableImage(memory_, table, value, firstRecords);
+                if (!first.readable) return;
+                std::uint32_t blank = 0;
+                while (MarksEmptySlots(key) && blank < first.mapped && first.IsBlank(blank))
+                    ++blank;
+                if (blank > 0 && blank < first.mapped) {
+                    first = ReadTableImage(memory_, table, value + blank * table.recordSize,
+                                           std::min(firstRecords, records - blank));
+                }
+                // A first stretch all blank is judged with the whole table below.
+                if (blank < first.mapped && TooMany(OwnTallyOf(first, key))) return;
+            }
+            image = ReadTableImage(memory_, table, value, records);
+            if (!image.readable) return;
+            const Tally own = OwnTallyOf(image, key);
+            sound = own.checked - own.failed;
+            if (TooMany(own) || sound == 0) return;
         }
-        TableImage image = ReadTableImage(memory_, table, value, records);
-        if (!image.readable) return;
-        const Tally own = OwnTallyOf(image, key);
-        const std::uint32_t sound = own.checked - own.failed;
-        if (TooMany(own) || sound == 0) return;
         if (IsCategory(key)) {
             Reach reach{};
             for (std::size_t t = 0; t < reach.size(); ++t) {
