@@ -204,6 +204,11 @@ private:
 enum class EntryText : std::uint8_t { None, Decodes, Broken };
 EntryText NamePieceEntryText(const TableImage& dictionary, std::uint32_t index);
 
+// Whether a record that an index leads to holds what the rules ask of it there: an ability
+// record or a historical entry is not blank, a free name piece has a text, and a pedigree is not
+// blank and names a piece.
+bool LedRecordHolds(int key, std::span<const std::uint8_t> record);
+
 // Applies every rule on the tables' own records.
 void CollectOwnEvidence(const GameImage& game, Evidence& evidence);
 

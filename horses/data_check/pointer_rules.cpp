@@ -41,7 +41,7 @@ void Count(const TableImage& t, int from, int to, DataProblem problem, bool kept
 void AbilityAt(const TableImage& abilities, int from, std::uint32_t index, Evidence& e) {
     if (Mapped(abilities, from, kAbilities, index, e)) {
         Count(abilities, from, kAbilities, DataProblem::BlankRecordPointedAt,
-              !abilities.IsBlank(index), e);
+              LedRecordHolds(kAbilities, abilities.Record(index)), e);
     }
 }
 
@@ -49,7 +49,7 @@ void AbilityAt(const TableImage& abilities, int from, std::uint32_t index, Evide
 void FreePiece(const TableImage& pieces, int from, std::uint32_t at, Evidence& e) {
     if (Mapped(pieces, from, kFreeNamePieces, at, e)) {
         Count(pieces, from, kFreeNamePieces, DataProblem::EmptyTextPointedAt,
-              HasText(pieces.Field(at, 0, kFreeNamePieceSize)), e);
+              LedRecordHolds(kFreeNamePieces, pieces.Record(at)), e);
     }
 }
 
@@ -57,7 +57,7 @@ void FreePiece(const TableImage& pieces, int from, std::uint32_t at, Evidence& e
 // names none, as a record of zeros does in the other tables). True when it is to be followed.
 bool HistoricalEntry(const TableImage& historical, int from, std::uint32_t index, Evidence& e) {
     if (!Mapped(historical, from, kHistoricalHorses, index, e)) return false;
-    const bool named = !historical.IsBlank(index);
+    const bool named = LedRecordHolds(kHistoricalHorses, historical.Record(index));
     e.Pointer(from, kHistoricalHorses)
         .Count(named ? DataProblem::None : DataProblem::BlankRecordPointedAt);
     return named;
@@ -113,9 +113,7 @@ private:
     // A pedigree that is a horse's: not blank, and naming a piece.
     bool IsPedigree(std::uint32_t index) const {
         const TableImage& t = g_.tables[kPedigrees];
-        if (!t.Holds(index) || t.IsBlank(index)) return false;
-        const PedigreeRecord p = t.Decode(index, DecodePedigreeRecord);
-        return NamesAPiece(p.namePiece1, p.namePiece2);
+        return t.Holds(index) && LedRecordHolds(kPedigrees, t.Record(index));
     }
 
     // The own pedigree of a stallion or broodmare; good ones are followed further.
@@ -340,6 +338,23 @@ private:
 };
 
 }  // namespace
+
+bool LedRecordHolds(int key, std::span<const std::uint8_t> record) {
+    const bool blank =
+        std::all_of(record.begin(), record.end(), [](std::uint8_t b) { return b == 0; });
+    switch (key) {
+        case kFreeNamePieces:
+            return HasText(record.first(std::min<std::size_t>(record.size(), kFreeNamePieceSize)));
+        case kPedigrees: {
+            if (blank || record.size() < kPedigreeRecordSize) return false;
+            const PedigreeRecord p = DecodePedigreeRecord(
+                *reinterpret_cast<const std::uint8_t(*)[kPedigreeRecordSize]>(record.data()));
+            return NamesAPiece(p.namePiece1, p.namePiece2);
+        }
+        default:
+            return !record.empty() && !blank;
+    }
+}
 
 void CollectPointerEvidence(const GameImage& game, const bool (&implausible)[kKeySlots],
                             Evidence& evidence) {
