@@ -61,9 +61,7 @@ void Locate(ImageMemory& memory, const SnapshotImage& image) {
     const GameMemoryMap map = MemoryMapOf(memory, image);
     const LocateReport report = LocateGameData(memory, map);
     for (const LocatedKey& key : report.keys) {
-        // One candidate is found, unless it may rest on a wrong guess.
-        FuzzCheck((key.outcome == LocateOutcome::Found) ==
-                          (key.candidates.size() == 1 && !key.restsOnGuess) &&
+        FuzzCheck((key.outcome == LocateOutcome::Found) == (key.candidates.size() == 1) &&
                       (key.outcome == LocateOutcome::NotFound) == key.candidates.empty(),
                   "a key's outcome and its candidates disagree");
         for (const LocateCandidate& candidate : key.candidates) {

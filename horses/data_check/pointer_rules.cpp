@@ -118,6 +118,10 @@ private:
 
     // The own pedigree of a stallion or broodmare; good ones are followed further.
     void OwnPedigree(int from, std::uint32_t index) {
+        if (deferred_ == kPedigrees) {
+            if (index < 0x10000) leads_->push_back({from, index});
+            return;
+        }
         if (!Mapped(from, kPedigrees, index)) return;
         const bool good = IsPedigree(index);
         Count(from, kPedigrees, DataProblem::BlankRecordPointedAt, good);

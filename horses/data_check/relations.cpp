@@ -80,6 +80,13 @@ std::uint32_t TablesFollowedFor(int key) {
 
 bool BearOnEachOther(int a, int b) {
     if (a == b) return false;
+    // The count says which pieces the names take from the dictionary and which are free.
+    const auto readsNames = [](int key) {
+        return key == kRacehorses || key == kPedigrees || key == kNamePieces ||
+               key == kFreeNamePieces;
+    };
+    if ((a == kNamePieceCount && readsNames(b)) || (b == kNamePieceCount && readsNames(a)))
+        return true;
     const auto follows = [](int key, int other) {
         // The count is judged through the dictionary and the names that lead into it.
         const int table = key == kNamePieceCount ? kNamePieces : key;

@@ -1,80 +1,71 @@
-// The search for the fifteen words: the static words of the game's image, the tables each of
-// them may lead to screened by their own records, and then the combinations judged by the check,
-// one key at a time, until the choices settle.
+// The search for the fifteen words as a constraint problem. The keys are its variables and the
+// values of the game's static words their candidates. Each table's own rules screen its
+// candidates once; the check's rules between two tables (what the indices of one find in the
+// other) then narrow every key against the keys decided so far, and a change of one key judges
+// again only the keys it bears on. Where that settles nothing more, the tie-breaks, one ordered
+// list, narrow one key, and the rules take over again. What is still left several ways is
+// reported undecided.
 #include "horses/locate/locate.h"
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <deque>
-#include <new>
 #include <optional>
 #include <utility>
 
-#include "base/byte_reader.h"
-#include "gamelink/program_image.h"
 #include "gamelink/read_cache.h"
 #include "horses/data_check/evidence.h"
 #include "horses/data_check/relations.h"
 #include "horses/game_tables.h"
+#include "horses/locate/held_tables.h"
+#include "horses/locate/search_pace.h"
+#include "horses/locate/static_words.h"
 
 using namespace data_check;
 using namespace game_value;
+using namespace locate;
 
 namespace {
 
-// The image is read in blocks of this size.
-constexpr std::uint32_t kReadBlock = 256 * 1024;
-// The bytes of a candidate's first records in use, judged before it is read whole.
-constexpr std::uint32_t kFirstBytes = 16 * 1024;
-// The memory budget's shares. The candidates let go of stay in memory up to kIdleBytes, since
-// the next rounds try the same ones again; past it the oldest are read again when tried again.
+// The memory budget's shares. The images let go of stay in memory up to kIdleBytes, since the
+// next judgments take the same ones up again; past it the oldest are read again when needed.
 constexpr std::uint64_t kIdleBytes = std::uint64_t{16} << 20;
 // The search reads the same stretches again and again (a table's first records, then all of it,
-// and the same memory as several tables); the memory it has read is kept up to this many bytes,
-// so that the game is read about once. Past it, reads go to the game.
+// and the same memory as several tables); what it read is kept up to this many bytes, so that
+// the game is read about once. Past it, reads go to the game.
 constexpr std::uint64_t kReadCacheBytes = std::uint64_t{24} << 20;
 // The lists of static words and candidates; a game whose static data needs more is not searched.
 constexpr std::uint64_t kListBytes = std::uint64_t{16} << 20;
 static_assert(kIdleBytes + kReadCacheBytes + kListBytes + (std::uint64_t{8} << 20) <=
                   kLocateMemoryBudget,
               "room is left for the tables in use");
-// A key is judged when at most this many of its candidates are left to probe by what leads
-// into them, and then to try with the other tables; past that it is left undecided and the
-// first few are named.
-constexpr std::size_t kMaxProbes = 1024;
-constexpr std::size_t kMaxTrials = 256;
+
+// The bytes of a candidate's first records in use, judged before it is read whole.
+constexpr std::uint32_t kFirstBytes = 16 * 1024;
+// The records that the decided tables lead to in a candidate, spread over its indices, that are
+// looked at before it is read whole; a quarter of them failing lets it go (a table keeps the
+// rules in nine records of ten, memory that is none fails nearly everywhere).
+constexpr std::uint32_t kLeadSamples = 64;
+constexpr std::uint32_t kLeadSampleFailShare = 4;
+// The first records of a growth table looked at before it is read whole.
+constexpr std::uint32_t kGrowthFirstRecords = 16;
+// A key with more candidates than this left to read whole is left undecided, with the first
+// few named, rather than judged at a cost that grows with the game's static words.
+constexpr std::size_t kMostJudged = 256;
 constexpr std::size_t kNamedWhenTooMany = 8;
-// The choices settle within a few rounds; a search that keeps changing stops after this many.
-constexpr int kMaxRounds = 4;
-// Progress is reported in thousandths: reading the image, screening, judging.
-constexpr std::uint32_t kProgressTotal = 1000;
+// The candidates let go of that a report names, with the rule each broke.
+constexpr std::size_t kDeclinedNamed = 3;
+// Progress: reading the image, screening, then solving.
 constexpr std::uint32_t kReadShare = 200;
 constexpr std::uint32_t kScreenShare = 400;
 
-struct StaticWord {
-    std::uint32_t value;
-    std::uint32_t address;
-    bool operator<(const StaticWord& o) const {
-        return value != o.value ? value < o.value : address < o.address;
-    }
-};
-
-// The records a table is screened at: its capacity; the dictionary as far as a count may reach.
-std::uint32_t ScreenRecords(const GameTable& t) {
-    return TableRecords(t, kFirstFreeNamePiece);
-}
-
-// The tally of a table's own rules on it alone.
-Tally OwnTallyOf(TableImage& image, int key) {
-    GameImage g;
-    g.valueRead[key] = true;
-    g.values[key] = image.address;
-    g.tables[key] = std::move(image);
-    Evidence evidence;
-    CollectOwnEvidence(g, evidence);
-    image = std::move(g.tables[key]);
-    return evidence.Own(key);
-}
+// The order in which keys are narrowed by the tie-breaks: the horses first, whose indices lead
+// into most other tables.
+constexpr int kOrder[] = {kYoungHorses,      kRacehorses, kStallions,        kBroodmares,
+                          kAbilities,        kPedigrees,  kHistoricalHorses, kRacehorseGrowth,
+                          kYoungHorseGrowth, kSireLines,  kNamePieces,       kFreeNamePieces,
+                          kFemaleFamilies,   kFemaleLines};
 
 // The game's memory as the map describes it: a read of anything the map does not list as
 // readable fails, as in a whole snapshot. (Wine lets a read of reserved memory that was never
@@ -105,32 +96,52 @@ private:
     std::uint64_t& bytes_;
 };
 
-// A value that may be a table's address. There are as many as static words for some keys, so
-// the table as read there is held apart, while it is held.
-struct Candidate {
-    std::uint32_t value = 0;
-    std::uint32_t sound = 0;  // records that kept the table's own rules
-    std::int32_t held = -1;   // its place among the held images, or -1
-};
-
-// A table image held for a candidate.
-struct Held {
-    TableImage image;
-    std::size_t bytes = 0;  // the image's bytes, also while the image is lent out for judging
-    int key = 0;
-    int index = -1;
-    bool idle = false;         // let go of: the first to go when the budget runs short
-    std::uint32_t idleAt = 0;  // when it was let go of, to tell stale entries of the queue
-};
-
 // The highest index + 1 that a category table's horses hold into the abilities, the pedigrees
-// and the historical horses, kept for each candidate of the four.
+// and the historical horses.
 constexpr int kReachedTables[] = {kAbilities, kPedigrees, kHistoricalHorses};
 using Reach = std::array<std::uint32_t, std::size(kReachedTables)>;
 
-// Ends the search from deep inside it: stopped by the progress, or over the budget.
-struct Stopped {};
-struct OverBudget {};
+// A value that may be a key's table.
+struct Candidate {
+    std::uint32_t value = 0;
+    std::uint32_t sound = 0;  // records that kept the table's own rules
+    Reach reach{};            // for the category tables
+};
+
+// What the check's rules between a candidate and the decided tables say of it. Unjudged: no
+// index of a decided table leads into it or out of it (or a growth table's horses are not
+// decided).
+enum class Probe : std::uint8_t { Sound, Tolerated, Failing, Unjudged };
+
+// A probe, and the rule broken most often where it failed.
+struct Verdict {
+    Probe probe = Probe::Unjudged;
+    DataProblem problem = DataProblem::None;
+    int otherKey = 0;
+};
+
+// The records at or after `records` that a table is screened at: its capacity; the dictionary
+// as far as a count may reach.
+std::uint32_t ScreenRecords(const GameTable& t) {
+    return TableRecords(t, kFirstFreeNamePiece);
+}
+
+// The tally of a table's own rules on it alone.
+Tally OwnTallyOf(TableImage& image, int key) {
+    GameImage g;
+    g.valueRead[key] = true;
+    g.values[key] = image.address;
+    g.tables[key] = std::move(image);
+    Evidence evidence;
+    CollectOwnEvidence(g, evidence);
+    image = std::move(g.tables[key]);
+    return evidence.Own(key);
+}
+
+// Whether the keys known by what leads to them wait for a decided table leading there.
+bool KnownByLeads(int key) {
+    return !ShowsItself(key) && key != kNamePieceCount;
+}
 
 class Search {
 public:
@@ -139,15 +150,18 @@ public:
           cache_(counted_, kReadCacheBytes),
           memory_(cache_, map),
           map_(map),
-          progress_(progress) {}
+          pace_(progress, report_.bytesRead),
+          held_(kIdleBytes) {}
 
     LocateReport Run() {
         report_.imageKnown = !map_.image.empty();
         if (!report_.imageKnown) return report_;
         try {
-            ReadStaticWords();
-            ScreenTables();
-            Settle();
+            words_.Read(memory_, map_, pace_, kReadShare, kListBytes);
+            report_.staticWords = words_.WordsRead();
+            NoteMemory();
+            Screen();
+            Solve();
         } catch (const Stopped&) {
             report_.cancelled = true;
             return Finish();
@@ -165,297 +179,499 @@ private:
         return std::move(report_);
     }
 
-    // Looks at the progress after a bounded piece of work; ends the search when it says stop.
-    void Tick() {
-        if (progress_ == nullptr) return;
-        progress_->Worked(report_.bytesRead, judged_);
-        if (!progress_->Advance(std::min(done_, kProgressTotal), kProgressTotal)) throw Stopped{};
-    }
-    void Advance(std::uint32_t done) {
-        done_ = std::max(done_, done);
-        Tick();
-    }
-
-    // The bytes of the word and candidate lists, by what they have room for.
     std::uint64_t ListBytes() const {
-        std::uint64_t bytes = (pointers_.capacity() + counts_.capacity()) * sizeof(StaticWord);
-        for (const std::vector<Candidate>& c : cands_) bytes += c.capacity() * sizeof(Candidate);
-        for (const std::vector<Reach>& r : reach_) bytes += r.capacity() * sizeof(Reach);
-        return bytes + held_.capacity() * sizeof(Held);
-    }
-    // Adds to a list that may grow past the budget only when it fits.
-    template <class T>
-    void Append(std::vector<T>& list, T item) {
-        if (list.size() == list.capacity()) {
-            const std::size_t more = std::max<std::size_t>(16, list.capacity());
-            if (ListBytes() + more * sizeof(T) > kListBytes) throw OverBudget{};
-            list.reserve(list.capacity() + more);
+        std::uint64_t bytes = words_.Bytes();
+        for (int key = 0; key < kKeySlots; ++key) {
+            bytes +=
+                cands_[key].capacity() * sizeof(Candidate) + domain_[key].capacity() * sizeof(int);
         }
-        list.push_back(std::move(item));
+        return bytes;
     }
     void NoteMemory() {
-        report_.peakBytes = std::max(report_.peakBytes, heldBytes_ + ListBytes() + kReadCacheBytes);
+        report_.peakBytes =
+            std::max(report_.peakBytes, held_.Bytes() + ListBytes() + kReadCacheBytes);
     }
-
-    // Every aligned word of the image's static data that is readable: those that lead into
-    // readable memory, and those small enough to be the dictionary's count. The static ranges
-    // and the readable ranges are both ascending and walked together, once.
-    void ReadStaticWords() {
-        // The program's variables lie in its writable sections; where the headers cannot be
-        // read, the whole image is searched.
-        std::vector<ImageRange> statics;
-        for (const ImageRange& image : map_.image) {
-            std::vector<ImageRange> sections;
-            if (WritableSections(memory_, image, sections) && !sections.empty()) {
-                statics.insert(statics.end(), sections.begin(), sections.end());
-            } else {
-                statics.push_back(image);
-            }
-            Tick();
+    // Adds a candidate only while the lists fit their budget.
+    void AddCandidate(int key, const Candidate& c) {
+        std::vector<Candidate>& list = cands_[key];
+        if (list.size() == list.capacity()) {
+            const std::size_t more = std::max<std::size_t>(16, list.capacity());
+            if (ListBytes() + more * (sizeof(Candidate) + sizeof(int)) > kListBytes)
+                throw OverBudget{};
+            list.reserve(list.capacity() + more);
         }
-        std::uint64_t imageBytes = 0, done = 0;
-        for (const ImageRange& r : statics) imageBytes += r.end - r.start;
-        std::vector<std::uint8_t> block;
-        std::size_t next = 0;  // the first readable range that may still meet a static range
-        const std::vector<MemoryRange>& readable = map_.readable;
-        for (const ImageRange& image : statics) {
-            const auto endOf = [](const MemoryRange& r) {
-                return std::uint64_t{r.address} + r.length;
-            };
-            while (next < readable.size() && endOf(readable[next]) <= image.start) ++next;
-            for (std::size_t r = next; r < readable.size() && readable[r].address < image.end;
-                 ++r) {
-                const std::uint64_t start =
-                    std::max<std::uint64_t>(image.start, readable[r].address);
-                const std::uint64_t end = std::min<std::uint64_t>(image.end, endOf(readable[r]));
-                for (std::uint64_t at = (start + 3) / 4 * 4; at + 4 <= end; at += kReadBlock) {
-                    const auto size =
-                        static_cast<std::size_t>(std::min<std::uint64_t>(kReadBlock, end - at));
-                    block.resize(size);
-                    const std::size_t got = ReadMappedPrefix(
-                        memory_, static_cast<std::uint32_t>(at), block.data(), size);
-                    for (std::size_t i = 0; i + 4 <= got; i += 4) {
-                        Note(static_cast<std::uint32_t>(at + i), ByteReader(block).U32(i));
-                    }
-                    report_.staticWords += got / 4;
-                    done += size;
-                    Advance(static_cast<std::uint32_t>(done * kReadShare / imageBytes));
-                }
-            }
+        list.push_back(c);
+    }
+
+    // Notes a candidate let go of and the rule it broke, for the report.
+    void Decline(int key, std::uint32_t value, DataProblem problem, int otherKey) {
+        LocatedKey& located = report_.keys[key - 1];
+        ++located.declinedCount;
+        if (located.declined.size() < kDeclinedNamed) {
+            located.declined.push_back({value, problem, otherKey});
         }
-        std::sort(pointers_.begin(), pointers_.end());
-        std::sort(counts_.begin(), counts_.end());
-        NoteMemory();
     }
 
-    void Note(std::uint32_t address, std::uint32_t value) {
-        if (value >= 1 && value <= kFirstFreeNamePiece) Append(counts_, {value, address});
-        if (value % 4 == 0 && map_.Readable(value, 1)) Append(pointers_, {value, address});
-    }
+    // ---- The candidates and their own rules --------------------------------------------------
 
-    // The candidates of every table: the values of the static words at which the table can be
-    // read as far as it must be, and whose records keep its own rules.
-    void ScreenTables() {
+    // The candidates of every key: the values of the static words at which its table can be read
+    // as far as it must be, and, for the tables that show themselves, whose records keep its own
+    // rules, those keeping them best first.
+    void Screen() {
         std::uint32_t step = 0;
+        const std::vector<StaticWord>& pointers = words_.Pointers();
         for (const GameTable& table : kGameTables) {
             const int key = table.addressValue;
-            const std::uint32_t records = ScreenRecords(table);
             const std::uint64_t needed =
-                std::uint64_t{table.walked ? records : 1} * table.recordSize;
-            for (std::size_t w = 0; w < pointers_.size(); ++w) {
-                const std::uint32_t value = pointers_[w].value;
-                if (w > 0 && pointers_[w - 1].value == value) continue;
+                std::uint64_t{table.walked ? ScreenRecords(table) : 1} * table.recordSize;
+            for (std::size_t w = 0; w < pointers.size(); ++w) {
+                const std::uint32_t value = pointers[w].value;
+                if (w > 0 && pointers[w - 1].value == value) continue;
                 if (!map_.Readable(value, needed)) continue;
                 if (ShowsItself(key)) {
                     ReadAndScreen(table, value);
                 } else {
-                    Append(cands_[key], Candidate{value, 0, -1});
+                    AddCandidate(key, Candidate{value});
                 }
             }
-            // The table whose own records keep the rules best comes first.
-            std::vector<std::size_t> order(cands_[key].size());
-            for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
-            std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+            std::vector<int>& domain = domain_[key];
+            for (std::size_t i = 0; i < cands_[key].size(); ++i) {
+                domain.push_back(static_cast<int>(i));
+            }
+            std::stable_sort(domain.begin(), domain.end(), [&](int a, int b) {
                 return cands_[key][a].sound > cands_[key][b].sound;
             });
-            Reorder(key, order);
             ++step;
-            Advance(kReadShare + static_cast<std::uint32_t>(step * kScreenShare / kGameTableCount));
+            pace_.Advance(kReadShare +
+                          static_cast<std::uint32_t>(step * kScreenShare / kGameTableCount));
         }
-    }
-
-    // Puts the candidates of `key` (none held but idle ones) in the order given.
-    void Reorder(int key, const std::vector<std::size_t>& order) {
-        std::vector<Candidate> sorted;
-        std::vector<Reach> reach;
-        sorted.reserve(order.size());
-        for (std::size_t i : order) {
-            sorted.push_back(cands_[key][i]);
-            if (!reach_[key].empty()) reach.push_back(reach_[key][i]);
-        }
-        cands_[key] = std::move(sorted);
-        if (!reach_[key].empty()) reach_[key] = std::move(reach);
-        for (std::size_t i = 0; i < cands_[key].size(); ++i) {
-            if (cands_[key][i].held >= 0) held_[cands_[key][i].held].index = static_cast<int>(i);
-        }
-    }
-
-    // Reads a candidate: first its first records, then all of it; keeps it when it can be read as
-    // far as it must and its own records keep the rules.
-    void ReadAndScreen(const GameTable& table, std::uint32_t value) {
-        const int key = table.addressValue;
-        const std::uint32_t records = ScreenRecords(table);
-        ++judged_;
-        Tick();
-        std::uint32_t sound = 0;
-        TableImage image;
-        {
-            // The first records go first: memory that is no such table breaks its rules
-            // nearly everywhere, and where it starts. A table that marks its empty slots may
-            // keep a blank first stretch (slots not yet in use); it is judged from its first
-            // slot that is not blank.
-            const std::uint32_t firstRecords =
-                std::min(records, std::max(1u, kFirstBytes / table.recordSize));
-            if (firstRecords < records) {
-                TableImage first = ReadTableImage(memory_, table, value, firstRecords);
-                if (!first.readable) return;
-                std::uint32_t blank = 0;
-                while (MarksEmptySlots(key) && blank < first.mapped && first.IsBlank(blank))
-                    ++blank;
-                if (blank > 0 && blank < first.mapped) {
-                    first = ReadTableImage(memory_, table, value + blank * table.recordSize,
-                                           std::min(firstRecords, records - blank));
-                }
-                // A first stretch all blank is judged with the whole table below.
-                if (blank < first.mapped && TooMany(OwnTallyOf(first, key))) return;
-            }
-            image = ReadTableImage(memory_, table, value, records);
-            if (!image.readable) return;
-            const Tally own = OwnTallyOf(image, key);
-            sound = own.checked - own.failed;
-            if (TooMany(own) || sound == 0) return;
-        }
-        if (IsCategory(key)) {
-            Reach reach{};
-            for (std::size_t t = 0; t < reach.size(); ++t) {
-                reach[t] = IndexReach(image, key, kReachedTables[t]);
-            }
-            Append(reach_[key], reach);
-        }
-        Append(cands_[key], Candidate{value, sound, -1});
-        Keep(key, static_cast<int>(cands_[key].size() - 1), std::move(image));
-        Release(key, static_cast<int>(cands_[key].size() - 1));
-    }
-
-    // Holds `image` for candidate `index` of `key`.
-    void Keep(int key, int index, TableImage image) {
-        std::int32_t slot = -1;
-        if (!freeSlots_.empty()) {
-            slot = freeSlots_.back();
-            freeSlots_.pop_back();
-        } else {
-            Append(held_, Held{});
-            slot = static_cast<std::int32_t>(held_.size() - 1);
-        }
-        Held& h = held_[slot];
-        h.bytes = image.bytes.size();
-        h.image = std::move(image);
-        h.key = key;
-        h.index = index;
-        h.idle = false;
-        heldBytes_ += h.bytes;
-        cands_[key][index].held = slot;
         NoteMemory();
     }
 
-    TableImage& ImageOf(const Candidate& c) { return held_[c.held].image; }
-
-    // Reads a candidate that is not held; one that was let go of is taken up again.
-    bool Hold(int key, int index) {
-        Candidate& c = cands_[key][index];
-        if (c.held >= 0) {
-            Held& h = held_[c.held];
-            if (h.idle) {
-                h.idle = false;
-                idleBytes_ -= h.bytes;
+    // Reads a candidate and keeps it when it can be read as far as it must and its own records
+    // keep the rules: first its first records in use, then all of it.
+    void ReadAndScreen(const GameTable& table, std::uint32_t value) {
+        const int key = table.addressValue;
+        const std::uint32_t records = ScreenRecords(table);
+        pace_.Judged();
+        // Memory that is no such table breaks its rules nearly everywhere, and where it starts.
+        // A table that marks its empty slots may keep a blank first stretch (slots not yet in
+        // use); it is judged from its first slot that is not blank.
+        const std::uint32_t firstRecords =
+            std::min(records, std::max(1u, kFirstBytes / table.recordSize));
+        if (firstRecords < records) {
+            TableImage first = ReadTableImage(memory_, table, value, firstRecords);
+            if (!first.readable) return;
+            std::uint32_t blank = 0;
+            while (MarksEmptySlots(key) && blank < first.mapped && first.IsBlank(blank)) ++blank;
+            if (blank > 0 && blank < first.mapped) {
+                first = ReadTableImage(memory_, table, value + blank * table.recordSize,
+                                       std::min(firstRecords, records - blank));
             }
-            return h.image.readable;
+            // A first stretch all blank is judged with the whole table below.
+            if (blank < first.mapped) {
+                const Tally own = OwnTallyOf(first, key);
+                if (TooMany(own)) return Decline(key, value, own.Problem(), 0);
+            }
         }
+        TableImage image = ReadTableImage(memory_, table, value, records);
+        if (!image.readable) return Decline(key, value, DataProblem::FirstRecordUnreadable, 0);
+        const Tally own = OwnTallyOf(image, key);
+        const std::uint32_t sound = own.checked - own.failed;
+        if (TooMany(own) || sound == 0) {
+            return Decline(key, value,
+                           sound == 0 && !TooMany(own) ? DataProblem::NoNamedLine : own.Problem(),
+                           0);
+        }
+        Candidate c{value, sound};
+        if (IsCategory(key)) {
+            for (std::size_t t = 0; t < c.reach.size(); ++t) {
+                c.reach[t] = IndexReach(image, key, kReachedTables[t]);
+            }
+        }
+        AddCandidate(key, c);
+        const int index = static_cast<int>(cands_[key].size() - 1);
+        held_.Keep(key, index, std::move(image));
+        held_.Release(key, index);
+        NoteMemory();
+    }
+
+    // The image of a candidate, read again when it was dropped.
+    TableImage& Hold(int key, int index) {
+        if (TableImage* held = held_.Find(key, index)) return *held;
         const GameTable& table = *TableOfGameValue(key);
-        ++judged_;
-        Tick();
-        Keep(key, index, ReadTableImage(memory_, table, c.value, ScreenRecords(table)));
-        return ImageOf(cands_[key][index]).readable;
+        pace_.Judged();
+        TableImage& image = held_.Keep(
+            key, index,
+            ReadTableImage(memory_, table, cands_[key][index].value, ScreenRecords(table)));
+        NoteMemory();
+        return image;
     }
 
-    // Lets go of a candidate's image. It stays in memory while the images let go of since hold
-    // at most kIdleBytes; past that, the oldest are dropped, and read again when tried again.
-    void Release(int key, int index) {
-        Candidate& c = cands_[key][index];
-        if (c.held < 0) return;
-        Held& h = held_[c.held];
-        if (h.idle) return;
-        h.idle = true;
-        h.idleAt = ++idleClock_;
-        idleBytes_ += h.bytes;
-        idle_.push_back({c.held, h.idleAt});
-        while (idleBytes_ > kIdleBytes && !idle_.empty()) {
-            const auto [slot, at] = idle_.front();
-            idle_.pop_front();
-            if (!held_[slot].idle || held_[slot].idleAt != at) continue;
-            Drop(slot);
+    // ---- Judging candidates against the decided keys -----------------------------------------
+
+    // The candidate that stands for a key when others are judged: its only one, or its first when
+    // every one left holds the same bytes (a table kept twice leads where its copy leads).
+    int Representative(int key) const { return representative_[key]; }
+
+    void NoteRepresentative(int key) {
+        const std::vector<int>& domain = domain_[key];
+        // A key known by what leads to it stands for nothing until a decided table led there.
+        int chosen = domain.size() == 1 && (!KnownByLeads(key) || judged_[key]) ? domain[0] : -1;
+        if (domain.size() > 1 && domain.size() <= 4 && (!KnownByLeads(key) || judged_[key])) {
+            bool same = true;
+            const TableImage& first = Hold(key, domain[0]);
+            const std::vector<std::uint8_t> bytes(first.bytes.data(),
+                                                  first.bytes.data() + first.bytes.size());
+            held_.Release(key, domain[0]);
+            for (std::size_t i = 1; same && i < domain.size(); ++i) {
+                const TableImage& other = Hold(key, domain[i]);
+                same = other.bytes.size() == bytes.size() &&
+                       (bytes.empty() ||
+                        std::memcmp(other.bytes.data(), bytes.data(), bytes.size()) == 0);
+                held_.Release(key, domain[i]);
+            }
+            if (same) chosen = domain[0];
+        }
+        representative_[key] = chosen;
+    }
+
+    // The choice of every key for judging: the representatives, with `key` at `index`.
+    struct Choice {
+        int of[kKeySlots];
+    };
+    Choice ChoiceWith(int key, int index) const {
+        Choice c;
+        for (int k = 0; k < kKeySlots; ++k) c.of[k] = representative_[k];
+        if (key > 0 && key != kNamePieceCount) c.of[key] = index;
+        return c;
+    }
+
+    // The tables of `choice` moved into `game` for judging, with the count that stands or, for a
+    // dictionary on trial (`trying`), the one that fits it; Restore moves them back.
+    struct Trying {
+        Choice choice;
+        std::uint32_t readRecords = 0, readMapped = 0;
+        bool readReadable = false;
+    };
+    void Assemble(const Choice& choice, int trying, GameImage& game, Trying& t) {
+        t.choice = choice;
+        for (const GameTable& table : kGameTables) game.tables[table.addressValue].table = &table;
+        for (int k = 1; k <= kGameValueCount; ++k) {
+            if (k == kNamePieceCount || choice.of[k] < 0) {
+                t.choice.of[k] = -1;
+                continue;
+            }
+            TableImage& image = Hold(k, choice.of[k]);
+            game.valueRead[k] = true;
+            game.values[k] = cands_[k][choice.of[k]].value;
+            game.tables[k] = std::move(image);
+        }
+        std::uint32_t count = count_;
+        if (trying == kNamePieces && game.valueRead[kNamePieces]) {
+            const std::vector<std::uint32_t> fitting = FittingCounts(game);
+            count = fitting.size() == 1 ? fitting[0] : 0;
+        }
+        if (count != 0) {
+            game.valueRead[kNamePieceCount] = true;
+            game.values[kNamePieceCount] = count;
+            game.dictionaryCount = count;
+            game.countSensible = count <= kFirstFreeNamePiece;
+        }
+        // The dictionary was read as far as any count may reach; the rules see it as far as
+        // this count says.
+        TableImage& dictionary = game.tables[kNamePieces];
+        t.readRecords = dictionary.records;
+        t.readMapped = dictionary.mapped;
+        t.readReadable = dictionary.readable;
+        if (game.valueRead[kNamePieces] && game.countSensible) {
+            dictionary.records = TableRecords(*dictionary.table, count);
+            dictionary.mapped = std::min(dictionary.mapped, dictionary.records);
+            dictionary.readable = dictionary.mapped > 0 || dictionary.records == 0;
+        }
+    }
+    void Restore(GameImage& game, const Trying& t) {
+        TableImage& dictionary = game.tables[kNamePieces];
+        dictionary.records = t.readRecords;
+        dictionary.mapped = t.readMapped;
+        dictionary.readable = t.readReadable;
+        for (int k = 1; k <= kGameValueCount; ++k) {
+            if (k == kNamePieceCount || t.choice.of[k] < 0 || !game.valueRead[k]) continue;
+            TableImage* held = held_.Find(k, t.choice.of[k]);
+            if (held != nullptr) *held = std::move(game.tables[k]);
+            // Candidates on trial are let go of at once: thousands may be tried, and holding
+            // them all would pass the budget.
+            held_.Release(k, t.choice.of[k]);
         }
     }
 
-    void Drop(std::int32_t slot) {
-        Held& h = held_[slot];
-        if (h.idle) idleBytes_ -= h.bytes;
-        heldBytes_ -= h.bytes;
-        cands_[h.key][h.index].held = -1;
-        h = Held{};
-        freeSlots_.push_back(slot);
+    // The tables a judgment of `key` follows the indices of (a bit per key).
+    static std::uint32_t Followed(int key) {
+        std::uint32_t followed = TablesFollowedFor(key) | (1u << key);
+        // The count is judged through the dictionary and the names that lead into it.
+        if (key == kNamePieceCount)
+            followed |= TablesFollowedFor(kNamePieces) | (1u << kNamePieces);
+        return followed;
     }
 
-    // Lets go of every candidate of `key` but its choice.
-    void ReleaseAllBut(int key, int keep) {
-        for (std::size_t i = 0; i < cands_[key].size(); ++i) {
-            if (static_cast<int>(i) != keep) Release(key, static_cast<int>(i));
+    // The tables whose indices are not followed in a judgment of `key`.
+    static void IgnoredFor(int key, bool (&ignored)[kKeySlots]) {
+        const std::uint32_t followed = Followed(key);
+        for (int k = 0; k < kKeySlots; ++k) ignored[k] = (followed & (1u << k)) == 0;
+    }
+
+    // What the tallies involving `key` say: `into`, only those that lead into its table.
+    static Verdict VerdictOf(int key, const Evidence& evidence, bool horsesDecided,
+                             bool growthFitsItsHorses, bool into) {
+        const auto involves = [key, into](const PointerTally& t) {
+            return (t.from == key && !into) || t.to == key ||
+                   (key == kNamePieceCount && t.to == kNamePieces);
+        };
+        Verdict v;
+        bool any = false, sound = true, tolerated = true;
+        for (const PointerTally& t : evidence.pointers) {
+            if (!involves(t) || t.checked == 0) continue;
+            any = true;
+            sound &= Sound(t);
+            if (TooMany(t) && tolerated) {
+                tolerated = false;
+                v.problem = t.Problem();
+                v.otherKey = t.from == key ? t.to : t.from;
+            }
         }
+        if (!any || !horsesDecided) return v;
+        if (!growthFitsItsHorses && tolerated) {
+            v.problem = DataProblem::EmptySlotPointedAt;
+            v.otherKey = GrownTable(key);
+            v.probe = Probe::Failing;
+            return v;
+        }
+        v.probe = sound ? Probe::Sound : tolerated ? Probe::Tolerated : Probe::Failing;
+        return v;
+    }
+
+    // Judges candidate `index` of `key` against the decided keys.
+    Verdict Judge(int key, int index, bool into) {
+        GameImage game;
+        Trying trying;
+        Assemble(ChoiceWith(key, index), key, game, trying);
+        bool ignored[kKeySlots];
+        IgnoredFor(key, ignored);
+        Evidence evidence;
+        CollectPointerEvidence(game, ignored, evidence);
+        const bool growth = IsGrowthTable(key);
+        const bool horsesDecided = !growth || game.valueRead[GrownTable(key)];
+        const bool fits =
+            !growth || (horsesDecided && game.valueRead[key] &&
+                        GrowsThePlayersHorses(game.tables[key], key, game.tables[GrownTable(key)]));
+        Restore(game, trying);
+        pace_.Judged();
+        return VerdictOf(key, evidence, horsesDecided, fits, into);
+    }
+
+    // The same for many candidates of a table that no rule follows far out of: the indices of the
+    // decided tables are followed once, and what they lead to is looked up in each candidate.
+    std::vector<Verdict> JudgeByLeads(int key, const std::vector<int>& pool) {
+        std::vector<Verdict> verdicts(pool.size());
+        GameImage game;
+        Trying trying;
+        Assemble(ChoiceWith(key, -1), key, game, trying);
+        bool ignored[kKeySlots];
+        IgnoredFor(key, ignored);
+        const PointerLeads leads(game, ignored, key);
+        const bool growth = IsGrowthTable(key);
+        const bool horsesDecided = !growth || game.valueRead[GrownTable(key)];
+        if (!leads.None() && horsesDecided) {
+            for (std::size_t n = 0; n < pool.size(); ++n) {
+                const TableImage& image = Hold(key, pool[n]);
+                Evidence evidence;
+                if (image.readable) leads.Apply(image, evidence);
+                const bool fits =
+                    !growth || (image.readable &&
+                                GrowsThePlayersHorses(image, key, game.tables[GrownTable(key)]));
+                verdicts[n] = VerdictOf(key, evidence, horsesDecided, fits, false);
+                if (!image.readable)
+                    verdicts[n] = {Probe::Failing, DataProblem::FirstRecordUnreadable, 0};
+                held_.Release(key, pool[n]);
+                pace_.Judged();
+            }
+        }
+        Restore(game, trying);
+        return verdicts;
+    }
+
+    // The indices of the decided tables that lead into the table of `key`, ascending and once
+    // each; none where no decided table leads there.
+    std::vector<std::uint32_t> LeadIndices(int key) {
+        GameImage game;
+        Trying trying;
+        Assemble(ChoiceWith(key, -1), key, game, trying);
+        bool ignored[kKeySlots];
+        IgnoredFor(key, ignored);
+        const PointerLeads leads(game, ignored, key);
+        std::vector<std::uint32_t> indices;
+        for (const PointerLeads::Lead& lead : leads.Leads()) indices.push_back(lead.index);
+        Restore(game, trying);
+        std::sort(indices.begin(), indices.end());
+        indices.erase(std::unique(indices.begin(), indices.end()), indices.end());
+        return indices;
+    }
+
+    // Lets go of the candidates of a key known by what leads to it whose records, where the
+    // decided tables lead, mostly fail what the rules ask there (a few records, read one by
+    // one): before any is read whole. A growth table is looked at in its first records.
+    bool ScreenByLeads(int key) {
+        const GameTable& table = *TableOfGameValue(key);
+        std::vector<int> kept;
+        if (IsGrowthTable(key)) {
+            const int horses = Representative(GrownTable(key));
+            if (horses < 0) return false;
+            const TableImage& grown = Hold(GrownTable(key), horses);
+            for (int i : domain_[key]) {
+                const TableImage first =
+                    ReadTableImage(memory_, table, cands_[key][i].value, kGrowthFirstRecords);
+                pace_.Judged();
+                if (first.readable && GrowsThePlayersHorses(first, key, grown)) {
+                    kept.push_back(i);
+                } else {
+                    Decline(key, cands_[key][i].value, DataProblem::EmptySlotPointedAt,
+                            GrownTable(key));
+                }
+            }
+            held_.Release(GrownTable(key), horses);
+            domain_[key] = std::move(kept);
+            return true;
+        }
+        const std::vector<std::uint32_t> leads = LeadIndices(key);
+        if (leads.empty()) return false;
+        std::vector<std::uint32_t> sample;
+        const std::size_t samples = std::min<std::size_t>(kLeadSamples, leads.size());
+        for (std::size_t n = 0; n < samples; ++n) {
+            sample.push_back(leads[samples == 1 ? 0 : n * (leads.size() - 1) / (samples - 1)]);
+        }
+        for (int i : domain_[key]) {
+            // The records led to, side by side, also judged by the table's own rules.
+            TableImage led;
+            led.table = &table;
+            led.address = cands_[key][i].value;
+            led.bytes.resize(sample.size() * table.recordSize);
+            std::uint32_t failed = 0;
+            for (std::uint32_t index : sample) {
+                const std::uint64_t at =
+                    std::uint64_t{cands_[key][i].value} + std::uint64_t{index} * table.recordSize;
+                std::uint8_t* record =
+                    led.bytes.data() + std::size_t{led.mapped} * table.recordSize;
+                const bool read =
+                    at + table.recordSize <= 0x100000000ull &&
+                    memory_.Read(static_cast<std::uint32_t>(at), record, table.recordSize);
+                if (!read) {
+                    ++failed;
+                    continue;
+                }
+                if (!LedRecordHolds(key, {record, table.recordSize})) ++failed;
+                ++led.mapped;
+            }
+            led.records = led.mapped;
+            led.readable = led.mapped > 0;
+            led.bytes.resize(std::size_t{led.mapped} * table.recordSize);
+            led.NoteBlankRecords();
+            const Tally own = OwnTallyOf(led, key);
+            pace_.Judged();
+            if (failed * kLeadSampleFailShare > sample.size()) {
+                Decline(key, cands_[key][i].value, DataProblem::BlankRecordPointedAt, 0);
+            } else if (TooMany(own)) {
+                Decline(key, cands_[key][i].value, own.Problem(), 0);
+            } else {
+                kept.push_back(i);
+            }
+        }
+        domain_[key] = std::move(kept);
+        return true;
     }
 
     // The records that a table reached from the horses must hold at least: as far as every
-    // candidate of some category table leads into it.
+    // candidate left of some category table leads into it.
     std::uint32_t NeededRecords(int key) const {
         const auto at = static_cast<std::size_t>(
             std::find(std::begin(kReachedTables), std::end(kReachedTables), key) -
             std::begin(kReachedTables));
         std::uint32_t needed = 1;
         for (int from : {kYoungHorses, kRacehorses, kStallions, kBroodmares}) {
-            if (reach_[from].empty()) continue;
+            if (domain_[from].empty()) continue;
             std::uint32_t least = 0xFFFFFFFFu;
-            for (const Reach& r : reach_[from]) least = std::min(least, r[at]);
+            for (int i : domain_[from]) least = std::min(least, cands_[from][i].reach[at]);
             needed = std::max(needed, least);
         }
         return needed;
     }
 
+    // Whether a decided table bears on `key`.
+    bool AnyDecidedBearsOn(int key) const {
+        for (int k = 1; k <= kGameValueCount; ++k) {
+            if (k != key && Representative(k) >= 0 && BearOnEachOther(k, key)) return true;
+        }
+        return false;
+    }
+
+    // Narrows `key` against the decided keys: the candidates whose rules with them fail are let
+    // go of. A key known by what leads to it waits until a decided table leads there.
+    void Narrow(int key) {
+        if (key == kNamePieceCount) return NarrowCount();
+        std::vector<int>& domain = domain_[key];
+        if (domain.empty() || !AnyDecidedBearsOn(key)) return;
+        if (KnownByLeads(key)) {
+            if (ReachedFromHorses(key)) {
+                const std::uint64_t needed =
+                    std::uint64_t{NeededRecords(key)} * TableOfGameValue(key)->recordSize;
+                std::vector<int> kept;
+                for (int i : domain) {
+                    if (map_.Readable(cands_[key][i].value, needed)) kept.push_back(i);
+                }
+                domain = std::move(kept);
+            }
+            // Nothing decided leads there yet: the key waits.
+            if (!ScreenByLeads(key)) return;
+            report_.keys[key - 1].tooMany = domain.size() > kMostJudged;
+            if (report_.keys[key - 1].tooMany) return;
+        }
+        judged_[key] = true;
+        if (domain.size() <= 1 && !KnownByLeads(key)) return;
+        std::vector<Verdict> verdicts;
+        if (PointerLeads::Defers(key)) {
+            verdicts = JudgeByLeads(key, domain);
+        } else {
+            for (int i : domain) verdicts.push_back(Judge(key, i, false));
+        }
+        std::vector<int> kept;
+        for (std::size_t n = 0; n < domain.size(); ++n) {
+            if (verdicts[n].probe == Probe::Failing) {
+                Decline(key, cands_[key][domain[n]].value, verdicts[n].problem,
+                        verdicts[n].otherKey);
+            } else {
+                kept.push_back(domain[n]);
+            }
+        }
+        domain = std::move(kept);
+    }
+
+    // ---- The count -------------------------------------------------------------------------
+
     // The counts that fit the dictionary of `game` best, with the names of its other tables: of
     // every value that static words hold, those that leave the dictionary sound, with the fewest
     // first pieces past them and then the fewest entries without a text. One, unless several
     // fit equally well; none without a dictionary.
-    std::vector<std::uint32_t> FittingCounts(const GameImage& game) {
+    std::vector<std::uint32_t> FittingCounts(const GameImage& game) const {
         std::vector<std::uint32_t> best;
         const TableImage& dictionary = game.tables[kNamePieces];
         if (!game.valueRead[kNamePieces] || !dictionary.readable) return best;
         const DictionaryCounts counts(game, dictionary);
+        const std::vector<StaticWord>& words = words_.Counts();
         CountFit bestFit;
-        for (std::size_t w = 0; w < counts_.size(); ++w) {
-            if (w > 0 && counts_[w - 1].value == counts_[w].value) continue;
-            const CountFit fit = counts.Fit(counts_[w].value);
+        const auto rank = [](const CountFit& f) { return std::pair{f.piecesBeyond, f.emptyBelow}; };
+        for (std::size_t w = 0; w < words.size(); ++w) {
+            if (w > 0 && words[w - 1].value == words[w].value) continue;
+            const CountFit fit = counts.Fit(words[w].value);
             if (!fit.Sound()) continue;
-            const auto rank = [](const CountFit& f) {
-                return std::pair{f.piecesBeyond, f.emptyBelow};
-            };
             if (best.empty() || rank(fit) < rank(bestFit)) {
                 best.clear();
                 bestFit = fit;
@@ -465,12 +681,27 @@ private:
         return best;
     }
 
+    // The count is the one that fits the decided dictionary, with the decided names.
+    void NarrowCount() {
+        std::vector<std::uint32_t> fitting;
+        if (Representative(kNamePieces) >= 0) {
+            GameImage game;
+            Trying trying;
+            Assemble(ChoiceWith(0, -1), 0, game, trying);
+            fitting = FittingCounts(game);
+            Restore(game, trying);
+            pace_.Judged();
+        }
+        count_ = fitting.size() == 1 ? fitting[0] : 0;
+        countValues_ = std::move(fitting);
+    }
+
     // The words holding the count `value`: those nearest a word holding the dictionary's address
     // `dictionary` first (a count stands beside what it counts more often than not), then by
     // address.
     std::vector<std::uint32_t> CountWordsHolding(std::uint32_t value,
                                                  std::uint32_t dictionary) const {
-        const std::vector<std::uint32_t> dictionaryWords = WordsHolding(dictionary);
+        const std::vector<std::uint32_t> dictionaryWords = words_.Holding(dictionary);
         const auto distance = [&dictionaryWords](std::uint32_t address) {
             std::uint32_t nearest = 0xFFFFFFFFu;
             for (std::uint32_t w : dictionaryWords) {
@@ -479,507 +710,179 @@ private:
             return nearest;
         };
         std::vector<std::pair<std::uint32_t, std::uint32_t>> words;
-        const auto [first, last] = std::equal_range(
-            counts_.begin(), counts_.end(), StaticWord{value, 0},
-            [](const StaticWord& a, const StaticWord& b) { return a.value < b.value; });
-        for (auto w = first; w != last; ++w) words.push_back({distance(w->address), w->address});
+        for (std::uint32_t address : words_.Holding(value)) {
+            words.push_back({distance(address), address});
+        }
         std::sort(words.begin(), words.end());
         std::vector<std::uint32_t> addresses;
         for (const auto& w : words) addresses.push_back(w.second);
         return addresses;
     }
 
-    // The current choices with `key` taken at its candidate `index` (or, for the count, at
-    // `count`), moved into `game` for judging; Restore moves them back.
-    struct Trying {
-        int choice[kKeySlots];
-        std::uint32_t readRecords = 0, readMapped = 0;
-        bool readReadable = false;
-    };
+    // ---- Solving ---------------------------------------------------------------------------
 
-    void Assemble(int key, int index, std::uint32_t count, GameImage& game, Trying& t) {
-        std::copy(std::begin(chosen_), std::end(chosen_), t.choice);
-        std::uint32_t dictionaryCount = count_;
-        if (key == kNamePieceCount) {
-            dictionaryCount = count;
-        } else {
-            t.choice[key] = index;
-        }
-        for (const GameTable& table : kGameTables) game.tables[table.addressValue].table = &table;
-        for (int k = 1; k <= kGameValueCount; ++k) {
-            if (k == kNamePieceCount || t.choice[k] < 0) continue;
-            if (!Hold(k, t.choice[k])) continue;
-            Candidate& c = cands_[k][t.choice[k]];
-            game.valueRead[k] = true;
-            game.values[k] = c.value;
-            game.tables[k] = std::move(ImageOf(c));
-        }
-        // A dictionary on trial is judged with the count that fits it.
-        if (key == kNamePieces && index >= 0) {
-            const std::vector<std::uint32_t> fitting = FittingCounts(game);
-            dictionaryCount = fitting.size() == 1 ? fitting[0] : 0;
-        }
-        if (dictionaryCount != 0) {
-            game.valueRead[kNamePieceCount] = true;
-            game.values[kNamePieceCount] = dictionaryCount;
-            game.dictionaryCount = dictionaryCount;
-            game.countSensible = dictionaryCount <= kFirstFreeNamePiece;
-        }
-        // The dictionary was read as far as any count may reach; the check sees it as far as
-        // this count says.
-        TableImage& dictionary = game.tables[kNamePieces];
-        t.readRecords = dictionary.records;
-        t.readMapped = dictionary.mapped;
-        t.readReadable = dictionary.readable;
-        if (game.valueRead[kNamePieces] && game.countSensible) {
-            dictionary.records = TableRecords(*dictionary.table, dictionaryCount);
-            dictionary.mapped = std::min(dictionary.mapped, dictionary.records);
-            dictionary.readable = dictionary.mapped > 0 || dictionary.records == 0;
-        }
+    // What a key is now, to tell whether narrowing changed it.
+    std::pair<std::size_t, int> StateOf(int key) const {
+        if (key == kNamePieceCount) return {countValues_.size(), static_cast<int>(count_)};
+        return {domain_[key].size(), representative_[key]};
     }
 
-    void Restore(GameImage& game, const Trying& t) {
-        TableImage& dictionary = game.tables[kNamePieces];
-        dictionary.records = t.readRecords;
-        dictionary.mapped = t.readMapped;
-        dictionary.readable = t.readReadable;
-        for (int k = 1; k <= kGameValueCount; ++k) {
-            if (k != kNamePieceCount && t.choice[k] >= 0 && game.valueRead[k]) {
-                ImageOf(cands_[k][t.choice[k]]) = std::move(game.tables[k]);
-            }
-            // A candidate on trial is let go of at once: thousands may qualify, and holding
-            // them all would pass the budget; the next trial reads it again.
-            if (k != kNamePieceCount && t.choice[k] >= 0 && t.choice[k] != chosen_[k]) {
-                Release(k, t.choice[k]);
+    // Narrows the keys of `queue` and every key that a change bears on, until nothing changes.
+    void Propagate(std::deque<int> queue) {
+        bool queued[kKeySlots] = {};
+        for (int key : queue) queued[key] = true;
+        while (!queue.empty()) {
+            const int key = queue.front();
+            queue.pop_front();
+            queued[key] = false;
+            const auto before = StateOf(key);
+            Narrow(key);
+            if (key != kNamePieceCount) NoteRepresentative(key);
+            ++steps_;
+            pace_.Advance(kReadShare + kScreenShare +
+                          std::min<std::uint32_t>(steps_ * 4,
+                                                  kProgressTotal - kReadShare - kScreenShare - 1));
+            if (StateOf(key) == before) continue;
+            for (int other = 1; other <= kGameValueCount; ++other) {
+                if (!queued[other] && BearOnEachOther(key, other)) {
+                    queue.push_back(other);
+                    queued[other] = true;
+                }
             }
         }
     }
 
-    // What the check says of the current choices with `key` taken at a candidate.
-    struct Verdict {
-        bool fine = false;
-        int fineCount = 0;
-    };
-
-    Verdict Trial(int key, int index, std::uint32_t count) {
-        GameImage game;
-        Trying trying;
-        Assemble(key, index, count, game, trying);
-        const std::uint32_t addresses[kGameValueCount] = {};
-        const DataCheckReport report = JudgeGameImage(game, addresses);
-        Restore(game, trying);
-        ++report_.trials;
-        ++judged_;
-        Tick();
-        return {report.Key(key).verdict == DataVerdict::Fine, report.FineCount()};
-    }
-
-    // How the indices that lead into a candidate, and out of it, fare: only the tables that
-    // bear on the key are followed, so a probe costs a fraction of a whole check. Unjudged: no
-    // index of the tables chosen so far leads into it or out of it, or a growth table's horses
-    // are not chosen yet.
-    enum class Probe : std::uint8_t { Sound, Tolerated, Failing, Unjudged };
-
-    // The tables a probe of `key` follows the indices of.
-    static void ProbeIgnores(int key, bool (&ignored)[kKeySlots]) {
-        const std::uint32_t followed = TablesFollowedFor(key);
-        for (int k = 0; k < kKeySlots; ++k) ignored[k] = (followed & (1u << k)) == 0;
-    }
-
-    // `into`: only the indices that lead into the key's table count, not its own.
-    static Probe ProbeOf(int key, const Evidence& evidence, bool horsesChosen,
-                         bool growthFitsItsHorses, bool into = false) {
-        // The count is judged through what leads into the dictionary as well.
-        const auto involves = [key, into](const PointerTally& t) {
-            return (t.from == key && !into) || t.to == key ||
-                   (key == kNamePieceCount && t.to == kNamePieces);
+    // The tie-breaks, in order, for a key the rules leave several ways; the first that tells some
+    // candidates apart keeps those and the rules take over again. True when the key narrowed.
+    bool BreakTie(int key) {
+        std::vector<int>& domain = domain_[key];
+        const auto keep = [&domain](std::vector<int> kept) {
+            if (kept.empty() || kept.size() == domain.size()) return false;
+            domain = std::move(kept);
+            return true;
         };
-        bool any = false, sound = true, tolerated = true;
-        for (const PointerTally& t : evidence.pointers) {
-            if (!involves(t) || t.checked == 0) continue;
-            any = true;
-            sound &= Sound(t);
-            tolerated &= !TooMany(t);
-        }
-        if (!any || !horsesChosen) return Probe::Unjudged;
-        if (sound && growthFitsItsHorses) return Probe::Sound;
-        return tolerated ? Probe::Tolerated : Probe::Failing;
-    }
-
-    Probe ProbeCandidate(int key, int index, std::uint32_t count, bool into = false) {
-        GameImage game;
-        Trying trying;
-        Assemble(key, index, count, game, trying);
-        bool ignored[kKeySlots];
-        ProbeIgnores(key, ignored);
-        Evidence evidence;
-        CollectPointerEvidence(game, ignored, evidence);
-        const bool growth = IsGrowthTable(key);
-        const int grownKey = GrownTable(key);
-        const bool horsesChosen = !growth || game.valueRead[grownKey];
-        const bool growthFitsItsHorses =
-            !growth ||
-            (horsesChosen && GrowsThePlayersHorses(game.tables[key], key, game.tables[grownKey]));
-        Restore(game, trying);
-        ++judged_;
-        Tick();
-        return ProbeOf(key, evidence, horsesChosen, growthFitsItsHorses, into);
-    }
-
-    // Probes the candidates of `pool`: those that come out sound, and those that anything
-    // chosen leads into or out of at all.
-    struct Probed {
-        std::vector<int> sound, judged;
-        void Add(int index, Probe p) {
-            if (p == Probe::Sound) sound.push_back(index);
-            if (p != Probe::Unjudged) judged.push_back(index);
-        }
-    };
-
-    Probed ProbeAll(int key, const std::vector<int>& pool, const std::vector<StaticWord>& counts,
-                    bool into = false) {
-        if (PointerLeads::Defers(key)) return ProbeAllByLeads(key, pool);
-        Probed probed;
-        for (int i : pool) {
-            probed.Add(i, key == kNamePieceCount ? ProbeCandidate(key, -1, counts[i].value, into)
-                                                 : ProbeCandidate(key, i, 0, into));
-        }
-        return probed;
-    }
-
-    // The same for a table that no rule follows far out of: the indices of the other tables are
-    // followed once, and what they lead to is looked up in each candidate.
-    Probed ProbeAllByLeads(int key, const std::vector<int>& pool) {
-        GameImage game;
-        Trying trying;
-        Assemble(key, -1, 0, game, trying);
-        bool ignored[kKeySlots];
-        ProbeIgnores(key, ignored);
-        const PointerLeads leads(game, ignored, key);
-        const bool growth = IsGrowthTable(key);
-        const int grownKey = GrownTable(key);
-        const bool horsesChosen = !growth || game.valueRead[grownKey];
-        Probed probed;
-        // Where nothing chosen leads into the key's table, no candidate can be judged, and none
-        // is read.
-        if (leads.None() || !horsesChosen) {
-            Restore(game, trying);
-            return probed;
-        }
-        for (int i : pool) {
-            Evidence evidence;
-            const bool held = Hold(key, i);
-            const TableImage& image = ImageOf(cands_[key][i]);
-            if (held) leads.Apply(image, evidence);
-            const bool growthFitsItsHorses =
-                !growth || (held && GrowsThePlayersHorses(image, key, game.tables[grownKey]));
-            const Probe probe = ProbeOf(key, evidence, horsesChosen, growthFitsItsHorses);
-            probed.Add(i, probe);
-            if (i != chosen_[key]) Release(key, i);
-            ++judged_;
-            Tick();
-        }
-        Restore(game, trying);
-        return probed;
-    }
-
-    // Whether `pool` holds more candidates than are judged for a key: the key is then left
-    // undecided, with the first few named, rather than judged at a cost that grows with the
-    // game's static words times its tables.
-    bool Overflows(int key, std::vector<int>& pool, std::size_t most) {
-        tooMany_[key] = pool.size() > most;
-        if (tooMany_[key]) pool.resize(kNamedWhenTooMany);
-        return tooMany_[key];
-    }
-
-    // Judges the candidates of `pool` with the other choices as they stand and returns those
-    // that come out fine with the most keys fine overall, narrowed by the tie-breaks.
-    // `judged` (when given) turns false when the pool has candidates and nothing chosen leads
-    // into any of them.
-    std::vector<int> Qualify(int key, std::vector<int> pool, const std::vector<StaticWord>& counts,
-                             bool* judged = nullptr) {
-        // A table known only by what leads to it has many candidates, and nothing else tells
-        // them apart: only those that the tables chosen so far lead into are judged, and of
-        // those, where the indices into some are sound, only those. Where nothing chosen leads
-        // into any of them yet, the key waits; a pick among them would be a guess that counts for
-        // or against the tables around it.
-        if (!ShowsItself(key) && key != kNamePieceCount) {
-            const bool none = pool.empty();
-            if (Overflows(key, pool, kMaxProbes)) return pool;
-            Probed probed = ProbeAll(key, pool, counts);
-            pool = !probed.sound.empty() ? std::move(probed.sound) : std::move(probed.judged);
-            if (judged != nullptr) *judged = none || !pool.empty();
-        }
-        if (key != kNamePieceCount && Overflows(key, pool, kMaxTrials)) return pool;
-        std::vector<Verdict> verdicts;
-        for (int i : pool) {
-            verdicts.push_back(Trial(key, key == kNamePieceCount ? -1 : i,
-                                     key == kNamePieceCount ? counts[i].value : 0));
-            if (!verdicts.back().fine && key != kNamePieceCount) Release(key, i);
-        }
-        int best = -1;
-        for (const Verdict& v : verdicts) {
-            if (v.fine) best = std::max(best, v.fineCount);
-        }
-        std::vector<int> qualified;
-        for (std::size_t i = 0; i < pool.size(); ++i) {
-            if (verdicts[i].fine && verdicts[i].fineCount == best) qualified.push_back(pool[i]);
-        }
-        // Where the check cannot tell several apart, those whose indices are sound go before
-        // those whose indices only fail less often than it tolerates. For a table that shows
-        // itself only the indices into it count: memory of zeros read as the table leads every
-        // index of its own to slot 0 and so looks sound (a female family table read as
-        // racehorses beat the racehorse table).
-        if (qualified.size() > 1) {
-            std::vector<int> sound = ProbeAll(key, qualified, counts, ShowsItself(key)).sound;
-            if (!sound.empty()) qualified = std::move(sound);
-        }
-        // Memory whose records show themselves as a table of another kind is not taken for a
-        // table known only by what leads to it.
-        if (qualified.size() > 1 && !ShowsItself(key) && key != kNamePieceCount) {
-            std::vector<int> plain;
-            for (int i : qualified) {
-                if (!ShowsAsAnotherTable(cands_[key][i].value)) plain.push_back(i);
-                Tick();
+        // 1. A stretch of memory is one table: what another key has decided is not taken.
+        {
+            std::vector<int> kept;
+            for (int i : domain) {
+                if (!DecidedElsewhere(key, cands_[key][i].value)) kept.push_back(i);
             }
-            if (!plain.empty()) qualified = std::move(plain);
+            if (keep(std::move(kept))) return true;
         }
-        // A word leads to memory the game allocated: tables outside the image go first.
-        if (qualified.size() > 1 && key != kNamePieceCount) {
-            std::vector<int> outside;
-            for (int i : qualified) {
-                if (!map_.InImage(cands_[key][i].value)) outside.push_back(i);
+        // 2. Candidates whose indices with the decided tables are sound go before those whose
+        // indices only fail less often than the rules tolerate. For a table that shows itself
+        // only the indices into it count: memory of zeros read as the table leads every index of
+        // its own to slot 0 and so looks sound.
+        if (domain.size() <= kMostJudged) {
+            std::vector<Verdict> verdicts;
+            if (PointerLeads::Defers(key)) {
+                verdicts = JudgeByLeads(key, domain);
+            } else {
+                for (int i : domain) verdicts.push_back(Judge(key, i, ShowsItself(key)));
             }
-            if (!outside.empty()) qualified = std::move(outside);
-        }
-        return qualified;
-    }
-
-    // Judges every candidate of `key` with the other choices as they stand, keeps those that
-    // come out fine with the most keys fine overall, and takes the first. True when the choice
-    // changed.
-    bool Choose(int key) {
-        std::vector<int> pool;
-        std::vector<StaticWord> counts;
-        std::vector<int> qualified;
-        if (key == kNamePieceCount) {
-            // The count is the one that fits the dictionary chosen, with the names chosen.
-            std::vector<std::uint32_t> fitting;
-            if (chosen_[kNamePieces] >= 0) {
-                GameImage game;
-                Trying trying;
-                Assemble(kNamePieceCount, -1, 0, game, trying);
-                fitting = FittingCounts(game);
-                Restore(game, trying);
-                ++judged_;
-                Tick();
+            std::vector<int> kept;
+            for (std::size_t n = 0; n < domain.size(); ++n) {
+                if (verdicts[n].probe == Probe::Sound) kept.push_back(domain[n]);
             }
-            const std::uint32_t count = fitting.size() == 1 ? fitting[0] : 0;
-            const bool changed = count != count_;
-            count_ = count;
-            countValues_ = std::move(fitting);
-            return changed;
-        } else {
-            const std::uint32_t needed = ReachedFromHorses(key) ? NeededRecords(key) : 1;
-            const std::uint32_t recordSize = TableOfGameValue(key)->recordSize;
-            std::vector<int> inside;
-            for (std::size_t i = 0; i < cands_[key].size(); ++i) {
-                if (!map_.Readable(cands_[key][i].value, std::uint64_t{needed} * recordSize))
-                    continue;
-                // A table known only by what leads to it is looked for in the memory the game
-                // allocated first: a table that the program keeps in its own image needs no
-                // word to find it. Those inside are judged only when none outside qualifies.
-                const bool later = !ShowsItself(key) && map_.InImage(cands_[key][i].value);
-                (later ? inside : pool).push_back(static_cast<int>(i));
+            if (keep(std::move(kept))) return true;
+        }
+        if (!KnownByLeads(key)) return false;
+        // 3. Memory whose records show themselves as a table of another kind, and that is still
+        // a candidate of that kind, is not taken for a table known only by what leads to it.
+        {
+            std::vector<int> kept;
+            for (int i : domain) {
+                if (!ShownAsAnotherTable(cands_[key][i].value)) kept.push_back(i);
             }
-            // Where nothing chosen leads into the candidates outside yet, it leads into none
-            // inside either.
-            bool judged = true;
-            qualified = Qualify(key, pool, counts, &judged);
-            if (qualified.empty() && judged && !inside.empty())
-                qualified = Qualify(key, inside, counts);
+            if (keep(std::move(kept))) return true;
         }
-        const int pick = Pick(key, qualified, chosen_[key]);
-        const bool changed = pick != chosen_[key];
-        chosen_[key] = pick;
-        qualified_[key] = qualified;
-        ReleaseAllBut(key, pick);
-        return changed;
-    }
-
-    // How the qualified candidates of a key become its choice while the others are judged.
-    enum class Mode : std::uint8_t {
-        Unique,     // only a candidate that alone qualifies: a guess between several would count
-                    // for or against the tables around it
-        Tentative,  // the first (the best by its own records), to get past a standstill
-        Verify,     // every key judged once more against the others as they stand; a key with
-                    // several candidates keeps its choice for the others' sake, and is reported
-    };
-
-    int Pick(int key, const std::vector<int>& qualified, int current) const {
-        // Candidates not judged are no choice, not even for a while.
-        if (tooMany_[key]) return -1;
-        if (qualified.size() == 1) return qualified[0];
-        if (qualified.empty()) return -1;
-        switch (mode_) {
-            case Mode::Unique:
-                return -1;
-            case Mode::Tentative:
-                // A stretch of memory is one table: what another key holds is not taken.
-                for (int i : qualified) {
-                    if (key == kNamePieceCount || !ChosenElsewhere(key, cands_[key][i].value))
-                        return i;
-                }
-                return qualified[0];
-            case Mode::Verify:
-                return current;
-        }
-        return -1;
-    }
-
-    static constexpr int kOrder[] = {
-        kYoungHorses, kRacehorses,       kStallions,       kBroodmares,       kAbilities,
-        kPedigrees,   kHistoricalHorses, kRacehorseGrowth, kYoungHorseGrowth, kSireLines,
-        kNamePieces,  kNamePieceCount,   kFreeNamePieces,  kFemaleFamilies,   kFemaleLines};
-
-    // Chooses key by key until a whole round changes nothing. A key is chosen again only when
-    // another choice changed since it was chosen.
-    void Rounds(int rounds) {
-        for (int round = 0; round < rounds; ++round) {
-            bool changed = false;
-            for (std::size_t i = 0; i < std::size(kOrder); ++i) {
-                const int key = kOrder[i];
-                if (round == 0 || choicesMade_ != madeAt_[key]) {
-                    const bool moved = Choose(key);
-                    changed |= moved;
-                    choicesMade_ += moved;
-                    madeAt_[key] = choicesMade_;
-                }
-                Advance(kReadShare + kScreenShare + static_cast<std::uint32_t>(++steps_ * 2));
+        // 4. A word leads to memory the game allocated: tables outside the image go first.
+        {
+            std::vector<int> kept;
+            for (int i : domain) {
+                if (!map_.InImage(cands_[key][i].value)) kept.push_back(i);
             }
-            if (!changed && round > 0) break;
+            if (keep(std::move(kept))) return true;
         }
+        return false;
     }
 
-    // The one value that qualified for `key`, if one alone did.
-    std::optional<std::uint32_t> SoleValue(int key) const {
-        if (key == kNamePieceCount) {
-            if (countValues_.size() == 1) return countValues_[0];
-        } else if (qualified_[key].size() == 1) {
-            return cands_[key][qualified_[key][0]].value;
-        }
-        return std::nullopt;
-    }
-
-    // Whether `value` is the choice of a key other than `key`.
-    bool ChosenElsewhere(int key, std::uint32_t value) const {
+    // Whether `value` is still a candidate of a table that shows itself.
+    bool ShownAsAnotherTable(std::uint32_t value) const {
         for (int k = 1; k <= kGameValueCount; ++k) {
-            if (k != key && k != kNamePieceCount && chosen_[k] >= 0 &&
-                cands_[k][chosen_[k]].value == value) {
-                return true;
+            if (!ShowsItself(k)) continue;
+            for (int i : domain_[k]) {
+                if (cands_[k][i].value == value) return true;
             }
         }
         return false;
     }
 
-    bool Undecided() const {
-        for (int key = 1; key <= kGameValueCount; ++key) {
-            if (key == kNamePieceCount ? countValues_.size() > 1 : qualified_[key].size() > 1)
-                return true;
+    // Whether `value` is the table of a key other than `key` that is decided (or left only
+    // between copies that hold the same bytes).
+    bool DecidedElsewhere(int key, std::uint32_t value) const {
+        for (int k = 1; k <= kGameValueCount; ++k) {
+            if (k == key || k == kNamePieceCount || representative_[k] < 0) continue;
+            for (int i : domain_[k]) {
+                if (cands_[k][i].value == value) return true;
+            }
         }
         return false;
     }
 
-    // Takes only what alone qualifies; where that leaves keys undecided, takes the best of each
-    // for a while and then judges every key once more against the rest as it stands.
-    void Settle() {
+    void Solve() {
         for (int key = 1; key <= kGameValueCount; ++key) {
-            // A table starts chosen only where one candidate passed its own rules: any stretch
-            // of memory passes the own rules of some tables, and a wrong choice would count
-            // against the tables around it.
-            chosen_[key] = ShowsItself(key) && cands_[key].size() == 1 ? 0 : -1;
+            if (key != kNamePieceCount) NoteRepresentative(key);
         }
-        if (chosen_[kNamePieces] >= 0) Choose(kNamePieceCount);
-        mode_ = Mode::Unique;
-        Rounds(kMaxRounds);
-        if (!Undecided()) return;
-        // What stood alone before any guess; what the guesses lead to is kept only where they
-        // settle every key.
-        for (int key = 1; key <= kGameValueCount; ++key) {
-            settled_[key] = SoleValue(key);
-        }
-        guessed_ = true;
-        mode_ = Mode::Tentative;
-        Rounds(kMaxRounds);
-        mode_ = Mode::Verify;
-        Rounds(1);
-    }
-
-    // Whether the records at `value` keep the own rules of a table that shows itself.
-    bool ShowsAsAnotherTable(std::uint32_t value) {
-        if (!shownValuesMade_) {
-            for (int key = 1; key <= kGameValueCount; ++key) {
-                if (!ShowsItself(key)) continue;
-                for (const Candidate& c : cands_[key]) shownValues_.push_back(c.value);
+        std::deque<int> all;
+        for (int key = 1; key <= kGameValueCount; ++key) all.push_back(key);
+        Propagate(all);
+        for (;;) {
+            bool narrowed = false;
+            for (int key : kOrder) {
+                if (domain_[key].size() > 1 && !report_.keys[key - 1].tooMany && BreakTie(key)) {
+                    NoteRepresentative(key);
+                    std::deque<int> touched;
+                    for (int other = 1; other <= kGameValueCount; ++other) {
+                        if (BearOnEachOther(key, other)) touched.push_back(other);
+                    }
+                    Propagate(touched);
+                    narrowed = true;
+                    break;
+                }
             }
-            std::sort(shownValues_.begin(), shownValues_.end());
-            shownValuesMade_ = true;
+            if (!narrowed) break;
         }
-        return std::binary_search(shownValues_.begin(), shownValues_.end(), value);
     }
 
-    // The words that hold `value`, ascending.
-    std::vector<std::uint32_t> WordsHolding(std::uint32_t value) const {
-        std::vector<std::uint32_t> words;
-        const auto [first, last] = std::equal_range(
-            pointers_.begin(), pointers_.end(), StaticWord{value, 0},
-            [](const StaticWord& a, const StaticWord& b) { return a.value < b.value; });
-        for (auto w = first; w != last; ++w) words.push_back(w->address);
-        return words;
-    }
+    // ---- The report ------------------------------------------------------------------------
 
     void Conclude() {
+        const int dictionary = domain_[kNamePieces].size() == 1 ? domain_[kNamePieces][0] : -1;
         for (int key = 1; key <= kGameValueCount; ++key) {
             LocatedKey& located = report_.keys[key - 1];
             if (key == kNamePieceCount) {
-                const std::uint32_t dictionary =
-                    chosen_[kNamePieces] >= 0 ? cands_[kNamePieces][chosen_[kNamePieces]].value : 0;
+                const std::uint32_t at =
+                    dictionary >= 0 ? cands_[kNamePieces][dictionary].value : 0;
                 for (std::uint32_t value : countValues_) {
-                    located.candidates.push_back({value, CountWordsHolding(value, dictionary)});
+                    located.candidates.push_back({value, CountWordsHolding(value, at)});
                 }
             } else {
-                for (int i : qualified_[key]) {
+                for (int i : domain_[key]) {
                     const std::uint32_t value = cands_[key][i].value;
-                    located.candidates.push_back({value, WordsHolding(value)});
+                    located.candidates.push_back({value, words_.Holding(value)});
+                    if (located.tooMany && located.candidates.size() == kNamedWhenTooMany) break;
                 }
             }
-            located.tooMany = tooMany_[key];
             located.outcome = located.candidates.empty()       ? LocateOutcome::NotFound
                               : located.candidates.size() == 1 ? LocateOutcome::Found
                                                                : LocateOutcome::Ambiguous;
-        }
-        // Where choices were taken for a while to get past a standstill and some key is still
-        // not decided, a key decided only since then may rest on a wrong guess (a table read as
-        // one of another kind, which the tables not decided would have told apart): it is
-        // reported undecided rather than risk a wrong word.
-        bool allDecided = true;
-        for (const LocatedKey& located : report_.keys) {
-            allDecided &= located.outcome == LocateOutcome::Found;
-        }
-        for (int key = 1; guessed_ && !allDecided && key <= kGameValueCount; ++key) {
-            LocatedKey& located = report_.keys[key - 1];
-            if (located.outcome != LocateOutcome::Found) continue;
-            if (settled_[key] && *settled_[key] == located.Value()) continue;
-            located.outcome = LocateOutcome::Ambiguous;
-            located.restsOnGuess = true;
         }
         std::uint32_t words[kGameValueCount];
         report_.Words(words);
         if (std::find(std::begin(words), std::end(words), 0u) != std::end(words)) return;
         // The final check reads the tables chosen anew: what the search held is let go of.
-        for (std::size_t slot = 0; slot < held_.size(); ++slot) {
-            if (held_[slot].index >= 0) Drop(static_cast<std::int32_t>(slot));
-        }
+        held_.DropAll();
         for (int key = 1; key <= kGameValueCount; ++key) {
             const GameTable* table = TableOfGameValue(key);
             if (table == nullptr) continue;
@@ -996,33 +899,17 @@ private:
     ReadCache cache_;
     MappedMemory memory_;
     const GameMemoryMap& map_;
-    LocateProgress* progress_;
-    std::vector<StaticWord> pointers_;  // by value, then address
-    std::vector<StaticWord> counts_;    // by value, then address
+    SearchPace pace_;
+    HeldTables held_;
+    StaticWords words_;
     std::vector<Candidate> cands_[kKeySlots];
-    std::vector<Reach> reach_[kKeySlots];  // for the category tables, by candidate
-    std::vector<Held> held_;               // the images held, by place
-    std::vector<std::int32_t> freeSlots_;
-    // The places of the images let go of, oldest first, with when they were let go of.
-    std::deque<std::pair<std::int32_t, std::uint32_t>> idle_;
-    std::uint32_t idleClock_ = 0;
-    std::uint64_t idleBytes_ = 0;
-    std::uint64_t heldBytes_ = 0;   // of every image held, idle or not
-    std::uint64_t judged_ = 0;      // candidates read and screened, probed or tried
-    std::uint32_t done_ = 0;        // the progress, in thousandths
-    bool tooMany_[kKeySlots] = {};  // more candidates than are judged
-    bool guessed_ = false;          // choices were taken for a while to get past a standstill
-    std::optional<std::uint32_t> settled_[kKeySlots];  // what alone qualified before that
-    std::vector<std::uint32_t> shownValues_;  // the candidates of the tables that show themselves
-    bool shownValuesMade_ = false;
-    int chosen_[kKeySlots] = {};
-    std::vector<int> qualified_[kKeySlots];
+    std::vector<int> domain_[kKeySlots];  // the candidates left, best by their own records first
+    int representative_[kKeySlots] = {-1, -1, -1, -1, -1, -1, -1, -1,
+                                      -1, -1, -1, -1, -1, -1, -1, -1};
     std::uint32_t count_ = 0;
     std::vector<std::uint32_t> countValues_;  // the counts that fit best
-    Mode mode_ = Mode::Unique;
-    std::uint32_t steps_ = 0;               // keys chosen so far, for the progress
-    std::uint32_t choicesMade_ = 0;         // changes of a choice so far
-    std::uint32_t madeAt_[kKeySlots] = {};  // choicesMade_ when each key was last chosen
+    std::uint32_t steps_ = 0;
+    bool judged_[kKeySlots] = {};  // narrowed against a decided table at least once
 };
 
 }  // namespace

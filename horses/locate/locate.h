@@ -28,14 +28,23 @@ struct LocateCandidate {
     std::vector<std::uint32_t> words;
 };
 
+// A candidate let go of: its value, the rule it broke and the other table of that rule (0 for
+// its own records).
+struct LocateDeclined {
+    std::uint32_t value = 0;
+    DataProblem problem = DataProblem::None;
+    int otherKey = 0;
+};
+
 struct LocatedKey {
     LocateOutcome outcome = LocateOutcome::NotFound;
     std::vector<LocateCandidate> candidates;  // Found: one; Ambiguous: every one that qualified
     // Ambiguous because more candidates were left than the search judges: the first few only.
     bool tooMany = false;
-    // Ambiguous because the one candidate left was found only after choices were taken for a
-    // while, and some other key stayed undecided: it may rest on a wrong guess.
-    bool restsOnGuess = false;
+    // Candidates let go of, and the first few of them with the rule each broke: for a key not
+    // found, why.
+    std::uint32_t declinedCount = 0;
+    std::vector<LocateDeclined> declined;
 
     // The word written for the key: the first word of the first candidate; 0 for none.
     std::uint32_t Word() const;

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "demo/demo_process.h"
@@ -63,9 +64,10 @@ TEST(Locate, IsRightOnEveryKeyOfFiftySeeds) {
 }
 
 // A table kept twice, byte for byte, both copies pointed at from static data: that key is
-// undecided, and no key is decided wrongly on the copy (a copy of the young horses decided four
-// other keys wrongly). Other keys may still be left undecided beside it.
-TEST(Locate, LeavesATableKeptTwiceUndecidedAndDecidesNoKeyWrongly) {
+// undecided with both copies named, and every other key is decided right (a copy of the young
+// horses once decided four other keys wrongly; a copy of the female families left the
+// racehorses undecided, since the families read as racehorses looked sound).
+TEST(Locate, LeavesATableKeptTwiceUndecidedAndDecidesEveryOtherKeyRight) {
     for (int copied = 1; copied <= kGameValueCount; ++copied) {
         if (copied == kNamePieceCount) continue;
         DemoProcessOptions options;
@@ -74,9 +76,15 @@ TEST(Locate, LeavesATableKeptTwiceUndecidedAndDecidesNoKeyWrongly) {
         const auto game = BuildWholeGame(options);
         ASSERT_NE(game, nullptr) << copied;
         const LocateReport report = Locate(*game);
-        EXPECT_NE(report.Key(copied).outcome, LocateOutcome::Found) << "copy of DATA" << copied;
-        EXPECT_FALSE(report.AllFound()) << copied;
-        ExpectNoWrongKeyWithinBudget(*game, report, "a table kept twice");
+        const std::string what = "a copy of DATA" + std::to_string(copied) + ",";
+        EXPECT_EQ(report.Key(copied).outcome, LocateOutcome::Ambiguous) << what;
+        EXPECT_EQ(report.Key(copied).candidates.size(), 2u) << what;
+        for (int key = 1; key <= kGameValueCount; ++key) {
+            if (key == copied) continue;
+            EXPECT_EQ(report.Key(key).outcome, LocateOutcome::Found) << what << " DATA" << key;
+        }
+        EXPECT_FALSE(report.AllFound()) << what;
+        ExpectNoWrongKeyWithinBudget(*game, report, what.c_str());
     }
 }
 
