@@ -212,7 +212,7 @@ TEST(CliLiveLocate, TheSearchOnTheRunningGameSavesTheWordsTheGameWroteForEveryWo
                           (L"zelkor-live-locate-" + std::to_wstring(GetCurrentProcessId()));
     // A folder as an installed game may have, nested to well over 100 characters.
     const fs::path longFolder =
-        L"Program Files (x86)\\KOEI TECMO GAMES\\Winning Post 8 2015\\"
+        L"Program Files (x86)\\Games\\WinningPost8 as installed\\"
         L"the game of the player with its saves and settings\\"
         L"kept here for the season of this test";
     const struct {
