@@ -234,26 +234,32 @@ inline constexpr HorseFilter kNoBoxes[4] = {{0xFF, 0x08, 0x08, 0, 0},
                                             {0, 0x08, 0x08, 0, 0},
                                             {0, 0x08, 0x08, 0, 0}};
 
-// The rows of `page` against `expected`, the rows its reader must return, after a refresh that
-// restored no header sort: the page adds each row's sub-parameter total and stamps its place in
-// the list. The first differences, one block per row, or an empty text when every row agrees.
-inline std::string DifferenceFromExpectedRows(const CHorseListPage& page,
+// The rows a refresh read against `expected`, the rows its reader must return, after a refresh
+// that restored no header sort: the page adds each row's sub-parameter total and stamps its place
+// in the list. The first differences, one block per row, or an empty text when every row agrees.
+inline std::string DifferenceFromExpectedRows(const HorseRow* rows, std::int32_t rowCount,
+                                              HorseCategory category,
                                               const std::vector<HorseRow>& expected) {
     constexpr int kRowsShown = 3;
     std::string differences;
-    if (page.RowCount() != static_cast<std::int32_t>(expected.size())) {
+    if (rowCount != static_cast<std::int32_t>(expected.size())) {
         return "row count: expected " + std::to_string(expected.size()) + ", actual " +
-               std::to_string(page.RowCount()) + "\n";
+               std::to_string(rowCount) + "\n";
     }
     int differing = 0;
     for (std::size_t i = 0; i < expected.size(); ++i) {
         HorseRow row = expected[i];
         row.subParamTotal = SubParamTotal(row);
         row.listIndex = static_cast<std::uint16_t>(i);
-        const std::string difference =
-            demo::DescribeRowDifference(row, page.Rows()[i], page.Kind().category);
+        const std::string difference = demo::DescribeRowDifference(row, rows[i], category);
         if (!difference.empty() && ++differing <= kRowsShown)
             differences += "row " + std::to_string(i) + "\n" + difference;
     }
     return differences;
+}
+
+// The same for the rows a page of the window shows.
+inline std::string DifferenceFromExpectedRows(const CHorseListPage& page,
+                                              const std::vector<HorseRow>& expected) {
+    return DifferenceFromExpectedRows(page.Rows(), page.RowCount(), page.Kind().category, expected);
 }
