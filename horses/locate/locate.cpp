@@ -483,13 +483,16 @@ private:
         const bool horsesDecided = !growth || game.valueRead[GrownTable(key)];
         if (!leads.None() && horsesDecided) {
             for (std::size_t n = 0; n < pool.size(); ++n) {
-                const TableImage& image = Hold(key, pool[n]);
+                TableImage& image = Hold(key, pool[n]);
                 Evidence evidence;
                 if (image.readable) leads.Apply(image, evidence);
                 const bool fits =
                     !growth || (image.readable &&
                                 GrowsThePlayersHorses(image, key, game.tables[GrownTable(key)]));
                 verdicts[n] = VerdictOf(key, evidence, horsesDecided, fits, false);
+                // The table's own rules hold as well (the free pieces' texts decode).
+                const Tally own = image.readable ? OwnTallyOf(image, key) : Tally{};
+                if (TooMany(own)) verdicts[n] = {Probe::Failing, own.Problem(), 0};
                 if (!image.readable)
                     verdicts[n] = {Probe::Failing, DataProblem::FirstRecordUnreadable, 0};
                 held_.Release(key, pool[n]);
@@ -786,8 +789,18 @@ private:
             }
             if (keep(std::move(kept))) return true;
         }
+        // 3. For a table that shows itself, candidates whose own indices the decided tables find
+        // sound go before those that nothing judges: memory of zeros holds no horse, and leads
+        // nowhere, while the table's horses lead into the tables decided around it.
+        if (ShowsItself(key)) {
+            std::vector<int> kept;
+            for (int i : domain) {
+                if (Judge(key, i, false).probe == Probe::Sound) kept.push_back(i);
+            }
+            if (keep(std::move(kept))) return true;
+        }
         if (!KnownByLeads(key)) return false;
-        // 3. Memory whose records show themselves as a table of another kind, and that is still
+        // 4. Memory whose records show themselves as a table of another kind, and that is still
         // a candidate of that kind, is not taken for a table known only by what leads to it.
         {
             std::vector<int> kept;
@@ -796,7 +809,7 @@ private:
             }
             if (keep(std::move(kept))) return true;
         }
-        // 4. A word leads to memory the game allocated: tables outside the image go first.
+        // 5. A word leads to memory the game allocated: tables outside the image go first.
         {
             std::vector<int> kept;
             for (int i : domain) {
