@@ -94,9 +94,7 @@ int Locate(const std::vector<std::string>& args, CliConsole& console) {
     const LocateReport report = LocateGameData(*game, map);
     if (!snapshot) game->Close();
     if (report.overBudget) {
-        console.Error(
-            "zelkor: locate: the game's static data holds more words that may lead to tables "
-            "than the search can keep in its memory budget; nothing was decided");
+        console.Error("zelkor: " + Cp932ToUtf8(kOverBudgetText));
         return kExitFailure;
     }
     const std::string text = LocateText(report, map);

@@ -108,6 +108,17 @@ std::string WhyUnjudged(const DataCheckReport& report, int number) {
 
 }  // namespace
 
+std::string DataProblemText(const DataKeyCheck& check, int number) {
+    switch (check.problem) {
+        case DataProblem::ValueUnreadable:
+        case DataProblem::TableUnreadable:
+        case DataProblem::FirstRecordUnreadable:
+            return WhatCannotBeRead(check);
+        default:
+            return Reason(check, number);
+    }
+}
+
 std::string DataCheckLine(const DataCheckReport& report, int number) {
     const DataKeyCheck& check = report.Key(number);
     if (check.problem == DataProblem::ValueUnreadable) {

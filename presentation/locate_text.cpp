@@ -29,19 +29,49 @@ std::string WordLine(int key, std::uint32_t word, std::uint32_t value, const Gam
            (map.InImage(word) ? "（ゲーム本体の静的データ）" : "（起動ごとに動く記憶域）");
 }
 
+// Why a key was not found: no word leads to a table that passes, or the candidates seen and the
+// first rule each of the first few broke.
+std::string NotFoundLines(const LocatedKey& located, int key) {
+    std::string text = "見つかりません。";
+    if (located.declinedCount == 0) {
+        return text + "この表の規則に合う表を指す語が、ゲーム本体の静的データにありません。" +
+               kLineEnd;
+    }
+    text += "指された候補 " + std::to_string(located.declinedCount) +
+            " 個を調べましたが、どれもこの表の規則に合いません。" + kLineEnd;
+    for (const LocateDeclined& d : located.declined) {
+        DataKeyCheck check;
+        check.problem = d.problem;
+        check.otherKey = d.otherKey;
+        check.pointsIntoOther = d.pointsIntoOther;
+        text += ";   0x" + Hex(d.value) + ": " + DataProblemText(check, key) + kLineEnd;
+    }
+    return text;
+}
+
+// The candidates of a key left undecided, and what tells them apart where anything does.
+std::string UndecidedLines(const LocatedKey& located, int key, const GameMemoryMap& map) {
+    std::string text = located.tooMany ? "候補が " + std::to_string(located.left) +
+                                             " 個あり、多すぎて決められません。最初の " +
+                                             std::to_string(located.candidates.size()) + " 個:"
+                                       : "候補が " + std::to_string(located.candidates.size()) +
+                                             " つあり、配置からは決められません。";
+    text += kLineEnd;
+    for (const LocateCandidate& c : located.candidates) {
+        text += ";   " + WordLine(key, c.words.front(), c.value, map) +
+                (c.sameAsFirst ? "（1 つ目と同じ内容の写し）" : "") + kLineEnd;
+    }
+    return text;
+}
+
 std::string KeyLines(const LocateReport& report, const GameMemoryMap& map, int key) {
     const LocatedKey& located = report.Key(key);
     std::string text = "; " + Name(key) + ": ";
     switch (located.outcome) {
         case LocateOutcome::NotFound:
-            return text + "見つかりません。この表を指す語がゲーム本体にありません。" + kLineEnd;
+            return text + NotFoundLines(located, key);
         case LocateOutcome::Ambiguous:
-            text += "候補が " + std::to_string(located.candidates.size()) +
-                    " つあり、配置からは決められません。" + kLineEnd;
-            for (const LocateCandidate& c : located.candidates) {
-                text += ";   " + WordLine(key, c.words.front(), c.value, map) + kLineEnd;
-            }
-            return text;
+            return text + UndecidedLines(located, key, map);
         case LocateOutcome::Found:
             break;
     }
@@ -68,6 +98,7 @@ std::string LocateText(const LocateReport& report, const GameMemoryMap& map) {
         return text + "; ゲーム本体の範囲がわからないため、探せません。" + kLineEnd;
     }
     if (report.cancelled) return text + "; 中止しました。" + kLineEnd;
+    if (report.overBudget) return text + "; " + kOverBudgetText + kLineEnd;
     for (int key = 1; key <= kGameValueCount; ++key) text += KeyLines(report, map, key);
     text += "; " +
             std::string(report.AllFound() ? "15 個すべてが見つかり、検査も正常です。"
@@ -104,5 +135,9 @@ std::string SavedFileText(KeptWrite outcome, const std::string& file, const std:
     }
     return file + " を書けませんでした。何も変えていません。";
 }
+
+const char kOverBudgetText[] =
+    "ゲーム本体の静的データに表を指すかもしれない語が多すぎ、探す記憶の上限を超えるため、"
+    "何も決めていません。";
 
 const char kNotSavedText[] = "見つからないか決められない値があるため、書いていません。";

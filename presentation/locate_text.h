@@ -16,5 +16,9 @@ std::string LocateText(const LocateReport& report, const GameMemoryMap& map);
 // backup that holds the old one, each put in as given (in the caller's encoding of names).
 std::string SavedFileText(KeptWrite outcome, const std::string& file, const std::string& kept);
 
+// Why the search decided nothing: the game's static data holds more words that may lead to
+// tables than its memory budget keeps.
+extern const char kOverBudgetText[];
+
 // Why nothing was saved when the search did not find every key.
 extern const char kNotSavedText[];

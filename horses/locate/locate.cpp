@@ -118,6 +118,7 @@ struct Verdict {
     Probe probe = Probe::Unjudged;
     DataProblem problem = DataProblem::None;
     int otherKey = 0;
+    bool pointsIntoOther = false;
 };
 
 // The records at or after `records` that a table is screened at: its capacity; the dictionary
@@ -204,11 +205,12 @@ private:
     }
 
     // Notes a candidate let go of and the rule it broke, for the report.
-    void Decline(int key, std::uint32_t value, DataProblem problem, int otherKey) {
+    void Decline(int key, std::uint32_t value, DataProblem problem, int otherKey,
+                 bool pointsIntoOther = false) {
         LocatedKey& located = report_.keys[key - 1];
         ++located.declinedCount;
         if (located.declined.size() < kDeclinedNamed) {
-            located.declined.push_back({value, problem, otherKey});
+            located.declined.push_back({value, problem, otherKey, pointsIntoOther});
         }
     }
 
@@ -437,6 +439,7 @@ private:
                 tolerated = false;
                 v.problem = t.Problem();
                 v.otherKey = t.from == key ? t.to : t.from;
+                v.pointsIntoOther = t.from == key;
             }
         }
         if (!any || !horsesDecided) return v;
@@ -504,8 +507,8 @@ private:
     }
 
     // The indices of the decided tables that lead into the table of `key`, ascending and once
-    // each; none where no decided table leads there.
-    std::vector<std::uint32_t> LeadIndices(int key) {
+    // each; none where no decided table leads there. `from`: the table of the first of them.
+    std::vector<std::uint32_t> LeadIndices(int key, int& from) {
         GameImage game;
         Trying trying;
         Assemble(ChoiceWith(key, -1), key, game, trying);
@@ -514,6 +517,7 @@ private:
         const PointerLeads leads(game, ignored, key);
         std::vector<std::uint32_t> indices;
         for (const PointerLeads::Lead& lead : leads.Leads()) indices.push_back(lead.index);
+        from = leads.Leads().empty() ? 0 : leads.Leads().front().from;
         Restore(game, trying);
         std::sort(indices.begin(), indices.end());
         indices.erase(std::unique(indices.begin(), indices.end()), indices.end());
@@ -545,7 +549,8 @@ private:
             domain_[key] = std::move(kept);
             return true;
         }
-        const std::vector<std::uint32_t> leads = LeadIndices(key);
+        int from = 0;
+        const std::vector<std::uint32_t> leads = LeadIndices(key, from);
         if (leads.empty()) return false;
         std::vector<std::uint32_t> sample;
         const std::size_t samples = std::min<std::size_t>(kLeadSamples, leads.size());
@@ -581,7 +586,10 @@ private:
             const Tally own = OwnTallyOf(led, key);
             pace_.Judged();
             if (failed * kLeadSampleFailShare > sample.size()) {
-                Decline(key, cands_[key][i].value, DataProblem::BlankRecordPointedAt, 0);
+                Decline(key, cands_[key][i].value,
+                        key == kFreeNamePieces ? DataProblem::EmptyTextPointedAt
+                                               : DataProblem::BlankRecordPointedAt,
+                        from);
             } else if (TooMany(own)) {
                 Decline(key, cands_[key][i].value, own.Problem(), 0);
             } else {
@@ -630,11 +638,15 @@ private:
                 for (int i : domain) {
                     if (map_.Readable(cands_[key][i].value, needed)) kept.push_back(i);
                 }
+                // Too short for the horses' indices: counted, not named (there are many).
+                report_.keys[key - 1].declinedCount +=
+                    static_cast<std::uint32_t>(domain.size() - kept.size());
                 domain = std::move(kept);
             }
             // Nothing decided leads there yet: the key waits.
             if (!ScreenByLeads(key)) return;
             report_.keys[key - 1].tooMany = domain.size() > kMostJudged;
+            report_.keys[key - 1].left = static_cast<std::uint32_t>(domain.size());
             if (report_.keys[key - 1].tooMany) return;
         }
         judged_[key] = true;
@@ -649,7 +661,7 @@ private:
         for (std::size_t n = 0; n < domain.size(); ++n) {
             if (verdicts[n].probe == Probe::Failing) {
                 Decline(key, cands_[key][domain[n]].value, verdicts[n].problem,
-                        verdicts[n].otherKey);
+                        verdicts[n].otherKey, verdicts[n].pointsIntoOther);
             } else {
                 kept.push_back(domain[n]);
             }
@@ -881,9 +893,12 @@ private:
                     located.candidates.push_back({value, CountWordsHolding(value, at)});
                 }
             } else {
+                // Several left that hold the same bytes: a table kept twice.
+                const bool copies = domain_[key].size() > 1 && representative_[key] >= 0;
                 for (int i : domain_[key]) {
                     const std::uint32_t value = cands_[key][i].value;
-                    located.candidates.push_back({value, words_.Holding(value)});
+                    located.candidates.push_back(
+                        {value, words_.Holding(value), copies && !located.candidates.empty()});
                     if (located.tooMany && located.candidates.size() == kNamedWhenTooMany) break;
                 }
             }

@@ -26,6 +26,8 @@ enum class LocateOutcome : std::uint8_t {
 struct LocateCandidate {
     std::uint32_t value = 0;
     std::vector<std::uint32_t> words;
+    // Of an undecided key: the table holds the same bytes as the first candidate's.
+    bool sameAsFirst = false;
 };
 
 // A candidate let go of: its value, the rule it broke and the other table of that rule (0 for
@@ -34,13 +36,16 @@ struct LocateDeclined {
     std::uint32_t value = 0;
     DataProblem problem = DataProblem::None;
     int otherKey = 0;
+    bool pointsIntoOther = false;  // the rule is on what this table's indices lead to there
 };
 
 struct LocatedKey {
     LocateOutcome outcome = LocateOutcome::NotFound;
     std::vector<LocateCandidate> candidates;  // Found: one; Ambiguous: every one that qualified
-    // Ambiguous because more candidates were left than the search judges: the first few only.
+    // Ambiguous because more candidates were left than the search judges: the first few only,
+    // of `left`.
     bool tooMany = false;
+    std::uint32_t left = 0;
     // Candidates let go of, and the first few of them with the rule each broke: for a key not
     // found, why.
     std::uint32_t declinedCount = 0;

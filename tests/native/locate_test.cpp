@@ -16,6 +16,7 @@
 #include "demo/demo_process.h"
 #include "gamelink/memory_map.h"
 #include "horses/game_tables.h"
+#include "presentation/locate_text.h"
 #include "tests/support/hostile_games.h"
 
 namespace {
@@ -138,6 +139,22 @@ TEST(Locate, ReportsTwoTablesThatNothingTellsApartAndANamedTableThatNoWordLeadsT
     EXPECT_FALSE(none.checked);
     EXPECT_FALSE(none.AllFound());
     EXPECT_EQ(none.Key(kBroodmares).Word(), without->process.world.addresses[kBroodmares - 1]);
+
+    // The report says what tells the undecided apart, and why the missing table was not found:
+    // the words that pointed elsewhere led to memory that the stallions' and broodmares'
+    // pedigree indices find no pedigrees in.
+    const std::string copies = LocateText(both, MemoryMapOf(twice->memory, twice->image));
+    EXPECT_NE(copies.find("（1 つ目と同じ内容の写し）"), std::string::npos) << copies;
+    const std::string declined = LocateText(none, MemoryMapOf(without->memory, without->image));
+    const std::string pedigrees = std::string("; DATA06 ") + GameValueName(kPedigrees) + ": ";
+    const std::size_t line = declined.find(pedigrees);
+    ASSERT_NE(line, std::string::npos) << declined;
+    const std::string why = pedigrees + "見つかりません。指された候補 " +
+                            std::to_string(none.Key(kPedigrees).declinedCount) +
+                            " 個を調べましたが、どれもこの表の規則に合いません。";
+    EXPECT_EQ(declined.find(why), line) << declined;
+    EXPECT_GE(none.Key(kPedigrees).declined.size(), 1u);
+    EXPECT_NE(declined.find("から指された先が", line), std::string::npos) << declined;
 }
 
 TEST(Locate, SearchesNothingWithoutTheImageRanges) {
