@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <initializer_list>
+#include <utility>
 
 #include "horses/game_layout.h"
 #include "horses/game_tables.h"
@@ -170,7 +171,19 @@ bool CountFit::Sound() const {
            piecesBeyond * std::uint64_t{kSoundShare} <= piecesNamed;
 }
 
-DictionaryCounts::DictionaryCounts(const GameImage& game, const TableImage& dictionary) {
+std::vector<std::uint32_t> DictionaryCounts::FirstPieces(const GameImage& game) {
+    const bool implausible[kKeySlots] = {};
+    const PointerLeads leads(game, implausible, kNamePieceCount);
+    std::vector<std::uint32_t> pieces;
+    pieces.reserve(leads.Leads().size());
+    for (const PointerLeads::Lead& lead : leads.Leads()) pieces.push_back(lead.index);
+    std::sort(pieces.begin(), pieces.end());
+    return pieces;
+}
+
+DictionaryCounts::DictionaryCounts(std::vector<std::uint32_t> firstPieces,
+                                   const TableImage& dictionary)
+    : firstPieces_(std::move(firstPieces)) {
     const std::uint32_t entries = dictionary.readable ? dictionary.mapped : 0;
     emptyUpTo_.assign(entries + 1, 0);
     brokenUpTo_.assign(entries + 1, 0);
@@ -181,10 +194,6 @@ DictionaryCounts::DictionaryCounts(const GameImage& game, const TableImage& dict
         emptyUpTo_[i + 1] = emptyUpTo_[i] + (text == EntryText::None ? 1 : 0);
         brokenUpTo_[i + 1] = brokenUpTo_[i] + (text == EntryText::Broken ? 1 : 0);
     }
-    const bool implausible[kKeySlots] = {};
-    const PointerLeads leads(game, implausible, kNamePieceCount);
-    for (const PointerLeads::Lead& lead : leads.Leads()) firstPieces_.push_back(lead.index);
-    std::sort(firstPieces_.begin(), firstPieces_.end());
 }
 
 CountFit DictionaryCounts::Fit(std::uint32_t count) const {

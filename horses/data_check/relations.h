@@ -67,8 +67,12 @@ struct CountFit {
 // judge many counts.
 class DictionaryCounts {
 public:
-    // `game` holds the tables chosen so far; its dictionary and count are not looked at.
-    DictionaryCounts(const GameImage& game, const TableImage& dictionary);
+    // The first name pieces in the dictionary's numbers that the names of `game` take from it,
+    // ascending: what a count must lie above. The dictionary and count of `game` are not looked
+    // at, so many dictionaries can be judged with the same pieces.
+    static std::vector<std::uint32_t> FirstPieces(const GameImage& game);
+
+    DictionaryCounts(std::vector<std::uint32_t> firstPieces, const TableImage& dictionary);
     CountFit Fit(std::uint32_t count) const;
 
 private:

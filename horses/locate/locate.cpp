@@ -11,6 +11,7 @@
 #include <array>
 #include <cstring>
 #include <deque>
+#include <map>
 #include <optional>
 #include <utility>
 
@@ -175,6 +176,16 @@ public:
     }
 
 private:
+    // What every judgment depends on besides the candidate judged: the keys that stand decided
+    // and the count. A key judged again with the same is judged the same.
+    using Signature_t = std::array<int, kKeySlots + 1>;
+    Signature_t Signature() const {
+        Signature_t s{};
+        std::copy(std::begin(representative_), std::end(representative_), s.begin());
+        s[kKeySlots] = static_cast<int>(count_);
+        return s;
+    }
+
     LocateReport Finish() {
         NoteMemory();
         return std::move(report_);
@@ -453,8 +464,22 @@ private:
         return v;
     }
 
-    // Judges candidate `index` of `key` against the decided keys.
+    // Judges candidate `index` of `key` against the decided keys: `into`, only by the indices
+    // that lead into it. Both verdicts come from one walk, and are kept until a decided key or
+    // the count changes.
     Verdict Judge(int key, int index, bool into) {
+        const auto at = std::pair{key, index};
+        auto known = verdicts_.find(at);
+        if (known == verdicts_.end() || known->second.at != Signature()) {
+            known = verdicts_.insert_or_assign(at, JudgeAnew(key, index)).first;
+        }
+        return into ? known->second.into : known->second.all;
+    }
+    struct Verdicts {
+        Signature_t at;
+        Verdict all, into;
+    };
+    Verdicts JudgeAnew(int key, int index) {
         GameImage game;
         Trying trying;
         Assemble(ChoiceWith(key, index), key, game, trying);
@@ -469,7 +494,8 @@ private:
                         GrowsThePlayersHorses(game.tables[key], key, game.tables[GrownTable(key)]));
         Restore(game, trying);
         pace_.Judged();
-        return VerdictOf(key, evidence, horsesDecided, fits, into);
+        return {Signature(), VerdictOf(key, evidence, horsesDecided, fits, false),
+                VerdictOf(key, evidence, horsesDecided, fits, true)};
     }
 
     // The same for many candidates of a table that no rule follows far out of: the indices of the
@@ -630,6 +656,8 @@ private:
         if (key == kNamePieceCount) return NarrowCount();
         std::vector<int>& domain = domain_[key];
         if (domain.empty() || !AnyDecidedBearsOn(key)) return;
+        if (narrowedAt_[key] && *narrowedAt_[key] == Signature()) return;
+        narrowedAt_[key] = Signature();
         if (KnownByLeads(key)) {
             if (ReachedFromHorses(key)) {
                 const std::uint64_t needed =
@@ -675,11 +703,16 @@ private:
     // every value that static words hold, those that leave the dictionary sound, with the fewest
     // first pieces past them and then the fewest entries without a text. One, unless several
     // fit equally well; none without a dictionary.
-    std::vector<std::uint32_t> FittingCounts(const GameImage& game) const {
+    std::vector<std::uint32_t> FittingCounts(const GameImage& game) {
         std::vector<std::uint32_t> best;
         const TableImage& dictionary = game.tables[kNamePieces];
         if (!game.valueRead[kNamePieces] || !dictionary.readable) return best;
-        const DictionaryCounts counts(game, dictionary);
+        // The names' pieces change only with the decided tables.
+        if (!firstPiecesAt_ || *firstPiecesAt_ != Signature()) {
+            firstPieces_ = DictionaryCounts::FirstPieces(game);
+            firstPiecesAt_ = Signature();
+        }
+        const DictionaryCounts counts(firstPieces_, dictionary);
         const std::vector<StaticWord>& words = words_.Counts();
         CountFit bestFit;
         const auto rank = [](const CountFit& f) { return std::pair{f.piecesBeyond, f.emptyBelow}; };
@@ -938,6 +971,11 @@ private:
     std::vector<std::uint32_t> countValues_;  // the counts that fit best
     std::uint32_t steps_ = 0;
     bool judged_[kKeySlots] = {};  // narrowed against a decided table at least once
+    std::optional<Signature_t> narrowedAt_[kKeySlots];  // what each key was last narrowed with
+    std::vector<std::uint32_t> firstPieces_;            // the names' first pieces, with
+    std::optional<Signature_t> firstPiecesAt_;          // what they were gathered with
+    // The verdicts of Judge, by key and candidate, with what they were reached with.
+    std::map<std::pair<int, int>, Verdicts> verdicts_;
 };
 
 }  // namespace
