@@ -162,7 +162,7 @@ int main() {
         return 1;
     }
     static DemoWorld world;  // the same world, for its addresses
-    if (!BuildDemoWorld(game.Seed(), game.Base(), world)) return 1;
+    if (!game.BuildWorld(world)) return 1;
     const HANDLE process = OpenProcess(PROCESS_VM_READ, FALSE, game.ProcessId());
     if (process == nullptr) return 1;
     GameProcessMemory memory(process);

@@ -366,7 +366,7 @@ int main() {
         return 1;
     }
     static DemoWorld world;  // the same world, for the addresses and the per-record sample
-    if (!BuildDemoWorld(game.Seed(), game.Base(), world)) {
+    if (!game.BuildWorld(world)) {
         std::printf("the demo world does not build\n");
         return 1;
     }

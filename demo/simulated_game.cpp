@@ -1,7 +1,11 @@
 // Starts the simulated game for a test or benchmark, waits for its Zelkor.dat and ends it.
 #include "demo/simulated_game.h"
 
+#include <algorithm>
 #include <cwchar>
+#include <memory>
+
+#include "demo/demo_process.h"
 
 namespace {
 
@@ -18,9 +22,9 @@ HANDLE KillOnCloseJob() {
     return job;
 }
 
-std::uint32_t ReadDemoBase(const std::wstring& file) {
+std::uint32_t ReadDemoAddress(const std::wstring& file, const wchar_t* key) {
     wchar_t text[32] = {};
-    GetPrivateProfileStringW(L"DEMO", L"Base", L"", text, 32, file.c_str());
+    GetPrivateProfileStringW(L"DEMO", key, L"", text, 32, file.c_str());
     return static_cast<std::uint32_t>(std::wcstoul(text, nullptr, 16));
 }
 
@@ -80,8 +84,12 @@ SimulatedGame::SimulatedGame(const std::wstring& exeName, std::uint32_t seed,
             error_ = L"the game ended before it was ready";
             return;
         }
-        base_ = ReadDemoBase(addressFile);
-        if (base_ != 0) return;
+        base_ = ReadDemoAddress(addressFile, L"Base");
+        if (base_ != 0) {
+            statics_ = ReadDemoAddress(addressFile, L"Statics");
+            bss_ = ReadDemoAddress(addressFile, L"Bss");
+            return;
+        }
     }
     error_ = L"the game did not write " + addressFile;
 }
@@ -99,6 +107,26 @@ SimulatedGame::~SimulatedGame() {
         }
         RemoveDirectoryW(copyFolder_.c_str());
     }
+}
+
+bool SimulatedGame::BuildWorld(DemoWorld& world) const {
+    DemoProcessOptions options;
+    options.seed = seed_;
+    options.tableBase = base_;
+    options.staticAddress = statics_;
+    options.bssAddress = bss_;
+    auto process = std::make_unique<DemoProcess>();
+    if (!Running() || statics_ == 0 || !BuildDemoProcess(options, *process)) return false;
+    world = std::move(process->world);
+    // With the static data, so that the fifteen words read there as in the game.
+    std::uint8_t* data = world.memory.Map(process->staticAddress,
+                                          static_cast<std::uint32_t>(process->statics.size()));
+    std::uint8_t* bss =
+        world.memory.Map(process->bssAddress, static_cast<std::uint32_t>(process->bss.size()));
+    if (data == nullptr || bss == nullptr) return false;
+    std::copy(process->statics.begin(), process->statics.end(), data);
+    std::copy(process->bss.begin(), process->bss.end(), bss);
+    return true;
 }
 
 void SimulatedGame::End() {

@@ -31,6 +31,9 @@ public:
     DWORD ProcessId() const { return processId_; }
     std::uint32_t Seed() const { return seed_; }
     std::uint32_t Base() const { return base_; }  // where the world lies in the game's memory
+    // The world the game laid out, at the addresses it has in the game's memory: its heap with
+    // the tables, and its static data with the fifteen words. False when it cannot be built.
+    bool BuildWorld(DemoWorld& world) const;
     const std::wstring& Error() const { return error_; }
 
     // Ends the game's process now and waits until it is gone, as when the player quits. The
@@ -49,6 +52,7 @@ private:
     DWORD processId_ = 0;
     std::uint32_t seed_ = 0;
     std::uint32_t base_ = 0;
+    std::uint32_t statics_ = 0, bss_ = 0;  // where the game's static data lies
     std::wstring copyFolder_;
     std::wstring error_;
 };

@@ -159,7 +159,8 @@ std::uint32_t Cycle(Random& r, std::uint32_t k, std::uint32_t range) {
 
 class DemoWorldMaker {
 public:
-    DemoWorldMaker(std::uint32_t seed, WorldBuilder& b) : r_(seed), b_(b) {}
+    DemoWorldMaker(std::uint32_t seed, WorldBuilder& b)
+        : r_(seed), plan_(seed ^ 0x5B1A4Du), seed_(seed), b_(b) {}
 
     void Make() {
         MakeNamePieces();
@@ -362,13 +363,40 @@ private:
         return a;
     }
 
-    // Spreads `count` horses over `slots` slots, always using the last one.
+    // Spreads `count` horses over `slots` slots, always using the last one. Other worlds than the
+    // default one keep blank stretches, as a game frees and reuses slots, and on some the first
+    // hundreds of slots blank, for horses of later years; the default world's horses stay in the
+    // slots its lists and screenshots know.
     std::vector<std::uint16_t> Slots(std::uint32_t slots, std::uint32_t count) {
+        std::vector<bool> blank(slots, false);
+        if (seed_ != kDemoSeed) {
+            std::uint32_t free = slots - count;
+            if (plan_.Percent(40)) {
+                const std::uint32_t head = std::min(plan_.Between(100, 600), free / 2);
+                std::fill(blank.begin(), blank.begin() + head, true);
+                free -= head;
+            }
+            for (std::uint32_t n = plan_.Between(1, 5); n > 0; --n) {
+                const std::uint32_t length = std::min(plan_.Between(20, 300), free / 4);
+                const std::uint32_t from = plan_.Below(slots - 1 - length);
+                std::uint32_t made = 0;
+                for (std::uint32_t s = from; s < from + length; ++s) {
+                    made += blank[s] ? 0 : 1;
+                    blank[s] = true;
+                }
+                free -= made;
+            }
+        }
+        std::vector<std::uint16_t> open;
+        for (std::uint32_t s = 0; s + 1 < slots; ++s) {
+            if (!blank[s]) open.push_back(static_cast<std::uint16_t>(s));
+        }
         std::vector<std::uint16_t> used;
         std::uint32_t left = count - 1;
-        for (std::uint32_t s = 0; s + 1 < slots && left > 0; ++s) {
-            if (r_.Below(slots - 1 - s) < left) {
-                used.push_back(static_cast<std::uint16_t>(s));
+        const auto openSlots = static_cast<std::uint32_t>(open.size());
+        for (std::uint32_t s = 0; s < openSlots && left > 0; ++s) {
+            if (r_.Below(openSlots - s) < left) {
+                used.push_back(open[s]);
                 --left;
             }
         }
@@ -565,6 +593,8 @@ private:
     static std::string Game(const char* cp932) { return demo::GameName(cp932); }
 
     Random r_;
+    Random plan_;  // where a world other than the default one keeps blank slots
+    std::uint32_t seed_;
     WorldBuilder& b_;
     std::vector<std::uint16_t> words_, initials_, numerals_;
     std::vector<std::uint8_t> sireLines_;

@@ -1,8 +1,8 @@
 // The simulated game, built as the game is: linked at a fixed image base with no relocation, it
-// keeps the fifteen words in its own static data among other static words, lays the world's
-// tables and the traps into memory it allocates at addresses of the seed, commits filler memory
-// when asked, writes the matching Zelkor.dat into the folder given on its command line, and
-// waits until it is told to quit ("WP8.EXE --quit", or the process is ended).
+// keeps the fifteen words in its own static data (.data and .bss) among other static words, lays
+// the world's heap with its tables and the traps into memory it allocates at addresses of the seed,
+// commits filler memory when asked, writes the matching Zelkor.dat into the folder given on its
+// command line, and waits until it is told to quit ("WP8.EXE --quit", or the process is ended).
 //
 //   WP8.EXE FOLDER [--seed N] [--filler-mb N]
 //   WP8.EXE --quit
@@ -18,10 +18,11 @@
 #include "demo/world.h"
 #include "gamelink/address_file.h"
 
-// The game's static words, in this program's own static data (initialised, so that they lie in
-// the image's data section, as the game's globals do; not local to this file, so that the stores
-// into them stay).
-alignas(4096) std::uint32_t wp8StaticWords[kDemoStaticSize / 4] = {1};
+// The game's static data, in this program's own: an initialised array, which lies in the image's
+// .data, and a zero-initialised one, in its .bss, as a game's globals lie (not local to this
+// file, so that the stores into them stay).
+alignas(16) std::uint32_t wp8StaticData[kDemoMaxDataBytes / 4] = {1};
+alignas(16) std::uint32_t wp8StaticBss[kDemoMaxBssBytes / 4];
 
 namespace {
 
@@ -75,7 +76,7 @@ bool PlaceFiller(const DemoProcess& process) {
 }
 
 bool WriteAddressFile(const std::wstring& folder, const DemoWorld& world, std::uint32_t seed,
-                      std::uint32_t base) {
+                      std::uint32_t base, std::uint32_t statics, std::uint32_t bss) {
     std::string text = "; Written by the simulated WinningPost8 for this run.\r\n[DATA]\r\n";
     char line[64];
     for (int n = 1; n <= kGameValueCount; ++n) {
@@ -85,6 +86,9 @@ bool WriteAddressFile(const std::wstring& folder, const DemoWorld& world, std::u
     }
     std::snprintf(line, sizeof line, "[DEMO]\r\nSeed=%u\r\nBase=%08X\r\n",
                   static_cast<unsigned>(seed), static_cast<unsigned>(base));
+    text += line;
+    std::snprintf(line, sizeof line, "Statics=%08X\r\nBss=%08X\r\n", static_cast<unsigned>(statics),
+                  static_cast<unsigned>(bss));
     text += line;
 
     // Written beside the target and moved over it, so a reader never sees half a file.
@@ -153,8 +157,9 @@ int wmain(int argc, wchar_t** argv) {
         std::fputs(kUsage, stderr);
         return 2;
     }
-    const auto staticAddress = reinterpret_cast<std::uintptr_t>(wp8StaticWords);
-    if (staticAddress > 0xFFFFFFFCu) {
+    const auto staticAddress = reinterpret_cast<std::uintptr_t>(wp8StaticData);
+    const auto bssAddress = reinterpret_cast<std::uintptr_t>(wp8StaticBss);
+    if (staticAddress > 0xFFFFFFFCu || bssAddress > 0xFFFFFFFCu) {
         std::fprintf(stderr, "WP8: the program was not loaded below 4 GiB.\n");
         return 1;
     }
@@ -168,6 +173,7 @@ int wmain(int argc, wchar_t** argv) {
     DemoProcessOptions options;
     options.seed = seed;
     options.staticAddress = static_cast<std::uint32_t>(staticAddress);
+    options.bssAddress = static_cast<std::uint32_t>(bssAddress);
     options.fillerMegabytes = fillerMegabytes;
     bool placed = false;
     for (std::uint32_t base = DemoTableBase(seed); !placed && base < 0x70000000;
@@ -179,9 +185,16 @@ int wmain(int argc, wchar_t** argv) {
         std::fprintf(stderr, "WP8: no free memory below 2 GiB for the world.\n");
         return 1;
     }
-    std::memcpy(wp8StaticWords, process->statics.data(), sizeof wp8StaticWords);
+    if (process->statics.size() > sizeof wp8StaticData ||
+        process->bss.size() > sizeof wp8StaticBss) {
+        std::fprintf(stderr, "WP8: the static data does not fit.\n");
+        return 1;
+    }
+    std::memcpy(wp8StaticData, process->statics.data(), process->statics.size());
+    std::memcpy(wp8StaticBss, process->bss.data(), process->bss.size());
     const std::uint32_t base = options.tableBase;
-    if (!WriteAddressFile(argv[1], process->world, seed, base)) {
+    if (!WriteAddressFile(argv[1], process->world, seed, base, options.staticAddress,
+                          options.bssAddress)) {
         std::fprintf(stderr, "WP8: cannot write Zelkor.dat.\n");
         return 1;
     }

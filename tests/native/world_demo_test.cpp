@@ -262,3 +262,25 @@ TEST(WorldDemoTest, GrowthChangesThePlayersHorsesOnly) {
 }
 
 }  // namespace
+
+// Worlds other than the default one keep their horses sparse as a game keeps them: blank
+// stretches in every horse table, and on some seeds the first hundreds of slots blank.
+TEST(WorldDemoTest, OtherSeedsKeepBlankStretchesAndSomeTheirFirstSlotsBlank) {
+    bool blankHead = false;
+    for (std::uint32_t seed : {1u, 2u, 3u, 4u, 5u, 6u}) {
+        demo::WorldBuilder builder;
+        DescribeDemoWorld(seed, builder);
+        const auto& mares = builder.Broodmares();
+        std::size_t longestBlank = 0, blank = 0;
+        for (const demo::BroodmareFields& m : mares) {
+            blank = m.abilityIndex == demo::kEmptyAbility ? blank + 1 : 0;
+            longestBlank = std::max(longestBlank, blank);
+        }
+        EXPECT_GE(longestBlank, 20u) << seed;
+        const auto firstUsed = std::find_if(mares.begin(), mares.end(), [](const auto& m) {
+            return m.abilityIndex != demo::kEmptyAbility;
+        });
+        blankHead = blankHead || firstUsed - mares.begin() >= 100;
+    }
+    EXPECT_TRUE(blankHead);
+}

@@ -14,18 +14,21 @@ namespace {
 using namespace game_value;
 
 // Where the program image of our own lies, away from the simulated game's.
-constexpr std::uint32_t kOwnImage = 0x00600000;
+constexpr std::uint32_t kOwnImage = 0x01000000;
 constexpr std::uint32_t kHeaders = 0x1000;
 
 void PutWord(std::uint8_t* at, std::uint32_t value) {
     for (int i = 0; i < 4; ++i) at[i] = static_cast<std::uint8_t>(value >> (8 * i));
 }
 
-// Puts a program image in place of the simulated game's: PE32 headers and one data section of
-// `dataBytes`, whose first words are the game's static words and the rest what `fill` gives
-// for each word.
-bool ReplaceImage(WholeGame& game, std::uint32_t dataBytes,
+// Puts a program image in place of the simulated game's: PE32 headers and one data section
+// whose first words are the game's static data (.data and .bss) and the `hostileBytes` behind
+// them what `fill` gives for each word.
+bool ReplaceImage(WholeGame& game, std::uint32_t hostileBytes,
                   const std::function<std::uint32_t(std::uint32_t word)>& fill) {
+    std::vector<std::uint8_t> statics = game.process.statics;
+    statics.insert(statics.end(), game.process.bss.begin(), game.process.bss.end());
+    const auto dataBytes = static_cast<std::uint32_t>(statics.size()) + hostileBytes;
     std::uint8_t* image = game.memory.Map(kOwnImage, kHeaders + dataBytes);
     if (image == nullptr) return false;
     image[0] = 'M';
@@ -42,8 +45,6 @@ bool ReplaceImage(WholeGame& game, std::uint32_t dataBytes,
     PutWord(section + 8, dataBytes);
     PutWord(section + 12, kHeaders);
     PutWord(section + 36, 0xC0000040u);  // data: read, write
-    const std::vector<std::uint8_t>& statics = game.process.statics;
-    if (statics.size() > dataBytes) return false;
     std::copy(statics.begin(), statics.end(), image + kHeaders);
     for (auto at = static_cast<std::uint32_t>(statics.size()); at + 4 <= dataBytes; at += 4) {
         PutWord(image + kHeaders + at, fill(at / 4));

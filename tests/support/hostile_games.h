@@ -19,12 +19,13 @@ struct WholeGame {
 // The simulated game's whole memory; null when the options do not fit.
 std::unique_ptr<WholeGame> BuildWholeGame(const DemoProcessOptions& options);
 
-// The simulated game with its program image replaced by one of a data section of `dataBytes`
-// whose first words are the game's static words and the rest thousands of words into the
+// The simulated game with its program image replaced by one of a data section whose first words
+// are the game's static data and the `dataBytes` behind them thousands of words into the
 // interior of the racehorse and ability tables, at record bounds and between them.
 std::unique_ptr<WholeGame> WordsIntoTablesInterior(std::uint32_t dataBytes = 0x4000);
 
-// The same with the rest of its static data pointing at random into `fillerMegabytes` of noise.
+// The same with the words behind the game's static data pointing at random into
+// `fillerMegabytes` of noise.
 std::unique_ptr<WholeGame> WordsIntoNoise(std::uint32_t dataBytes = 0x10000,
                                           std::uint32_t fillerMegabytes = 16);
 

@@ -162,7 +162,7 @@ TEST(AppLocate, AMissingOrUnfitZelkorDatIsOfferedTheSearchWhoseSavedFileTheRefre
     ASSERT_EQ(AddressLines(written).size(), 15u * 16u) << written;
     DeleteFileW(file.c_str());
     DeleteFileW(BackupOf(file).c_str());
-    const DemoExpectation expectation(game.Seed(), game.Base());
+    const DemoExpectation expectation(game);
     ASSERT_TRUE(expectation.Built());
     ZelkorWindow window(FreshSettingsFile());
     ASSERT_TRUE(window.opened);

@@ -36,7 +36,7 @@ TEST_F(GameLinkWindows, OpenReadsExactlyTheValuesTheGamePlaced) {
     SimulatedGame game(L"WP8.EXE", 31);
     ASSERT_TRUE(game.Running()) << std::string(game.Error().begin(), game.Error().end());
     auto* world = new DemoWorld;
-    ASSERT_TRUE(BuildDemoWorld(game.Seed(), game.Base(), *world));
+    ASSERT_TRUE(game.BuildWorld(*world));
 
     ASSERT_EQ(OpenGame(), ResultCode::Success);
     EXPECT_TRUE(IsGameOpen());

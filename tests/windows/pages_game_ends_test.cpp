@@ -55,7 +55,7 @@ struct GameEndsMidRefresh : ::testing::Test {
     }
     // The rows the reader of page `tab` must return from the game running now.
     std::vector<HorseRow> ExpectedRows(int tab) {
-        const DemoExpectation expectation(game->Seed(), game->Base());
+        const DemoExpectation expectation(*game);
         EXPECT_TRUE(expectation.Built());
         return expectation.Rows(window.dialog.Page(tab).Kind().category, kNoBoxes[tab]);
     }

@@ -21,7 +21,7 @@ struct PagesWithGame : ::testing::Test {
         ASSERT_TRUE(window.opened);
     }
     SimulatedGame game;
-    DemoExpectation expectation{game.Seed(), game.Base()};
+    DemoExpectation expectation{game};
     std::wstring settings = FreshSettingsFile();
     ZelkorWindow window{settings};
 };

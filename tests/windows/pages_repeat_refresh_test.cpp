@@ -41,7 +41,7 @@ std::string Describe(const process_resources::Snapshot& before,
 TEST(PagesRepeatRefresh, AHundredBroodmareRefreshesHoldNoMoreThanTheFirst) {
     SimulatedGame game;
     ASSERT_TRUE(game.Running()) << Utf8FromWide(game.Error());
-    const DemoExpectation expectation(game.Seed(), game.Base());
+    const DemoExpectation expectation(game);
     ASSERT_TRUE(expectation.Built());
     ZelkorWindow window(FreshSettingsFile());
     ASSERT_TRUE(window.opened);

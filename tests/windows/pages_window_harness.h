@@ -13,6 +13,7 @@
 
 #include "app/zelkor_dlg.h"
 #include "base/text.h"
+#include "demo/simulated_game.h"
 #include "demo/world.h"
 #include "demo/world_builder.h"
 #include "framework/app.h"
@@ -214,9 +215,9 @@ private:
 // The rows each reader must return from the world the simulated game laid out.
 class DemoExpectation {
 public:
-    DemoExpectation(std::uint32_t seed, std::uint32_t base) {
-        DescribeDemoWorld(seed, builder_);
-        built_ = builder_.Build(base, world_);
+    explicit DemoExpectation(const SimulatedGame& game) {
+        DescribeDemoWorld(game.Seed(), builder_);
+        built_ = game.BuildWorld(world_);
     }
     bool Built() const { return built_; }
     std::vector<HorseRow> Rows(HorseCategory category, HorseFilter filter) const {

@@ -32,7 +32,7 @@ protected:
         ASSERT_TRUE(game_->Running()) << std::string(game_->Error().begin(), game_->Error().end());
         DescribeDemoWorld(game_->Seed(), builder_);
         world_ = std::make_unique<DemoWorld>();
-        ASSERT_TRUE(BuildDemoWorld(game_->Seed(), game_->Base(), *world_));
+        ASSERT_TRUE(game_->BuildWorld(*world_));
     }
     void TearDown() override {
         CloseGame();
