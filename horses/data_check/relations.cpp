@@ -139,30 +139,48 @@ std::uint32_t IndexReach(const TableImage& from, int fromKey, int to) {
     return reach;
 }
 
-bool GrowsThePlayersHorses(const TableImage& growth, int key, const TableImage& horses) {
-    std::uint32_t inUse = 0;
-    std::vector<std::uint32_t> grown;
-    for (std::uint32_t i = 0; i < growth.mapped; ++i) {
-        if (growth.IsBlank(i)) continue;
-        ++inUse;
-        if (key == kYoungHorseGrowth) {
-            const std::uint32_t slot = growth.Decode(i, DecodeYoungHorseGrowthRecord).tableIndex;
-            if (!horses.Holds(slot)) continue;
-            const std::uint32_t owner = horses.Decode(slot, DecodeYoungHorseRecord).ownerCode;
+std::vector<std::uint32_t> PlayersSlots(const TableImage& horses, int horsesKey) {
+    std::vector<std::uint32_t> slots;
+    for (std::uint32_t i = 0; i < horses.mapped; ++i) {
+        if (horses.IsBlank(i)) continue;
+        if (horsesKey == kYoungHorses) {
+            const std::uint32_t owner = horses.Decode(i, DecodeYoungHorseRecord).ownerCode;
             if (owner == kPlayerOwner || owner == kSecondOwner || owner == kSelectedYoungOwner)
-                grown.push_back(slot);
-        } else {
-            const std::uint32_t slot = growth.Decode(i, DecodeRacehorseGrowthRecord).tableIndex;
-            if (!horses.Holds(slot)) continue;
-            if (horses.Decode(slot, DecodeRacehorseRecord).ownerCode == kPlayerOwner)
-                grown.push_back(slot);
+                slots.push_back(i);
+        } else if (horses.Decode(i, DecodeRacehorseRecord).ownerCode == kPlayerOwner) {
+            slots.push_back(i);
         }
     }
-    const std::size_t records = grown.size();
-    std::sort(grown.begin(), grown.end());
-    const auto horsesGrown =
-        static_cast<std::size_t>(std::unique(grown.begin(), grown.end()) - grown.begin());
-    return records * 2 >= inUse && horsesGrown * 2 >= inUse;
+    return slots;
+}
+
+GrownSlots GrownSlotsOf(const TableImage& growth, int growthKey) {
+    GrownSlots grown;
+    for (std::uint32_t i = 0; i < growth.mapped; ++i) {
+        if (growth.IsBlank(i)) continue;
+        grown.slots.push_back(growthKey == kYoungHorseGrowth
+                                  ? growth.Decode(i, DecodeYoungHorseGrowthRecord).tableIndex
+                                  : growth.Decode(i, DecodeRacehorseGrowthRecord).tableIndex);
+    }
+    std::sort(grown.slots.begin(), grown.slots.end());
+    return grown;
+}
+
+bool GrowsSlots(const GrownSlots& grown, const std::vector<std::uint32_t>& playersSlots) {
+    std::size_t records = 0, horses = 0;
+    std::size_t p = 0;
+    for (std::size_t g = 0; g < grown.slots.size(); ++g) {
+        while (p < playersSlots.size() && playersSlots[p] < grown.slots[g]) ++p;
+        if (p == playersSlots.size() || playersSlots[p] != grown.slots[g]) continue;
+        ++records;
+        if (g == 0 || grown.slots[g - 1] != grown.slots[g]) ++horses;
+    }
+    const std::size_t inUse = grown.slots.size();
+    return records * 2 >= inUse && horses * 2 >= inUse;
+}
+
+bool GrowsThePlayersHorses(const TableImage& growth, int key, const TableImage& horses) {
+    return GrowsSlots(GrownSlotsOf(growth, key), PlayersSlots(horses, GrownTable(key)));
 }
 
 bool CountFit::Sound() const {

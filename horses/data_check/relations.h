@@ -45,6 +45,15 @@ std::uint32_t IndexReach(const TableImage& from, int fromKey, int to);
 // horses: the game keeps a horse's growth in one record, now and then two. Memory that is not a
 // growth table names other slots, or the same slot over and over.
 bool GrowsThePlayersHorses(const TableImage& growth, int key, const TableImage& horses);
+// The same in parts, for many growth tables against many tables of horses: the slots that hold
+// the player's horses (ascending), the slots a growth table's records in use name (ascending,
+// one per record), and whether those grow the player's horses.
+std::vector<std::uint32_t> PlayersSlots(const TableImage& horses, int horsesKey);
+struct GrownSlots {
+    std::vector<std::uint32_t> slots;
+};
+GrownSlots GrownSlotsOf(const TableImage& growth, int growthKey);
+bool GrowsSlots(const GrownSlots& grown, const std::vector<std::uint32_t>& playersSlots);
 
 // How a dictionary count fits the dictionary: the entries below the count have a text that
 // decodes, the entry at the count has none (a count does not cut the dictionary short), and every
