@@ -267,6 +267,7 @@ private:
         const int key = table.addressValue;
         const std::uint32_t records = ScreenRecords(table);
         pace_.Judged();
+        if (key == kNamePieces) return ScreenDictionary(table, value);
         // Memory that is no such table breaks its rules nearly everywhere, and where it starts.
         // A table that marks its empty slots may keep a blank first stretch (slots not yet in
         // use); it is judged from its first slot that is not blank.
@@ -307,6 +308,48 @@ private:
         held_.Keep(key, index, std::move(image));
         held_.Release(key, index);
         NoteMemory();
+    }
+
+    // A dictionary shows itself by a count that fits it: it is read as far as a count may reach
+    // (up to its first entry whose text does not decode, as a dictionary allocated to its
+    // entries may be followed by any memory), and kept when a count fits it alone, the most
+    // entries first.
+    void ScreenDictionary(const GameTable& table, std::uint32_t value) {
+        GameImage alone;
+        alone.valueRead[kNamePieces] = true;
+        alone.tables[kNamePieces] = ReadDictionary(table, value);
+        const std::vector<std::uint32_t> fitting = FittingCountsOf(alone, {});
+        TableImage image = std::move(alone.tables[kNamePieces]);
+        if (fitting.empty()) return Decline(kNamePieces, value, DataProblem::CountUnusable, 0);
+        AddCandidate(kNamePieces, Candidate{value, fitting.back()});
+        const int index = static_cast<int>(cands_[kNamePieces].size() - 1);
+        held_.Keep(kNamePieces, index, std::move(image));
+        held_.Release(kNamePieces, index);
+        NoteMemory();
+    }
+
+    // Reads a dictionary up to its first entry whose text does not decode (a count stops before
+    // it; that entry stays, so that a count there is seen not to cut it short), or until it has
+    // more entries without a text than any sound count allows, in growing pieces.
+    TableImage ReadDictionary(const GameTable& table, std::uint32_t value) {
+        const std::uint32_t most = ScreenRecords(table);
+        constexpr std::uint32_t kMostEmpty = kFirstFreeNamePiece / kSoundShare;
+        for (std::uint32_t records = std::min(most, 256u);; records = std::min(most, records * 4)) {
+            TableImage image = ReadTableImage(memory_, table, value, records);
+            std::uint32_t empty = 0, entry = 0;
+            for (; entry < image.mapped; ++entry) {
+                const EntryText text = NamePieceEntryText(image, entry);
+                if (text == EntryText::Broken || (text == EntryText::None && ++empty > kMostEmpty))
+                    break;
+            }
+            if (entry < image.mapped || image.mapped < records || records == most) {
+                image.mapped = std::min(image.mapped, entry + 1);
+                image.records = image.mapped;
+                image.bytes.resize(std::size_t{image.mapped} * table.recordSize);
+                return image;
+            }
+            pace_.Tick();
+        }
     }
 
     // The image of a candidate, read again when it was dropped.
@@ -704,15 +747,20 @@ private:
     // first pieces past them and then the fewest entries without a text. One, unless several
     // fit equally well; none without a dictionary.
     std::vector<std::uint32_t> FittingCounts(const GameImage& game) {
-        std::vector<std::uint32_t> best;
-        const TableImage& dictionary = game.tables[kNamePieces];
-        if (!game.valueRead[kNamePieces] || !dictionary.readable) return best;
         // The names' pieces change only with the decided tables.
         if (!firstPiecesAt_ || *firstPiecesAt_ != Signature()) {
             firstPieces_ = DictionaryCounts::FirstPieces(game);
             firstPiecesAt_ = Signature();
         }
-        const DictionaryCounts counts(firstPieces_, dictionary);
+        return FittingCountsOf(game, firstPieces_);
+    }
+    // The same with the names' first pieces given.
+    std::vector<std::uint32_t> FittingCountsOf(const GameImage& game,
+                                               std::vector<std::uint32_t> pieces) const {
+        std::vector<std::uint32_t> best;
+        const TableImage& dictionary = game.tables[kNamePieces];
+        if (!game.valueRead[kNamePieces] || !dictionary.readable) return best;
+        const DictionaryCounts counts(std::move(pieces), dictionary);
         const std::vector<StaticWord>& words = words_.Counts();
         CountFit bestFit;
         const auto rank = [](const CountFit& f) { return std::pair{f.piecesBeyond, f.emptyBelow}; };
@@ -898,6 +946,8 @@ private:
         for (;;) {
             bool narrowed = false;
             for (int key : kOrder) {
+                // A key known by what leads to it is told apart only once something led there.
+                if (KnownByLeads(key) && !judged_[key]) continue;
                 if (domain_[key].size() > 1 && !report_.keys[key - 1].tooMany && BreakTie(key)) {
                     NoteRepresentative(key);
                     std::deque<int> touched;
