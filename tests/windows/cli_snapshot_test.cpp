@@ -76,7 +76,7 @@ TEST(CliWindows, LocateFindsTheWordsTheRunningGameWroteLiveAndFromAWholeSnapshot
     SimulatedGame game(L"WP8.EXE", 5);
     ASSERT_TRUE(game.Running()) << Utf8FromWide(game.Error());
     const std::string written = ReadWholeFile(AddressFileOfThisProgram());
-    ASSERT_EQ(std::count(written.begin(), written.end(), '='), 17) << written;  // 15 + [DEMO]
+    ASSERT_EQ(std::count(written.begin(), written.end(), '='), 19) << written;  // 15 + [DEMO]'s 4
 
     const std::filesystem::path folder = std::filesystem::temp_directory_path() /
                                          ("zelkor-locate-" + std::to_string(GetCurrentProcessId()));
