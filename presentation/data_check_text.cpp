@@ -53,6 +53,8 @@ std::string Reason(const DataKeyCheck& check, int number) {
             return "馬でも空き枠でもない記録があります";
         case DataProblem::IndexPastTable:
             return "表の外を指す番号があります";
+        case DataProblem::SharedAbilityRecord:
+            return "ほかの馬と同じ能力記録を指す馬がいます";
         case DataProblem::NoNamePiece:
             return "どの部品も指さない馬名があります";
         case DataProblem::UndecodableName:

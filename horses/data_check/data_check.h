@@ -33,6 +33,7 @@ enum class DataProblem : std::uint8_t {
     Overlap,                // the table overlaps the table of `otherKey`
     NeitherHorseNorEmpty,   // a slot of zeros: no horse, and no empty mark either
     IndexPastTable,         // an index field past the records of the table it points into
+    SharedAbilityRecord,    // a horse whose ability record another horse of its table has too
     NoNamePiece,            // a name with neither piece in a piece range
     UndecodableName,        // a text that is not the game's name code (female lines: code page 932)
     NoNamedLine,            // not one line has a name, although the game has horses

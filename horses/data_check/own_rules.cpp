@@ -1,8 +1,10 @@
 // The data check's rules on each table's own records, as far as they are mapped: slots that hold
 // a horse or the empty mark, index fields inside the tables they point into, names that decode,
 // families that name a line, and a dictionary count that leaves the free piece numbers free.
+#include <algorithm>
 #include <span>
 #include <string_view>
+#include <vector>
 
 #include "base/text.h"
 #include "horses/data_check/evidence.h"
@@ -52,46 +54,90 @@ constexpr DataProblem Unless(bool kept, DataProblem problem) {
 // a broken record here, although the index's bits reach further (2048 stallions, 16384 mares)
 // and the readers follow such an index that far, so that a wrong file cannot make them fail.
 
+// The ability index of the horse in slot `i` of a category table, or the empty mark where the
+// slot holds none the rules look at (retired stallions and broodmares stay in their tables but
+// count as empty slots, as the readers skip them).
+std::uint32_t HorsesAbility(const TableImage& t, int key, std::uint32_t i) {
+    switch (key) {
+        case kYoungHorses:
+            return t.Decode(i, DecodeYoungHorseRecord).abilityIndex;
+        case kRacehorses:
+            return t.Decode(i, DecodeRacehorseRecord).abilityIndex;
+        case kStallions: {
+            const StallionRecord r = t.Decode(i, DecodeStallionRecord);
+            return r.inactive == 0 ? r.abilityIndex : kEmptyAbilityIndex;
+        }
+        default: {
+            const BroodmareRecord r = t.Decode(i, DecodeBroodmareRecord);
+            return r.inactive == 0 ? r.abilityIndex : kEmptyAbilityIndex;
+        }
+    }
+}
+
+// Every horse has an ability record of its own: the ability indices that more than one horse of
+// the table holds, ascending. (Memory that is no such table, read as one, repeats the same few
+// small numbers where the indices would be.)
+std::vector<std::uint32_t> SharedAbilities(const TableImage& t, int key) {
+    std::vector<std::uint32_t> held;
+    for (std::uint32_t i = 0; t.readable && i < t.mapped; ++i) {
+        if (t.IsBlank(i)) continue;
+        const std::uint32_t ability = HorsesAbility(t, key, i);
+        if (ability != kEmptyAbilityIndex) held.push_back(ability);
+    }
+    std::sort(held.begin(), held.end());
+    std::vector<std::uint32_t> shared;
+    for (std::size_t n = 1; n < held.size(); ++n) {
+        if (held[n] == held[n - 1] && (shared.empty() || shared.back() != held[n]))
+            shared.push_back(held[n]);
+    }
+    return shared;
+}
+
+// The slots of a category table: a horse's own record is judged by `judge` (which sets the rule
+// it broke), and a horse that keeps those rules but shares its ability record breaks that one.
+template <class Judge>
+void JudgeHorses(const TableImage& t, int key, Evidence& e, Judge&& judge) {
+    const std::vector<std::uint32_t> shared = SharedAbilities(t, key);
+    JudgeSlots(t, key, e, [&](std::uint32_t i, DataProblem& broken) {
+        const std::uint32_t ability = HorsesAbility(t, key, i);
+        if (ability == kEmptyAbilityIndex) return false;
+        judge(i, broken);
+        if (broken == DataProblem::None &&
+            std::binary_search(shared.begin(), shared.end(), ability)) {
+            broken = DataProblem::SharedAbilityRecord;
+        }
+        return true;
+    });
+}
+
 void JudgeYoungHorses(const GameImage& g, Evidence& e) {
     const TableImage& t = g.tables[kYoungHorses];
-    JudgeSlots(t, kYoungHorses, e, [&](std::uint32_t i, DataProblem& broken) {
+    JudgeHorses(t, kYoungHorses, e, [&](std::uint32_t i, DataProblem& broken) {
         const YoungHorseRecord r = t.Decode(i, DecodeYoungHorseRecord);
-        if (r.abilityIndex == kEmptyAbilityIndex) return false;
         broken = Unless(r.damIndex < kBroodmareCapacity && r.sireIndex < kStallionCapacity,
                         DataProblem::IndexPastTable);
-        return true;
     });
 }
 
 void JudgeRacehorses(const GameImage& g, Evidence& e) {
     const TableImage& t = g.tables[kRacehorses];
-    JudgeSlots(t, kRacehorses, e, [&](std::uint32_t i, DataProblem& broken) {
+    JudgeHorses(t, kRacehorses, e, [&](std::uint32_t i, DataProblem& broken) {
         const RacehorseRecord r = t.Decode(i, DecodeRacehorseRecord);
-        if (r.abilityIndex == kEmptyAbilityIndex) return false;
         broken = r.damIndex < kBroodmareCapacity && r.sireIndex < kStallionCapacity
                      ? Unless(NamesAPiece(r.namePiece1, r.namePiece2), DataProblem::NoNamePiece)
                      : DataProblem::IndexPastTable;
-        return true;
     });
 }
 
-// Retired stallions and broodmares stay in their tables but count as empty slots, as the readers
-// skip them.
 void JudgeStallions(const GameImage& g, Evidence& e) {
-    const TableImage& t = g.tables[kStallions];
-    JudgeSlots(t, kStallions, e, [&](std::uint32_t i, DataProblem&) {
-        const StallionRecord r = t.Decode(i, DecodeStallionRecord);
-        return r.abilityIndex != kEmptyAbilityIndex && r.inactive == 0;
-    });
+    JudgeHorses(g.tables[kStallions], kStallions, e, [](std::uint32_t, DataProblem&) {});
 }
 
 void JudgeBroodmares(const GameImage& g, Evidence& e) {
     const TableImage& t = g.tables[kBroodmares];
-    JudgeSlots(t, kBroodmares, e, [&](std::uint32_t i, DataProblem& broken) {
+    JudgeHorses(t, kBroodmares, e, [&](std::uint32_t i, DataProblem& broken) {
         const BroodmareRecord r = t.Decode(i, DecodeBroodmareRecord);
-        if (r.abilityIndex == kEmptyAbilityIndex || r.inactive != 0) return false;
         broken = Unless(r.matedStallionIndex < kStallionCapacity, DataProblem::IndexPastTable);
-        return true;
     });
 }
 

@@ -46,6 +46,13 @@ const BrokenRecord kBrokenRecords[] = {
          b.PutBroodmare(4, {.abilityIndex = 0, .historicalIndex = 0, .matingHistoricalIndex = 0});
      },
      kBroodmares, DataProblem::NeitherHorseNorEmpty},
+    {"two broodmares that share one ability record", BothLines,
+     [](demo::WorldBuilder& b) {
+         const std::uint16_t ability = b.AddAbility({.speed = 70});
+         b.PutBroodmare(4, {.abilityIndex = ability});
+         b.PutBroodmare(5, {.abilityIndex = ability});
+     },
+     kBroodmares, DataProblem::SharedAbilityRecord},
     {"a racehorse whose name has neither piece", BothLines,
      [](demo::WorldBuilder& b) {
          b.PutRacehorse(5, {.abilityIndex = b.AddAbility({.speed = 80}),

@@ -146,7 +146,7 @@ TEST(DataCheck, AWrongZelkorDatNamesTheValuesInvolved) {
          2,
          0,
          {{1, F}, {2, R}},
-         DataProblem::IndexPastTable},
+         DataProblem::SharedAbilityRecord},
         {"abilities and pedigrees swapped",
          5,
          6,

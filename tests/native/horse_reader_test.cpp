@@ -100,50 +100,51 @@ protected:
         farmNowhere = b.AddAbility({.farmCode = 300});
 
         // The sire and dam every young horse and racehorse links to, and more stallions.
+        b.PutStallion(0, {.abilityIndex = Copy(b, farmJapan),
+                          .pedigreeIndex = sirePedigree,
+                          .age = 8,
+                          .studFee = 120});
+        b.PutStallion(1, {.abilityIndex = Copy(b, farmSecond), .pedigreeIndex = sirePedigree});
+        b.PutStallion(2, {.abilityIndex = Copy(b, farmAmerica), .pedigreeIndex = longPedigree});
         b.PutStallion(
-            0,
-            {.abilityIndex = farmJapan, .pedigreeIndex = sirePedigree, .age = 8, .studFee = 120});
-        b.PutStallion(1, {.abilityIndex = farmSecond, .pedigreeIndex = sirePedigree});
-        b.PutStallion(2, {.abilityIndex = farmAmerica, .pedigreeIndex = longPedigree});
-        b.PutStallion(3,
-                      {.abilityIndex = farmPlayer, .pedigreeIndex = sirePedigree, .inactive = 1});
-        b.PutStallion(4, {.abilityIndex = farmEurope,
+            3, {.abilityIndex = Copy(b, farmPlayer), .pedigreeIndex = sirePedigree, .inactive = 1});
+        b.PutStallion(4, {.abilityIndex = Copy(b, farmEurope),
                           .pedigreeIndex = sirePedigree,
                           .historicalIndex = historical});
-        b.PutBroodmare(0, {.abilityIndex = farmJapan, .pedigreeIndex = damPedigree});
+        b.PutBroodmare(0, {.abilityIndex = Copy(b, farmJapan), .pedigreeIndex = damPedigree});
 
         // Young horses: owners 43, 44, 45 and another, both ages, Japan and America.
         b.PutYoungHorse(0, {.abilityIndex = farmJapan, .age = 0, .ownerCode = 43});
-        b.PutYoungHorse(1, {.abilityIndex = farmJapan, .age = 1, .ownerCode = 44});
-        b.PutYoungHorse(2, {.abilityIndex = farmAmerica, .age = 0, .ownerCode = 45});
-        b.PutYoungHorse(3, {.abilityIndex = farmNowhere, .age = 1, .ownerCode = 45});
-        b.PutYoungHorse(4, {.abilityIndex = farmAmerica,
+        b.PutYoungHorse(1, {.abilityIndex = Copy(b, farmJapan), .age = 1, .ownerCode = 44});
+        b.PutYoungHorse(2, {.abilityIndex = Copy(b, farmAmerica), .age = 0, .ownerCode = 45});
+        b.PutYoungHorse(3, {.abilityIndex = Copy(b, farmNowhere), .age = 1, .ownerCode = 45});
+        b.PutYoungHorse(4, {.abilityIndex = Copy(b, farmAmerica),
                             .age = 1,
                             .ownerCode = 10,
                             .historicalIndex = historical});
-        b.PutYoungHorse(6, {.abilityIndex = farmPlayer, .age = 1, .ownerCode = 45});
+        b.PutYoungHorse(6, {.abilityIndex = Copy(b, farmPlayer), .age = 1, .ownerCode = 45});
 
         // Racehorses: ages 2 to 6, gelding marks, owners, farms, their own names.
-        b.PutRacehorse(0, {.abilityIndex = farmJapan,
+        b.PutRacehorse(0, {.abilityIndex = Copy(b, farmJapan),
                            .age = 0,
                            .sex = 0,
                            .gelded = 1,
                            .ownerCode = 43,
                            .namePiece1 = golden,
                            .namePiece2 = arrow});
-        b.PutRacehorse(1, {.abilityIndex = farmAmerica,
+        b.PutRacehorse(1, {.abilityIndex = Copy(b, farmAmerica),
                            .age = 2,
                            .sex = 1,
                            .gelded = 1,
                            .ownerCode = 43,
                            .namePiece1 = golden,
                            .namePiece2 = arrow});
-        b.PutRacehorse(2, {.abilityIndex = farmAmerica,
+        b.PutRacehorse(2, {.abilityIndex = Copy(b, farmAmerica),
                            .age = 3,
                            .ownerCode = 44,
                            .namePiece1 = golden,
                            .namePiece2 = arrow});
-        b.PutRacehorse(3, {.abilityIndex = farmEurope,
+        b.PutRacehorse(3, {.abilityIndex = Copy(b, farmEurope),
                            .age = 1,
                            .ownerCode = 7,
                            .namePiece1 = star,
@@ -152,22 +153,24 @@ protected:
 
         // Broodmares: every conception state on a farm of the player and elsewhere.
         for (std::uint16_t state = 0; state < 4; ++state) {
-            b.PutBroodmare(static_cast<std::uint16_t>(10 + state), {.abilityIndex = farmPlayer,
-                                                                    .pedigreeIndex = damPedigree,
-                                                                    .conceptionState = state,
-                                                                    .matedStallionIndex = 2});
-            b.PutBroodmare(static_cast<std::uint16_t>(20 + state), {.abilityIndex = farmJapan,
-                                                                    .pedigreeIndex = damPedigree,
-                                                                    .conceptionState = state,
-                                                                    .matedStallionIndex = 2});
+            b.PutBroodmare(static_cast<std::uint16_t>(10 + state),
+                           {.abilityIndex = Copy(b, farmPlayer),
+                            .pedigreeIndex = damPedigree,
+                            .conceptionState = state,
+                            .matedStallionIndex = 2});
+            b.PutBroodmare(static_cast<std::uint16_t>(20 + state),
+                           {.abilityIndex = Copy(b, farmJapan),
+                            .pedigreeIndex = damPedigree,
+                            .conceptionState = state,
+                            .matedStallionIndex = 2});
         }
-        b.PutBroodmare(30, {.abilityIndex = farmAmerica,
+        b.PutBroodmare(30, {.abilityIndex = Copy(b, farmAmerica),
                             .pedigreeIndex = damPedigree,
                             .conceptionState = 1,
                             .matedStallionIndex = 2,
                             .matingHistoricalIndex = historical});
-        b.PutBroodmare(31,
-                       {.abilityIndex = farmSecond, .pedigreeIndex = damPedigree, .inactive = 1});
+        b.PutBroodmare(
+            31, {.abilityIndex = Copy(b, farmSecond), .pedigreeIndex = damPedigree, .inactive = 1});
 
         // Growth for young horses 0 (owner 43), 1 (44), 2 (45) and racehorses 0 (43), 2 (44).
         const demo::GrowthFields grow{.speedGain = 10, .powerPoints = 10};
@@ -208,6 +211,12 @@ protected:
     std::uint8_t line = 0;
     std::uint32_t family = 0, sirePedigree = 0, damPedigree = 0, historicalPedigree = 0;
     std::uint16_t historical = 0;
+    // Every horse has an ability record of its own: a new record with the fields of `of`.
+    static std::uint16_t Copy(demo::WorldBuilder& b, std::uint16_t of) {
+        const demo::AbilityFields fields = b.Abilities()[of];
+        return b.AddAbility(fields);
+    }
+
     std::uint16_t farmJapan = 0, farmPlayer = 0, farmSecond = 0, farmAmerica = 0, farmEurope = 0,
                   farmNowhere = 0;
 };
