@@ -200,8 +200,8 @@ private:
 };
 
 // What an entry of the name-piece dictionary holds: no text in either form, texts in the game's
-// name code, or a text that is not.
-enum class EntryText : std::uint8_t { None, Decodes, Broken };
+// name code in both forms or in one only, or a text that is not in that code.
+enum class EntryText : std::uint8_t { None, Decodes, OneForm, Broken };
 EntryText NamePieceEntryText(const TableImage& dictionary, std::uint32_t index);
 
 // Whether a record that an index leads to holds what the rules ask of it there: an ability

@@ -173,7 +173,7 @@ void JudgeNamePieces(const GameImage& g, Evidence& e) {
     for (std::uint32_t i = 0; dictionary.readable && i < dictionary.mapped; ++i) {
         const EntryText text = NamePieceEntryText(dictionary, i);
         if (text != EntryText::None)
-            pieces.Count(Unless(text == EntryText::Decodes, DataProblem::UndecodableName));
+            pieces.Count(Unless(text != EntryText::Broken, DataProblem::UndecodableName));
     }
     const TableImage& free = g.tables[kFreeNamePieces];
     Tally& freePieces = e.Own(kFreeNamePieces);
@@ -207,7 +207,8 @@ EntryText NamePieceEntryText(const TableImage& dictionary, std::uint32_t index) 
     const std::string_view alphabet =
         FieldText(dictionary.Field(index, kNamePieceAlphabetOffset, kNamePieceFormLength));
     if (kana.empty() && alphabet.empty()) return EntryText::None;
-    return IsGameName(kana) && IsGameName(alphabet) ? EntryText::Decodes : EntryText::Broken;
+    if (!IsGameName(kana) || !IsGameName(alphabet)) return EntryText::Broken;
+    return kana.empty() || alphabet.empty() ? EntryText::OneForm : EntryText::Decodes;
 }
 
 void CollectOwnEvidence(const GameImage& game, Evidence& evidence) {

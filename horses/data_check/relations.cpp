@@ -208,6 +208,7 @@ DictionaryCounts::DictionaryCounts(std::vector<std::uint32_t> firstPieces,
     decodes_.assign(entries, false);
     for (std::uint32_t i = 0; i < entries; ++i) {
         const EntryText text = NamePieceEntryText(dictionary, i);
+        // An entry like the dictionary's own has both forms: a count stops before one.
         decodes_[i] = text == EntryText::Decodes;
         emptyUpTo_[i + 1] = emptyUpTo_[i] + (text == EntryText::None ? 1 : 0);
         brokenUpTo_[i + 1] = brokenUpTo_[i] + (text == EntryText::Broken ? 1 : 0);

@@ -56,13 +56,15 @@ GrownSlots GrownSlotsOf(const TableImage& growth, int growthKey);
 bool GrowsSlots(const GrownSlots& grown, const std::vector<std::uint32_t>& playersSlots);
 
 // How a dictionary count fits the dictionary: the entries below the count have a text that
-// decodes, the entry at the count has none (a count does not cut the dictionary short), and every
+// decodes, the entry at the count is none like the dictionary's own, with both forms (a count
+// does not cut the dictionary short; what follows a dictionary allocated to its entries is other
+// memory, whose bytes mostly pass for the game's name code, but seldom in both forms), and every
 // first name piece that the horses' names take from the dictionary lies below the count.
 struct CountFit {
     std::uint32_t count = 0;
     std::uint32_t emptyBelow = 0;    // entries below the count without a text
     std::uint32_t brokenBelow = 0;   // entries below the count whose text does not decode
-    bool cutsShort = false;          // the entry at the count has a text that decodes
+    bool cutsShort = false;          // the entry at the count has both forms, decoding
     std::uint32_t piecesBeyond = 0;  // first pieces named at or past the count
     std::uint32_t piecesNamed = 0;   // first pieces named from the dictionary's numbers
 
