@@ -535,8 +535,16 @@ private:
         const bool fits =
             !growth || (horsesDecided && game.valueRead[key] &&
                         GrowsThePlayersHorses(game.tables[key], key, game.tables[GrownTable(key)]));
+        // A dictionary that no count fits, while decided names take pieces from it, fails
+        // there: without a count its rules would not be judged at all.
+        const bool countless =
+            key == kNamePieces && !game.valueRead[kNamePieceCount] && !firstPieces_.empty();
         Restore(game, trying);
         pace_.Judged();
+        if (countless) {
+            const Verdict failing{Probe::Failing, DataProblem::PieceBeyondCount, kNamePieceCount};
+            return {Signature(), failing, failing};
+        }
         return {Signature(), VerdictOf(key, evidence, horsesDecided, fits, false),
                 VerdictOf(key, evidence, horsesDecided, fits, true)};
     }
