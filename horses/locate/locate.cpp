@@ -425,8 +425,9 @@ private:
         }
         std::uint32_t count = count_;
         if (trying == kNamePieces && game.valueRead[kNamePieces]) {
+            // Counts that fit equally well judge the decided names alike: the least stands.
             const std::vector<std::uint32_t> fitting = FittingCounts(game);
-            count = fitting.size() == 1 ? fitting[0] : 0;
+            count = fitting.empty() ? 0 : fitting.front();
         }
         if (count != 0) {
             game.valueRead[kNamePieceCount] = true;
@@ -796,7 +797,9 @@ private:
             Restore(game, trying);
             pace_.Judged();
         }
-        count_ = fitting.size() == 1 ? fitting[0] : 0;
+        // Several that fit equally well leave the count undecided; the least stands for it in
+        // judging the other keys, as each judges the decided names alike.
+        count_ = fitting.empty() ? 0 : fitting.front();
         countValues_ = std::move(fitting);
     }
 
