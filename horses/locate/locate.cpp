@@ -905,8 +905,10 @@ private:
         }
         if (!KnownByLeads(key)) return false;
         // 4. Memory whose records show themselves as a table of another kind, and that is still
-        // a candidate of that kind, is not taken for a table known only by what leads to it.
-        {
+        // a candidate of that kind, is not taken for a table known only by what leads to it;
+        // but texts pass for the texts of other tables, so a table of texts (the free pieces) is
+        // not told apart so.
+        if (key != kFreeNamePieces) {
             std::vector<int> kept;
             for (int i : domain) {
                 if (!ShownAsAnotherTable(cands_[key][i].value)) kept.push_back(i);
