@@ -192,7 +192,7 @@ private:
     }
 
     std::uint64_t ListBytes() const {
-        std::uint64_t bytes = words_.Bytes();
+        std::uint64_t bytes = words_.Bytes() + verdicts_.size() * kVerdictBytes;
         for (int key = 0; key < kKeySlots; ++key) {
             bytes +=
                 cands_[key].capacity() * sizeof(Candidate) + domain_[key].capacity() * sizeof(int);
@@ -515,7 +515,14 @@ private:
         const auto at = std::pair{key, index};
         auto known = verdicts_.find(at);
         if (known == verdicts_.end() || known->second.at != Signature()) {
-            known = verdicts_.insert_or_assign(at, JudgeAnew(key, index)).first;
+            const Verdicts v = JudgeAnew(key, index);
+            // Kept only while the lists fit their budget; past it, judged anew each time.
+            if (known != verdicts_.end()) {
+                known->second = v;
+            } else if (ListBytes() + kVerdictBytes <= kListBytes) {
+                verdicts_.emplace(at, v);
+            }
+            return into ? v.into : v.all;
         }
         return into ? known->second.into : known->second.all;
     }
@@ -1037,8 +1044,11 @@ private:
     std::optional<Signature_t> narrowedAt_[kKeySlots];  // what each key was last narrowed with
     std::vector<std::uint32_t> firstPieces_;            // the names' first pieces, with
     std::optional<Signature_t> firstPiecesAt_;          // what they were gathered with
-    // The verdicts of Judge, by key and candidate, with what they were reached with.
+    // The verdicts of Judge, by key and candidate, with what they were reached with; each
+    // counts as kVerdictBytes (the entry and the map's own bookkeeping).
     std::map<std::pair<int, int>, Verdicts> verdicts_;
+    static constexpr std::uint64_t kVerdictBytes =
+        sizeof(std::pair<int, int>) + sizeof(Verdicts) + 48;
 };
 
 }  // namespace
