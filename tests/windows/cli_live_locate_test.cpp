@@ -13,6 +13,7 @@
 #include "pages/page_refresh.h"
 #include "presentation/column_table.h"
 #include "tests/support/whole_file.h"
+#include "tests/windows/cli_child.h"
 #include "tests/windows/pages_window_harness.h"
 
 namespace fs = std::filesystem;
@@ -23,12 +24,6 @@ namespace {
 constexpr DWORD kPatienceMs = 20000;
 
 enum class Start { Dot, LongFolder };
-
-fs::path ProgramFolder() {
-    wchar_t path[MAX_PATH] = {};
-    GetModuleFileNameW(nullptr, path, MAX_PATH);
-    return fs::path(path).parent_path();
-}
 
 // A copy of WP8.EXE in `folder`, started there with the seed's world, as a player starts the game
 // from its own folder: told "." or the folder's absolute path, where it writes its Zelkor.dat.
@@ -105,44 +100,6 @@ private:
     HANDLE job_ = nullptr;
     HANDLE process_ = nullptr;
 };
-
-struct CliRun {
-    DWORD exitCode = 0xFFFFFFFF;
-    bool ended = false;
-    std::string output;  // standard output and standard error together
-};
-
-// Runs zelkor-cli.exe from beside this program with `arguments`; one that has not ended in time
-// is ended, and what it printed so far is kept.
-CliRun RunCli(const std::wstring& arguments, const fs::path& outputFile) {
-    CliRun run;
-    SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
-    HANDLE file = CreateFileW(outputFile.c_str(), GENERIC_WRITE, FILE_SHARE_READ, &inherit,
-                              CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-    const std::wstring exe = (ProgramFolder() / L"zelkor-cli.exe").wstring();
-    std::wstring commandLine = L"\"" + exe + L"\" " + arguments;
-    STARTUPINFOW startup{};
-    startup.cb = sizeof startup;
-    startup.dwFlags = STARTF_USESTDHANDLES;
-    startup.hStdOutput = file;
-    startup.hStdError = file;
-    startup.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
-    PROCESS_INFORMATION info{};
-    if (CreateProcessW(exe.c_str(), commandLine.data(), nullptr, nullptr, TRUE, CREATE_NO_WINDOW,
-                       nullptr, nullptr, &startup, &info)) {
-        run.ended = WaitForSingleObject(info.hProcess, kPatienceMs) == WAIT_OBJECT_0;
-        if (!run.ended) {
-            TerminateProcess(info.hProcess, 1);
-            WaitForSingleObject(info.hProcess, 5000);
-        }
-        GetExitCodeProcess(info.hProcess, &run.exitCode);
-        CloseHandle(info.hThread);
-        CloseHandle(info.hProcess);
-    }
-    CloseHandle(file);
-    run.output = ReadWholeFile(outputFile);
-    return run;
-}
 
 // A page's refresh as the window's "更新" runs it, through Zelkor.dat beside this program, with
 // every box clear.

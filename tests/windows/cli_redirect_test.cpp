@@ -10,48 +10,16 @@
 
 #include "cli/cli.h"
 #include "tests/support/whole_file.h"
+#include "tests/windows/cli_child.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-// The folder of this test program, where zelkor-cli.exe is built too.
-fs::path ProgramFolder() {
-    wchar_t path[MAX_PATH];
-    GetModuleFileNameW(nullptr, path, MAX_PATH);
-    return fs::path(path).parent_path();
-}
-
-// Runs zelkor-cli.exe with `arguments`, its standard output into `output`; the exit code.
-DWORD RunRedirected(const std::wstring& arguments, const fs::path& output) {
-    SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
-    HANDLE file = CreateFileW(output.c_str(), GENERIC_WRITE, FILE_SHARE_READ, &inherit,
-                              CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-    const std::wstring exe = (ProgramFolder() / L"zelkor-cli.exe").wstring();
-    std::wstring commandLine = L"\"" + exe + L"\" " + arguments;
-    STARTUPINFOW startup{};
-    startup.cb = sizeof startup;
-    startup.dwFlags = STARTF_USESTDHANDLES;
-    startup.hStdOutput = file;
-    startup.hStdError = file;
-    startup.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
-    PROCESS_INFORMATION info{};
-    DWORD code = 0xFFFFFFFF;
-    if (CreateProcessW(exe.c_str(), commandLine.data(), nullptr, nullptr, TRUE, CREATE_NO_WINDOW,
-                       nullptr, nullptr, &startup, &info)) {
-        WaitForSingleObject(info.hProcess, 60000);
-        GetExitCodeProcess(info.hProcess, &code);
-        CloseHandle(info.hThread);
-        CloseHandle(info.hProcess);
-    }
-    CloseHandle(file);
-    return code;
-}
-
 TEST(CliRedirect, TextForAFileFollowsTheConsolesCodePageWithCrLf) {
     const fs::path output = fs::temp_directory_path() /
                             ("zelkor-redirect-" + std::to_string(GetCurrentProcessId()) + ".txt");
-    ASSERT_EQ(RunRedirected(L"--help", output), 0u);
+    ASSERT_EQ(RunCli(L"--help", output).exitCode, 0u);
     const std::string text = ReadWholeFile(output);
     // The child has no console of its own, so its code page may differ from this program's:
     // what matters is that the text is not UTF-8 (a Japanese system shows code page 932 there)
