@@ -103,7 +103,16 @@ std::uint8_t* DemoHeap::AllocateLarge(std::uint32_t length, std::uint32_t header
 
 DemoHeap::Block DemoHeap::AnyBlock() {
     if (blocks_.empty()) return {0, 0};
-    return blocks_[random_.Below(static_cast<std::uint32_t>(blocks_.size()))];
+    for (;;) {
+        const Block b = blocks_[random_.Below(static_cast<std::uint32_t>(blocks_.size()))];
+        if (std::find(unlisted_.begin(), unlisted_.end(), b.address) == unlisted_.end() ||
+            unlisted_.size() >= blocks_.size())
+            return b;
+    }
+}
+
+void DemoHeap::Unlisted(std::uint32_t address) {
+    unlisted_.push_back(address);
 }
 
 }  // namespace demo

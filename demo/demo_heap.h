@@ -37,8 +37,12 @@ public:
     std::uint32_t SegmentBytes() const { return segmentBytes_; }
     // The busy blocks handed out, in address order within the segment, then the large ones.
     const std::vector<Block>& Blocks() const { return blocks_; }
-    // A busy block at random, for a pointer to it; {0, 0} before the first.
+    // A busy block at random, for a pointer to it; {0, 0} before the first. Blocks that only
+    // one object knows of are never picked.
     Block AnyBlock();
+    // Keeps the block at `address` out of AnyBlock: memory the game still holds but reaches only
+    // through one object of its own, such as last season's copy of a table.
+    void Unlisted(std::uint32_t address);
     // Where the next large block would start: the end of what the heap spans.
     std::uint32_t End() const { return nextLarge_; }
 
@@ -56,6 +60,7 @@ private:
     std::uint32_t nextLarge_;
     std::uint32_t lastLarge_ = 0;
     std::vector<Block> blocks_;
+    std::vector<std::uint32_t> unlisted_;
 };
 
 }  // namespace demo

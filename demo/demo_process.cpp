@@ -330,6 +330,7 @@ bool BuildDemoProcess(const DemoProcessOptions& o, DemoProcess& p) {
         if (item.key == kStaleCopy) {
             address = staleCopy =
                 PlaceArray(heap, random, tables[kBroodmares], records[kBroodmares], false, exact);
+            heap.Unlisted(staleCopy);
         } else if (item.key == kBrokenStallions) {
             address = brokenStallions =
                 PlaceArray(heap, random, broken, kStallionCapacity, false, exact);

@@ -642,6 +642,30 @@ private:
         for (std::size_t n = 0; n < samples; ++n) {
             sample.push_back(leads[samples == 1 ? 0 : n * (leads.size() - 1) / (samples - 1)]);
         }
+        // A pedigree is judged with what its names lead to, and with its parents, which are in
+        // the same table.
+        GameImage names;
+        Trying trying;
+        const bool pedigrees = key == kPedigrees;
+        if (pedigrees) Assemble(ChoiceWith(key, -1), key, names, trying);
+        const auto readRecord = [&](std::uint32_t value, std::uint32_t index, std::uint8_t* into) {
+            const std::uint64_t at = std::uint64_t{value} + std::uint64_t{index} * table.recordSize;
+            return at + table.recordSize <= 0x100000000ull &&
+                   memory_.Read(static_cast<std::uint32_t>(at), into, table.recordSize);
+        };
+        const auto holds = [&](std::uint32_t value, const std::uint8_t* record) {
+            if (!pedigrees) return LedRecordHolds(key, {record, table.recordSize});
+            if (!LedPedigreeHolds(names, {record, kPedigreeRecordSize})) return false;
+            const PedigreeRecord p = DecodePedigreeRecord(
+                *reinterpret_cast<const std::uint8_t(*)[kPedigreeRecordSize]>(record));
+            for (std::uint32_t parent : {p.sirePedigreeIndex, p.damPedigreeIndex}) {
+                std::uint8_t bytes[kPedigreeRecordSize];
+                if (!readRecord(value, parent, bytes) ||
+                    !LedPedigreeHolds(names, {bytes, kPedigreeRecordSize}))
+                    return false;
+            }
+            return true;
+        };
         for (int i : domain_[key]) {
             // The records led to, side by side, also judged by the table's own rules.
             TableImage led;
@@ -650,18 +674,13 @@ private:
             led.bytes.resize(sample.size() * table.recordSize);
             std::uint32_t failed = 0;
             for (std::uint32_t index : sample) {
-                const std::uint64_t at =
-                    std::uint64_t{cands_[key][i].value} + std::uint64_t{index} * table.recordSize;
                 std::uint8_t* record =
                     led.bytes.data() + std::size_t{led.mapped} * table.recordSize;
-                const bool read =
-                    at + table.recordSize <= 0x100000000ull &&
-                    memory_.Read(static_cast<std::uint32_t>(at), record, table.recordSize);
-                if (!read) {
+                if (!readRecord(cands_[key][i].value, index, record)) {
                     ++failed;
                     continue;
                 }
-                if (!LedRecordHolds(key, {record, table.recordSize})) ++failed;
+                if (!holds(cands_[key][i].value, record)) ++failed;
                 ++led.mapped;
             }
             led.records = led.mapped;
@@ -681,6 +700,7 @@ private:
                 kept.push_back(i);
             }
         }
+        if (pedigrees) Restore(names, trying);
         domain_[key] = std::move(kept);
         return true;
     }
@@ -760,8 +780,8 @@ private:
 
     // The counts that fit the dictionary of `game` best, with the names of its other tables: of
     // every value that static words hold, those that leave the dictionary sound, with the fewest
-    // first pieces past them and then the fewest entries without a text. One, unless several
-    // fit equally well; none without a dictionary.
+    // first pieces past them and then the best score (entries like the dictionary's own below
+    // them, less the others). One, unless several fit equally well; none without a dictionary.
     std::vector<std::uint32_t> FittingCounts(const GameImage& game) {
         // The names' pieces change only with the decided tables.
         if (!firstPiecesAt_ || *firstPiecesAt_ != Signature()) {
@@ -777,9 +797,10 @@ private:
         const TableImage& dictionary = game.tables[kNamePieces];
         if (!game.valueRead[kNamePieces] || !dictionary.readable) return best;
         const DictionaryCounts counts(std::move(pieces), dictionary);
+        if (getenv("ZDBG2")) { static int once=0; if (dictionary.mapped >= 148 && counts.Fit(140).emptyBelow < 3 && once++ < 1) for (std::uint32_t i = 145; i < 156 && i < dictionary.mapped; ++i) { auto r = dictionary.Record(i); auto f = counts.Fit(i); fprintf(stderr, "%u: s%d sc%ld e%u u%u c%d |", i, f.Sound(), (long)f.Score(), f.emptyBelow, f.unlikeBelow, f.cutsShort); for (auto b : r) fprintf(stderr, " %02x", b); fprintf(stderr, "\n"); } }
         const std::vector<StaticWord>& words = words_.Counts();
         CountFit bestFit;
-        const auto rank = [](const CountFit& f) { return std::pair{f.piecesBeyond, f.emptyBelow}; };
+        const auto rank = [](const CountFit& f) { return std::pair{f.piecesBeyond, -f.Score()}; };
         for (std::size_t w = 0; w < words.size(); ++w) {
             if (w > 0 && words[w - 1].value == words[w].value) continue;
             const CountFit fit = counts.Fit(words[w].value);
