@@ -215,6 +215,9 @@ bool LedRecordHolds(int key, std::span<const std::uint8_t> record);
 // each of its pieces that leads to a dictionary entry or a free piece of `names` (where those
 // tables and the count are read) finds a text there, as a horse's name does.
 bool LedPedigreeHolds(const GameImage& names, std::span<const std::uint8_t> record);
+// Whether the pedigree that a historical horse's entry names is one of `game`'s pedigree table
+// that holds, as LedPedigreeHolds says; true where the pedigrees are not read.
+bool HistoricalPedigreeHolds(const GameImage& game, std::span<const std::uint8_t> entry);
 
 // Applies every rule on the tables' own records.
 void CollectOwnEvidence(const GameImage& game, Evidence& evidence);

@@ -290,7 +290,9 @@ private:
                 }
             }
             const TableImage& lines = g_.tables[kSireLines];
-            if (Mapped(kPedigrees, kSireLines, p.sireLineIndex)) {
+            if (deferred_ == kSireLines) {
+                leads_->push_back({kPedigrees, p.sireLineIndex});
+            } else if (Mapped(kPedigrees, kSireLines, p.sireLineIndex)) {
                 Count(kPedigrees, kSireLines, DataProblem::EmptyTextPointedAt,
                       HasText(
                           lines.Field(p.sireLineIndex, kSireLineNameOffset, kSireLineNameLength)));
@@ -302,13 +304,20 @@ private:
 
     void FemaleFamily(std::uint32_t index) {
         const TableImage& families = g_.tables[kFemaleFamilies];
+        if (deferred_ == kFemaleFamilies) return leads_->push_back({kPedigrees, index});
         if (!Mapped(kPedigrees, kFemaleFamilies, index)) return;
         const std::int32_t line =
             FemaleLineOfFamily(families.Decode(index, DecodeFemaleFamilyRecord));
+        // A family that a pedigree names is not blank: memory of zeros would name line 0.
+        if (families.IsBlank(index)) {
+            Count(kPedigrees, kFemaleFamilies, DataProblem::BlankRecordPointedAt, false);
+            return;
+        }
         Count(kPedigrees, kFemaleFamilies, DataProblem::FamilyWithoutLine, line != kNoFemaleLine);
         const TableImage& lines = g_.tables[kFemaleLines];
         if (line == kNoFemaleLine || !Trusted(kFemaleFamilies)) return;
         const auto at = static_cast<std::uint32_t>(line);
+        if (deferred_ == kFemaleLines) return leads_->push_back({kFemaleFamilies, at});
         if (Mapped(kFemaleFamilies, kFemaleLines, at)) {
             Count(kFemaleFamilies, kFemaleLines, DataProblem::EmptyTextPointedAt,
                   HasText(lines.Field(at, kFemaleLineNameOffset, kFemaleLineNameLength)));
@@ -394,6 +403,14 @@ bool LedPedigreeHolds(const GameImage& names, std::span<const std::uint8_t> reco
                                  p.namePiece1 < names.dictionaryCount;
     return firstBelowCount && PieceHasText(names, p.namePiece1, p.alphabetName != 0) &&
            PieceHasText(names, p.namePiece2, p.alphabetName != 0);
+}
+
+bool HistoricalPedigreeHolds(const GameImage& game, std::span<const std::uint8_t> entry) {
+    const TableImage& pedigrees = game.tables[kPedigrees];
+    ByteReader reader(entry);
+    const std::uint32_t index = reader.U16(0);
+    if (reader.Failed() || !pedigrees.readable || index >= pedigrees.mapped) return true;
+    return LedPedigreeHolds(game, pedigrees.Record(index));
 }
 
 void CollectPointerEvidence(const GameImage& game, const bool (&implausible)[kKeySlots],

@@ -75,6 +75,16 @@ bool ReachedFromHorses(int key) {
     return key == kAbilities || key == kPedigrees || key == kHistoricalHorses;
 }
 
+bool HoldsWhatOthersUse(int key) {
+    switch (key) {
+        case kSireLines:
+        case kFemaleLines:
+            return true;
+        default:
+            return false;
+    }
+}
+
 std::uint32_t TablesFollowedFor(int key) {
     return key >= 1 && key <= kGameValueCount ? kFollowed[key] : 0;
 }
