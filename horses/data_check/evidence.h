@@ -203,11 +203,21 @@ private:
 // name code in both forms or in one only, or a text that is not in that code.
 enum class EntryText : std::uint8_t { None, Decodes, OneForm, Broken };
 EntryText NamePieceEntryText(const TableImage& dictionary, std::uint32_t index);
+// Whether each form of an entry is zero-filled behind its text to the form's end, as a
+// dictionary whose entries were cleared before their texts were written keeps them.
+bool NamePieceEntryPadded(const TableImage& dictionary, std::uint32_t index);
 
 // Whether a record that an index leads to holds what the rules ask of it there: an ability
 // record or a historical entry is not blank, a free name piece has a text, and a pedigree is not
 // blank and names a piece.
 bool LedRecordHolds(int key, std::span<const std::uint8_t> record);
+// The same for a pedigree, with what its names lead to: it is not blank and names a piece, and
+// each of its pieces that leads to a dictionary entry or a free piece of `names` (where those
+// tables and the count are read) finds a text there, as a horse's name does.
+bool LedPedigreeHolds(const GameImage& names, std::span<const std::uint8_t> record);
+// Whether the pedigree that a historical horse's entry names is one of `game`'s pedigree table
+// that holds, as LedPedigreeHolds says; true where the pedigrees are not read.
+bool HistoricalPedigreeHolds(const GameImage& game, std::span<const std::uint8_t> entry);
 
 // Applies every rule on the tables' own records.
 void CollectOwnEvidence(const GameImage& game, Evidence& evidence);

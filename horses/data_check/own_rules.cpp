@@ -211,6 +211,18 @@ EntryText NamePieceEntryText(const TableImage& dictionary, std::uint32_t index) 
     return kana.empty() || alphabet.empty() ? EntryText::OneForm : EntryText::Decodes;
 }
 
+bool NamePieceEntryPadded(const TableImage& dictionary, std::uint32_t index) {
+    for (std::uint32_t offset : {kNamePieceKanaOffset, kNamePieceAlphabetOffset}) {
+        const std::span<const std::uint8_t> form =
+            dictionary.Field(index, offset, kNamePieceFormLength);
+        const std::size_t text = FieldText(form).size();
+        if (!std::all_of(form.begin() + static_cast<std::ptrdiff_t>(text), form.end(),
+                         [](std::uint8_t b) { return b == 0; }))
+            return false;
+    }
+    return true;
+}
+
 void CollectOwnEvidence(const GameImage& game, Evidence& evidence) {
     JudgeYoungHorses(game, evidence);
     JudgeRacehorses(game, evidence);

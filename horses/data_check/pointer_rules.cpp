@@ -63,6 +63,30 @@ bool HistoricalEntry(const TableImage& historical, int from, std::uint32_t index
     return named;
 }
 
+// Whether name piece `piece` of a name finds a text where it leads (both forms of a dictionary
+// entry for an alphabet name); true where it leads to no table that is read, as nothing is
+// judged there. A piece that leads to no table at all is an empty piece, and has no rule.
+bool PieceHasText(const GameImage& g, std::uint32_t piece, bool alphabet) {
+    if (!g.valueRead[kNamePieceCount]) return true;
+    const NamePieceSource source = SourceOfNamePiece(piece, g.dictionaryCount);
+    if (source == NamePieceSource::Dictionary && g.countSensible) {
+        const TableImage& dictionary = g.tables[kNamePieces];
+        if (!dictionary.readable || piece >= dictionary.mapped) return true;
+        const bool kana =
+            HasText(dictionary.Field(piece, kNamePieceKanaOffset, kNamePieceFormLength));
+        const bool latin =
+            HasText(dictionary.Field(piece, kNamePieceAlphabetOffset, kNamePieceFormLength));
+        return kana && (latin || !alphabet);
+    }
+    if (source == NamePieceSource::Free) {
+        const TableImage& free = g.tables[kFreeNamePieces];
+        const std::uint32_t at = piece - kFirstFreeNamePiece;
+        if (!free.readable || at >= free.mapped) return true;
+        return LedRecordHolds(kFreeNamePieces, free.Record(at));
+    }
+    return true;
+}
+
 class PointerRules {
 public:
     PointerRules(const GameImage& game, const bool (&implausible)[kKeySlots], Evidence& evidence,
@@ -266,7 +290,9 @@ private:
                 }
             }
             const TableImage& lines = g_.tables[kSireLines];
-            if (Mapped(kPedigrees, kSireLines, p.sireLineIndex)) {
+            if (deferred_ == kSireLines) {
+                leads_->push_back({kPedigrees, p.sireLineIndex});
+            } else if (Mapped(kPedigrees, kSireLines, p.sireLineIndex)) {
                 Count(kPedigrees, kSireLines, DataProblem::EmptyTextPointedAt,
                       HasText(
                           lines.Field(p.sireLineIndex, kSireLineNameOffset, kSireLineNameLength)));
@@ -278,13 +304,20 @@ private:
 
     void FemaleFamily(std::uint32_t index) {
         const TableImage& families = g_.tables[kFemaleFamilies];
+        if (deferred_ == kFemaleFamilies) return leads_->push_back({kPedigrees, index});
         if (!Mapped(kPedigrees, kFemaleFamilies, index)) return;
         const std::int32_t line =
             FemaleLineOfFamily(families.Decode(index, DecodeFemaleFamilyRecord));
+        // A family that a pedigree names is not blank: memory of zeros would name line 0.
+        if (families.IsBlank(index)) {
+            Count(kPedigrees, kFemaleFamilies, DataProblem::BlankRecordPointedAt, false);
+            return;
+        }
         Count(kPedigrees, kFemaleFamilies, DataProblem::FamilyWithoutLine, line != kNoFemaleLine);
         const TableImage& lines = g_.tables[kFemaleLines];
         if (line == kNoFemaleLine || !Trusted(kFemaleFamilies)) return;
         const auto at = static_cast<std::uint32_t>(line);
+        if (deferred_ == kFemaleLines) return leads_->push_back({kFemaleFamilies, at});
         if (Mapped(kFemaleFamilies, kFemaleLines, at)) {
             Count(kFemaleFamilies, kFemaleLines, DataProblem::EmptyTextPointedAt,
                   HasText(lines.Field(at, kFemaleLineNameOffset, kFemaleLineNameLength)));
@@ -358,6 +391,26 @@ bool LedRecordHolds(int key, std::span<const std::uint8_t> record) {
         default:
             return !record.empty() && !blank;
     }
+}
+
+bool LedPedigreeHolds(const GameImage& names, std::span<const std::uint8_t> record) {
+    if (!LedRecordHolds(kPedigrees, record)) return false;
+    const PedigreeRecord p = DecodePedigreeRecord(
+        *reinterpret_cast<const std::uint8_t(*)[kPedigreeRecordSize]>(record.data()));
+    // A first piece in the dictionary's numbers lies below its count.
+    const bool firstBelowCount = !names.valueRead[kNamePieceCount] || !names.countSensible ||
+                                 p.namePiece1 >= kFirstFreeNamePiece ||
+                                 p.namePiece1 < names.dictionaryCount;
+    return firstBelowCount && PieceHasText(names, p.namePiece1, p.alphabetName != 0) &&
+           PieceHasText(names, p.namePiece2, p.alphabetName != 0);
+}
+
+bool HistoricalPedigreeHolds(const GameImage& game, std::span<const std::uint8_t> entry) {
+    const TableImage& pedigrees = game.tables[kPedigrees];
+    ByteReader reader(entry);
+    const std::uint32_t index = reader.U16(0);
+    if (reader.Failed() || !pedigrees.readable || index >= pedigrees.mapped) return true;
+    return LedPedigreeHolds(game, pedigrees.Record(index));
 }
 
 void CollectPointerEvidence(const GameImage& game, const bool (&implausible)[kKeySlots],

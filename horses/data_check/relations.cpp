@@ -75,6 +75,16 @@ bool ReachedFromHorses(int key) {
     return key == kAbilities || key == kPedigrees || key == kHistoricalHorses;
 }
 
+bool HoldsWhatIsLedTo(int key) {
+    switch (key) {
+        case kSireLines:
+        case kFemaleLines:
+            return true;
+        default:
+            return false;
+    }
+}
+
 std::uint32_t TablesFollowedFor(int key) {
     return key >= 1 && key <= kGameValueCount ? kFollowed[key] : 0;
 }
@@ -185,8 +195,12 @@ bool GrowsThePlayersHorses(const TableImage& growth, int key, const TableImage& 
 
 bool CountFit::Sound() const {
     return count >= 1 && count <= kFirstFreeNamePiece && !cutsShort && brokenBelow == 0 &&
-           emptyBelow * std::uint64_t{kSoundShare} <= count &&
+           (std::uint64_t{emptyBelow} + unlikeBelow) * kSoundShare <= count &&
            piecesBeyond * std::uint64_t{kSoundShare} <= piecesNamed;
+}
+
+std::int64_t CountFit::Score() const {
+    return std::int64_t{count} - 2 * (std::int64_t{emptyBelow} + unlikeBelow);
 }
 
 std::vector<std::uint32_t> DictionaryCounts::FirstPieces(const GameImage& game) {
@@ -205,13 +219,20 @@ DictionaryCounts::DictionaryCounts(std::vector<std::uint32_t> firstPieces,
     const std::uint32_t entries = dictionary.readable ? dictionary.mapped : 0;
     emptyUpTo_.assign(entries + 1, 0);
     brokenUpTo_.assign(entries + 1, 0);
+    textUpTo_.assign(entries + 1, 0);
+    unpaddedUpTo_.assign(entries + 1, 0);
     decodes_.assign(entries, false);
+    padded_.assign(entries, false);
     for (std::uint32_t i = 0; i < entries; ++i) {
         const EntryText text = NamePieceEntryText(dictionary, i);
+        const bool hasText = text == EntryText::Decodes || text == EntryText::OneForm;
         // An entry like the dictionary's own has both forms: a count stops before one.
         decodes_[i] = text == EntryText::Decodes;
+        padded_[i] = NamePieceEntryPadded(dictionary, i);
         emptyUpTo_[i + 1] = emptyUpTo_[i] + (text == EntryText::None ? 1 : 0);
         brokenUpTo_[i + 1] = brokenUpTo_[i] + (text == EntryText::Broken ? 1 : 0);
+        textUpTo_[i + 1] = textUpTo_[i] + (hasText ? 1 : 0);
+        unpaddedUpTo_[i + 1] = unpaddedUpTo_[i] + (hasText && !padded_[i] ? 1 : 0);
     }
 }
 
@@ -223,8 +244,15 @@ CountFit DictionaryCounts::Fit(std::uint32_t count) const {
     const std::uint32_t within = std::min(count, entries);
     fit.emptyBelow = emptyUpTo_[within] + (count - within);
     fit.brokenBelow = brokenUpTo_[within];
+    // Where nearly all entries of the count's first half are zero-filled behind their texts,
+    // that is what the dictionary's entries are like, and one that is not is other memory. (The
+    // first half is the dictionary's own even for a count well past its end.)
+    const std::uint32_t half = within / 2;
+    const bool padded = textUpTo_[half] > 0 &&
+                        unpaddedUpTo_[half] * std::uint64_t{kSoundShare} <= textUpTo_[half];
+    fit.unlikeBelow = padded ? unpaddedUpTo_[within] : 0;
     // What follows the dictionary may be other memory, whose bytes are no entry's texts.
-    fit.cutsShort = count < entries && decodes_[count];
+    fit.cutsShort = count < entries && decodes_[count] && (!padded || padded_[count]);
     fit.piecesNamed = static_cast<std::uint32_t>(firstPieces_.size());
     fit.piecesBeyond = static_cast<std::uint32_t>(
         firstPieces_.end() - std::lower_bound(firstPieces_.begin(), firstPieces_.end(), count));

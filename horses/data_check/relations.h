@@ -28,6 +28,14 @@ bool IsCategory(int key);
 // are therefore judged only as far as the horses' indices into them reach.
 bool ReachedFromHorses(int key);
 
+// The tables whose records are there for the indices of other tables, all of which the rules
+// follow: the sire lines (named by the pedigrees) and the female lines (by the families). The
+// game keeps in them the lines it uses, so a record nothing leads to is mostly blank, while
+// other memory read as such a table is in use throughout. (The abilities, free pieces, historical
+// horses and families also hold records that the followed tables do not lead to: those of
+// retired horses, of names not in use, of historical horses not yet born, of ancestors.)
+bool HoldsWhatIsLedTo(int key);
+
 // The tables (a bit per key) whose indices a judgment of `key` follows: the key's own table, the
 // tables whose indices lead into it, and those that the rules pass through on the way.
 std::uint32_t TablesFollowedFor(int key);
@@ -55,22 +63,30 @@ struct GrownSlots {
 GrownSlots GrownSlotsOf(const TableImage& growth, int growthKey);
 bool GrowsSlots(const GrownSlots& grown, const std::vector<std::uint32_t>& playersSlots);
 
-// How a dictionary count fits the dictionary: the entries below the count have a text that
-// decodes, the entry at the count is none like the dictionary's own, with both forms (a count
-// does not cut the dictionary short; what follows a dictionary allocated to its entries is other
-// memory, whose bytes mostly pass for the game's name code, but seldom in both forms), and every
-// first name piece that the horses' names take from the dictionary lies below the count.
+// How a dictionary count fits the dictionary: the entries below the count are like the
+// dictionary's own (texts that decode, zero-filled behind them where nearly all of its entries
+// are), the entry at the count is none like them with both forms (a count does not cut the
+// dictionary short; what follows a dictionary allocated to its entries is other memory, whose
+// bytes often pass for the game's name code, but seldom in both forms and zero-filled like the
+// entries), and every first name piece that the horses' names take from the dictionary lies
+// below the count.
 struct CountFit {
     std::uint32_t count = 0;
     std::uint32_t emptyBelow = 0;    // entries below the count without a text
+    std::uint32_t unlikeBelow = 0;   // entries below it with a text, unlike the others
     std::uint32_t brokenBelow = 0;   // entries below the count whose text does not decode
-    bool cutsShort = false;          // the entry at the count has both forms, decoding
+    bool cutsShort = false;          // the entry at the count is one like the others, both forms
     std::uint32_t piecesBeyond = 0;  // first pieces named at or past the count
     std::uint32_t piecesNamed = 0;   // first pieces named from the dictionary's numbers
 
     // The count leaves the dictionary sound: at most one entry in a hundred below it without a
-    // text, none that does not decode, none cut off, and the names' first pieces below it.
+    // text or unlike the others, none that does not decode, none cut off, and the names' first
+    // pieces below it.
     bool Sound() const;
+    // How well the count fits, to choose among sound ones: the entries below it like the
+    // dictionary's own, less those that are not. A count past the dictionary's end takes in
+    // other memory; one short of it leaves entries out.
+    std::int64_t Score() const;
 };
 
 // The dictionary read at its candidate (as far as any count may reach, TableRecords with the
@@ -89,7 +105,10 @@ public:
 private:
     std::vector<std::uint32_t> emptyUpTo_;    // entries without a text below n, by n
     std::vector<std::uint32_t> brokenUpTo_;   // entries whose text does not decode below n
-    std::vector<bool> decodes_;               // by entry
+    std::vector<std::uint32_t> textUpTo_;     // entries with a text below n
+    std::vector<std::uint32_t> unpaddedUpTo_;  // of those, entries not zero-filled behind it
+    std::vector<bool> decodes_;                // by entry: both forms decode
+    std::vector<bool> padded_;                 // by entry
     std::vector<std::uint32_t> firstPieces_;  // ascending
 };
 

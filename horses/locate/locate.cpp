@@ -51,6 +51,8 @@ constexpr std::uint32_t kLeadSamples = 64;
 constexpr std::uint32_t kLeadSampleFailShare = 4;
 // The first records of a growth table looked at before it is read whole.
 constexpr std::uint32_t kGrowthFirstRecords = 16;
+// The records nothing leads to that a tie-break looks at in each candidate, spread over the table.
+constexpr std::uint32_t kUnledSamples = 64;
 // A key with more candidates than this left to read whole is left undecided, with the first
 // few named, rather than judged at a cost that grows with the game's static words.
 constexpr std::size_t kMostJudged = 256;
@@ -642,6 +644,35 @@ private:
         for (std::size_t n = 0; n < samples; ++n) {
             sample.push_back(leads[samples == 1 ? 0 : n * (leads.size() - 1) / (samples - 1)]);
         }
+        // A pedigree is judged with what its names lead to, and with its parents, which are in
+        // the same table; a historical horse's entry with the pedigree it names.
+        GameImage names;
+        Trying trying;
+        const bool pedigrees = key == kPedigrees;
+        const bool historical = key == kHistoricalHorses;
+        if (pedigrees || historical) Assemble(ChoiceWith(key, -1), key, names, trying);
+        const auto readRecord = [&](std::uint32_t value, std::uint32_t index, std::uint8_t* into) {
+            const std::uint64_t at = std::uint64_t{value} + std::uint64_t{index} * table.recordSize;
+            return at + table.recordSize <= 0x100000000ull &&
+                   memory_.Read(static_cast<std::uint32_t>(at), into, table.recordSize);
+        };
+        const auto holds = [&](std::uint32_t value, const std::uint8_t* record) {
+            if (historical) {
+                return LedRecordHolds(key, {record, table.recordSize}) &&
+                       HistoricalPedigreeHolds(names, {record, table.recordSize});
+            }
+            if (!pedigrees) return LedRecordHolds(key, {record, table.recordSize});
+            if (!LedPedigreeHolds(names, {record, kPedigreeRecordSize})) return false;
+            const PedigreeRecord p = DecodePedigreeRecord(
+                *reinterpret_cast<const std::uint8_t(*)[kPedigreeRecordSize]>(record));
+            for (std::uint32_t parent : {p.sirePedigreeIndex, p.damPedigreeIndex}) {
+                std::uint8_t bytes[kPedigreeRecordSize];
+                if (!readRecord(value, parent, bytes) ||
+                    !LedPedigreeHolds(names, {bytes, kPedigreeRecordSize}))
+                    return false;
+            }
+            return true;
+        };
         for (int i : domain_[key]) {
             // The records led to, side by side, also judged by the table's own rules.
             TableImage led;
@@ -650,18 +681,13 @@ private:
             led.bytes.resize(sample.size() * table.recordSize);
             std::uint32_t failed = 0;
             for (std::uint32_t index : sample) {
-                const std::uint64_t at =
-                    std::uint64_t{cands_[key][i].value} + std::uint64_t{index} * table.recordSize;
                 std::uint8_t* record =
                     led.bytes.data() + std::size_t{led.mapped} * table.recordSize;
-                const bool read =
-                    at + table.recordSize <= 0x100000000ull &&
-                    memory_.Read(static_cast<std::uint32_t>(at), record, table.recordSize);
-                if (!read) {
+                if (!readRecord(cands_[key][i].value, index, record)) {
                     ++failed;
                     continue;
                 }
-                if (!LedRecordHolds(key, {record, table.recordSize})) ++failed;
+                if (!holds(cands_[key][i].value, record)) ++failed;
                 ++led.mapped;
             }
             led.records = led.mapped;
@@ -681,6 +707,7 @@ private:
                 kept.push_back(i);
             }
         }
+        if (pedigrees || historical) Restore(names, trying);
         domain_[key] = std::move(kept);
         return true;
     }
@@ -760,8 +787,8 @@ private:
 
     // The counts that fit the dictionary of `game` best, with the names of its other tables: of
     // every value that static words hold, those that leave the dictionary sound, with the fewest
-    // first pieces past them and then the fewest entries without a text. One, unless several
-    // fit equally well; none without a dictionary.
+    // first pieces past them and then the best score (entries like the dictionary's own below
+    // them, less the others). One, unless several fit equally well; none without a dictionary.
     std::vector<std::uint32_t> FittingCounts(const GameImage& game) {
         // The names' pieces change only with the decided tables.
         if (!firstPiecesAt_ || *firstPiecesAt_ != Signature()) {
@@ -779,7 +806,7 @@ private:
         const DictionaryCounts counts(std::move(pieces), dictionary);
         const std::vector<StaticWord>& words = words_.Counts();
         CountFit bestFit;
-        const auto rank = [](const CountFit& f) { return std::pair{f.piecesBeyond, f.emptyBelow}; };
+        const auto rank = [](const CountFit& f) { return std::pair{f.piecesBeyond, -f.Score()}; };
         for (std::size_t w = 0; w < words.size(); ++w) {
             if (w > 0 && words[w - 1].value == words[w].value) continue;
             const CountFit fit = counts.Fit(words[w].value);
@@ -910,8 +937,11 @@ private:
             }
             if (keep(std::move(kept))) return true;
         }
+        // 4. and 5., below: what a table holds where nothing leads.
+        if (KeepInUseWhereLed(key)) return true;
+        if (KeepMostGrown(key)) return true;
         if (!KnownByLeads(key)) return false;
-        // 4. Memory whose records show themselves as a table of another kind, and that is still
+        // 6. Memory whose records show themselves as a table of another kind, and that is still
         // a candidate of that kind, is not taken for a table known only by what leads to it;
         // but texts pass for the texts of other tables, so a table of texts (the free pieces) is
         // not told apart so.
@@ -922,7 +952,7 @@ private:
             }
             if (keep(std::move(kept))) return true;
         }
-        // 5. A word leads to memory the game allocated: tables outside the image go first.
+        // 7. A word leads to memory the game allocated: tables outside the image go first.
         {
             std::vector<int> kept;
             for (int i : domain) {
@@ -931,6 +961,90 @@ private:
             if (keep(std::move(kept))) return true;
         }
         return false;
+    }
+
+    // Keeps the candidates whose ranks are the best (the least), when that tells some apart.
+    bool KeepBest(int key, const std::vector<std::uint64_t>& ranks) {
+        std::vector<int>& domain = domain_[key];
+        const std::uint64_t best = *std::min_element(ranks.begin(), ranks.end());
+        std::vector<int> kept;
+        for (std::size_t n = 0; n < domain.size(); ++n) {
+            if (ranks[n] == best) kept.push_back(domain[n]);
+        }
+        if (kept.size() == domain.size()) return false;
+        domain = std::move(kept);
+        return true;
+    }
+
+    // 4. For a table that holds what is led to, memory whose records are in use where
+    // the decided tables lead and blank elsewhere goes first: a game keeps there what its
+    // horses use, while other memory read as the table is in use where nothing leads, or blank
+    // where something does. A few records of each kind are looked at, the same in each
+    // candidate, and the candidates with the fewest that do not fit are kept.
+    bool KeepInUseWhereLed(int key) {
+        if (!HoldsWhatIsLedTo(key) || domain_[key].size() < 2) return false;
+        int from = 0;
+        const std::vector<std::uint32_t> leads = LeadIndices(key, from);
+        if (leads.empty()) return false;
+        const GameTable& table = *TableOfGameValue(key);
+        const std::uint32_t records = TableRecords(table, count_);
+        std::vector<std::uint32_t> unled, led;
+        const std::uint32_t step = std::max<std::uint32_t>(1, records / (2 * kUnledSamples));
+        for (std::uint32_t index = 0; index < records && unled.size() < kUnledSamples;
+             index += step) {
+            if (!std::binary_search(leads.begin(), leads.end(), index)) unled.push_back(index);
+        }
+        const std::size_t ledSamples = std::min<std::size_t>(kUnledSamples, leads.size());
+        for (std::size_t n = 0; n < ledSamples; ++n) {
+            led.push_back(leads[ledSamples == 1 ? 0 : n * (leads.size() - 1) / (ledSamples - 1)]);
+        }
+        std::vector<std::uint8_t> record(table.recordSize);
+        // Whether record `index` of the candidate at `value` is in use; memory past a table's
+        // end holds none of its records.
+        const auto inUse = [&](std::uint32_t value, std::uint32_t index) {
+            const std::uint64_t at =
+                std::uint64_t{value} + std::uint64_t{index} * table.recordSize;
+            return at + table.recordSize <= 0x100000000ull &&
+                   memory_.Read(static_cast<std::uint32_t>(at), record.data(), table.recordSize) &&
+                   LedRecordHolds(key, record);
+        };
+        std::vector<std::uint64_t> misfits;
+        for (int i : domain_[key]) {
+            const std::uint32_t value = cands_[key][i].value;
+            std::uint64_t n = 0;
+            for (std::uint32_t index : unled) n += inUse(value, index) ? 1 : 0;
+            for (std::uint32_t index : led) n += inUse(value, index) ? 0 : 1;
+            misfits.push_back(n);
+            pace_.Judged();
+        }
+        return KeepBest(key, misfits);
+    }
+
+    // 5. For a growth table, memory that grows the most of the player's horses goes first:
+    // memory of zeros grows none and breaks no rule.
+    bool KeepMostGrown(int key) {
+        if (!IsGrowthTable(key) || domain_[key].size() < 2) return false;
+        const int horses = Representative(GrownTable(key));
+        if (horses < 0) return false;
+        const std::vector<std::uint32_t> players =
+            PlayersSlots(Hold(GrownTable(key), horses), GrownTable(key));
+        held_.Release(GrownTable(key), horses);
+        const GameTable& table = *TableOfGameValue(key);
+        std::vector<std::uint64_t> ranks;
+        for (int i : domain_[key]) {
+            const TableImage image =
+                ReadTableImage(memory_, table, cands_[key][i].value, table.capacity);
+            GrownSlots grown = GrownSlotsOf(image, key);
+            grown.slots.erase(std::unique(grown.slots.begin(), grown.slots.end()),
+                              grown.slots.end());
+            std::uint64_t players_grown = 0;
+            for (std::uint32_t slot : grown.slots) {
+                if (std::binary_search(players.begin(), players.end(), slot)) ++players_grown;
+            }
+            ranks.push_back(~players_grown);
+            pace_.Judged();
+        }
+        return KeepBest(key, ranks);
     }
 
     // Whether `value` is still a candidate of a table that shows itself.
@@ -967,10 +1081,13 @@ private:
             bool narrowed = false;
             for (int key : kOrder) {
                 // A key known by what leads to it is told apart only once something led there.
-                if (KnownByLeads(key) && !judged_[key]) continue;
-                if (domain_[key].size() > 1 && !report_.keys[key - 1].tooMany && BreakTie(key)) {
+                const bool tooMany = report_.keys[key - 1].tooMany;
+                if (KnownByLeads(key) && !judged_[key] && !tooMany) continue;
+                if (domain_[key].size() > 1 && BreakTie(key)) {
+                    // A key that had too many candidates to judge is judged again with fewer.
+                    if (tooMany) narrowedAt_[key].reset();
                     NoteRepresentative(key);
-                    std::deque<int> touched;
+                    std::deque<int> touched{key};
                     for (int other = 1; other <= kGameValueCount; ++other) {
                         if (BearOnEachOther(key, other)) touched.push_back(other);
                     }
