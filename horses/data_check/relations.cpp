@@ -75,7 +75,7 @@ bool ReachedFromHorses(int key) {
     return key == kAbilities || key == kPedigrees || key == kHistoricalHorses;
 }
 
-bool HoldsWhatOthersUse(int key) {
+bool HoldsWhatIsLedTo(int key) {
     switch (key) {
         case kSireLines:
         case kFemaleLines:

@@ -28,11 +28,13 @@ bool IsCategory(int key);
 // are therefore judged only as far as the horses' indices into them reach.
 bool ReachedFromHorses(int key);
 
-// The tables whose records are there for the indices of other tables (abilities, free name
-// pieces, historical horses, lines and families): the game keeps in them what its horses and
-// pedigrees use, so a record nothing leads to is mostly blank, while other memory read as such a
-// table is in use throughout.
-bool HoldsWhatOthersUse(int key);
+// The tables whose records are there for the indices of other tables, all of which the rules
+// follow: the sire lines (named by the pedigrees) and the female lines (by the families). The
+// game keeps in them the lines it uses, so a record nothing leads to is mostly blank, while
+// other memory read as such a table is in use throughout. (The abilities, free pieces, historical
+// horses and families also hold records that the followed tables do not lead to: those of
+// retired horses, of names not in use, of historical horses not yet born, of ancestors.)
+bool HoldsWhatIsLedTo(int key);
 
 // The tables (a bit per key) whose indices a judgment of `key` follows: the key's own table, the
 // tables whose indices lead into it, and those that the rules pass through on the way.

@@ -937,10 +937,11 @@ private:
             }
             if (keep(std::move(kept))) return true;
         }
-        if (KeepFewestUnledInUse(key)) return true;
+        // 4. and 5., below: what a table holds where nothing leads.
+        if (KeepInUseWhereLed(key)) return true;
         if (KeepMostGrown(key)) return true;
         if (!KnownByLeads(key)) return false;
-        // 4. Memory whose records show themselves as a table of another kind, and that is still
+        // 6. Memory whose records show themselves as a table of another kind, and that is still
         // a candidate of that kind, is not taken for a table known only by what leads to it;
         // but texts pass for the texts of other tables, so a table of texts (the free pieces) is
         // not told apart so.
@@ -951,7 +952,7 @@ private:
             }
             if (keep(std::move(kept))) return true;
         }
-        // 5. A word leads to memory the game allocated: tables outside the image go first.
+        // 7. A word leads to memory the game allocated: tables outside the image go first.
         {
             std::vector<int> kept;
             for (int i : domain) {
@@ -975,13 +976,13 @@ private:
         return true;
     }
 
-    // 6. For a table that holds what other tables use, memory whose records are in use where
+    // 4. For a table that holds what is led to, memory whose records are in use where
     // the decided tables lead and blank elsewhere goes first: a game keeps there what its
     // horses use, while other memory read as the table is in use where nothing leads, or blank
     // where something does. A few records of each kind are looked at, the same in each
     // candidate, and the candidates with the fewest that do not fit are kept.
-    bool KeepFewestUnledInUse(int key) {
-        if (!HoldsWhatOthersUse(key) || domain_[key].size() < 2) return false;
+    bool KeepInUseWhereLed(int key) {
+        if (!HoldsWhatIsLedTo(key) || domain_[key].size() < 2) return false;
         int from = 0;
         const std::vector<std::uint32_t> leads = LeadIndices(key, from);
         if (leads.empty()) return false;
@@ -1019,7 +1020,7 @@ private:
         return KeepBest(key, misfits);
     }
 
-    // 7. For a growth table, memory that grows the most of the player's horses goes first:
+    // 5. For a growth table, memory that grows the most of the player's horses goes first:
     // memory of zeros grows none and breaks no rule.
     bool KeepMostGrown(int key) {
         if (!IsGrowthTable(key) || domain_[key].size() < 2) return false;

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <map>
 #include <memory>
 #include <set>
@@ -207,6 +208,22 @@ TEST(DataCheck, AWrongZelkorDatNamesTheValuesInvolved) {
         EXPECT_EQ(report.Key(c.named.begin()->first).problem, c.problem) << Describe(report);
         EXPECT_EQ(report.FineCount(), kGameValueCount - static_cast<int>(c.named.size()));
     }
+}
+
+// Memory of zeros read as the female families names line 0 in every record; the families that
+// the pedigrees name are blank there, which no family of the game is.
+TEST(DataCheck, FamiliesReadFromMemoryOfZerosAreNamed) {
+    DemoWorld world;
+    ASSERT_TRUE(BuildDemoWorld(8, kBase, world));
+    constexpr std::uint32_t kZeros = 0x60000000, kWord = 0x61000000;
+    ASSERT_NE(world.memory.Map(kZeros, kFemaleFamilyRecordSize * kFemaleFamilyCapacity), nullptr);
+    std::uint8_t* word = world.memory.Map(kWord, 4);
+    ASSERT_NE(word, nullptr);
+    std::memcpy(word, &kZeros, 4);
+    world.addresses[game_value::kFemaleFamilies - 1] = kWord;
+    const DataCheckReport report = CheckGameData(world.memory, world.addresses);
+    EXPECT_EQ(NotFine(report), std::set<int>{game_value::kFemaleFamilies}) << Describe(report);
+    EXPECT_EQ(report.Key(game_value::kFemaleFamilies).problem, DataProblem::BlankRecordPointedAt);
 }
 
 // Two tables may not share memory: the one that overlaps is named with the table it lies in.

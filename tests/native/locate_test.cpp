@@ -157,6 +157,20 @@ TEST(Locate, ReportsTwoTablesThatNothingTellsApartAndANamedTableThatNoWordLeadsT
     EXPECT_NE(declined.find("から指された先が", line), std::string::npos) << declined;
 }
 
+// Memory that keeps every rule with the decided tables, and that only what it holds where
+// nothing leads tells from the game's tables, is not taken: a growth table that grows fewer of
+// the player's horses, a line table named where no pedigree leads.
+TEST(Locate, TakesTheGameTablesBeforeLookAlikesThatHoldLessOfWhatTheHorsesUse) {
+    const auto game = WithLookAlikeTables();
+    ASSERT_NE(game, nullptr);
+    const LocateReport report = Locate(*game);
+    ExpectNoWrongKeyWithinBudget(*game, report, "look-alikes");
+    for (int key : {kRacehorseGrowth, kSireLines}) {
+        EXPECT_EQ(report.Key(key).outcome, LocateOutcome::Found) << "DATA" << key;
+    }
+    EXPECT_TRUE(report.AllFound());
+}
+
 TEST(Locate, SearchesNothingWithoutTheImageRanges) {
     const auto game = BuildWholeGame({});
     ASSERT_NE(game, nullptr);

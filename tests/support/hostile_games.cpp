@@ -91,6 +91,40 @@ std::unique_ptr<WholeGame> WordsIntoNoise(std::uint32_t dataBytes, std::uint32_t
     return made ? std::move(game) : nullptr;
 }
 
+std::unique_ptr<WholeGame> WithLookAlikeTables() {
+    auto game = BuildWholeGame({});
+    if (game == nullptr) return nullptr;
+    const std::uint32_t* values = game->process.world.values;
+    constexpr std::uint32_t kLookAlikes = 0x38000000;
+    constexpr std::uint32_t kGrowthBytes = kRacehorseGrowthRecordSize * kRacehorseGrowthCapacity;
+    constexpr std::uint32_t kLinesBytes = kSireLineRecordSize * 256;
+    std::uint8_t* growth = game->memory.Map(kLookAlikes, kGrowthBytes + kLinesBytes);
+    if (growth == nullptr) return nullptr;
+    std::vector<std::uint8_t> real(kGrowthBytes);
+    if (!game->memory.Read(values[kRacehorseGrowth - 1], real.data(), kGrowthBytes)) return nullptr;
+    for (std::uint32_t at = 0; at < kGrowthBytes; at += kRacehorseGrowthRecordSize) {
+        if (std::any_of(real.begin() + at, real.begin() + at + kRacehorseGrowthRecordSize,
+                        [](std::uint8_t b) { return b != 0; })) {
+            std::copy_n(real.begin() + at, kRacehorseGrowthRecordSize, growth);
+            break;
+        }
+    }
+    std::uint8_t* lines = growth + kGrowthBytes;
+    if (!game->memory.Read(values[kSireLines - 1], lines, kLinesBytes)) return nullptr;
+    for (std::uint32_t at = 0; at < kLinesBytes; at += kSireLineRecordSize) {
+        std::uint8_t* name = lines + at + kSireLineNameOffset;
+        if (name[0] == 0) std::copy_n("\x0B\x2A\x15", 3, name);  // a katakana name
+    }
+    const auto first = static_cast<std::uint32_t>(game->process.statics.size() / 4);
+    const bool made = ReplaceImage(*game, static_cast<std::uint32_t>(4 * first + 0x100),
+                                   [&](std::uint32_t word) -> std::uint32_t {
+                                       if (word == first) return kLookAlikes;
+                                       if (word == first + 1) return kLookAlikes + kGrowthBytes;
+                                       return 0;
+                                   });
+    return made ? std::move(game) : nullptr;
+}
+
 std::unique_ptr<WholeGame> ManyTinyRanges(std::uint32_t count) {
     auto game = std::make_unique<WholeGame>();
     for (std::uint32_t n = 0; n < count; ++n) {

@@ -29,5 +29,11 @@ std::unique_ptr<WholeGame> WordsIntoTablesInterior(std::uint32_t dataBytes = 0x4
 std::unique_ptr<WholeGame> WordsIntoNoise(std::uint32_t dataBytes = 0x10000,
                                           std::uint32_t fillerMegabytes = 16);
 
+// The simulated game with two more static words, to memory that the rules alone do not tell from
+// the game's tables: a racehorse growth table that grows one of the player's horses (the game's
+// own first record in use, the rest zeros), and the game's sire-line table with a name in every
+// record (the game's lines where the pedigrees lead, other names where nothing does).
+std::unique_ptr<WholeGame> WithLookAlikeTables();
+
 // `count` image ranges of one byte each, each readable alone.
 std::unique_ptr<WholeGame> ManyTinyRanges(std::uint32_t count = 100000);
