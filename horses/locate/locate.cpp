@@ -940,6 +940,7 @@ private:
         // 4. and 5., below: what a table holds where nothing leads.
         if (KeepInUseWhereLed(key)) return true;
         if (KeepMostGrown(key)) return true;
+        if (KeepMostKeepingOwnRules(key)) return true;
         if (!KnownByLeads(key)) return false;
         // 6. Memory whose records show themselves as a table of another kind, and that is still
         // a candidate of that kind, is not taken for a table known only by what leads to it;
@@ -1045,6 +1046,28 @@ private:
             pace_.Judged();
         }
         return KeepBest(key, ranks);
+    }
+
+    // 6. For a table that shows itself, memory whose own records are sound goes before memory
+    // whose records break its rules only as often as they are tolerated; then memory with the
+    // most records that keep them: mostly blank memory with a few records that pass for the
+    // table's keeps the rules as well as the table does, but the game's table holds all its
+    // horses or names. (Not the dictionary, whose entries are judged with the count that fits.)
+    bool KeepMostKeepingOwnRules(int key) {
+        if (!ShowsItself(key) || key == kNamePieces || domain_[key].size() < 2 ||
+            domain_[key].size() > kMostJudged)
+            return false;
+        std::vector<std::uint64_t> unsound, kept;
+        for (int i : domain_[key]) {
+            TableImage& image = Hold(key, i);
+            const Tally own = image.readable ? OwnTallyOf(image, key) : Tally{};
+            held_.Release(key, i);
+            unsound.push_back(Sound(own) ? 0 : 1);
+            kept.push_back(~std::uint64_t{own.checked - own.failed});
+            pace_.Judged();
+        }
+        if (KeepBest(key, unsound)) return true;
+        return KeepBest(key, kept);
     }
 
     // Whether `value` is still a candidate of a table that shows itself.
