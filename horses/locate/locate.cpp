@@ -51,6 +51,11 @@ constexpr std::uint32_t kLeadSamples = 64;
 constexpr std::uint32_t kLeadSampleFailShare = 4;
 // The first records of a growth table looked at before it is read whole.
 constexpr std::uint32_t kGrowthFirstRecords = 16;
+// Blocks of at least this many bytes are allocations of their own, at a 64 KiB boundary plus a
+// small header.
+constexpr std::uint64_t kLargeAllocation = 0x80000;
+constexpr std::uint32_t kLargeAlignment = 0x10000;
+constexpr std::uint32_t kLeastLargeHeader = 8, kMostLargeHeader = 0x40;
 // The records nothing leads to that a tie-break looks at in each candidate, spread over the table.
 constexpr std::uint32_t kUnledSamples = 64;
 // A key with more candidates than this left to read whole is left undecided, with the first
@@ -960,6 +965,44 @@ private:
                 if (!map_.InImage(cands_[key][i].value)) kept.push_back(i);
             }
             if (keep(std::move(kept))) return true;
+        }
+        // 8. An array made with new[] keeps its element count in the word before it: of memory
+        // whose first word holds the table's records and the memory 4 bytes on, the latter.
+        {
+            const std::uint32_t records = TableRecords(*TableOfGameValue(key), count_);
+            std::vector<int> kept;
+            for (int i : domain) {
+                const std::uint32_t value = cands_[key][i].value;
+                std::uint32_t first = 0;
+                const bool counted = memory_.Read(value, &first, 4) && first == records &&
+                                     IsCandidate(key, value + 4);
+                if (!counted) kept.push_back(i);
+            }
+            if (keep(std::move(kept))) return true;
+        }
+        // 9. A table of more than half a megabyte has an allocation of its own: memory at such
+        // an allocation's start (64 KiB aligned) behind a small header goes first.
+        if (std::uint64_t{TableRecords(*TableOfGameValue(key), count_)} *
+                TableOfGameValue(key)->recordSize >= kLargeAllocation) {
+            std::vector<int> kept;
+            for (int i : domain) {
+                if (AtLargeAllocation(cands_[key][i].value)) kept.push_back(i);
+            }
+            if (keep(std::move(kept))) return true;
+        }
+        return false;
+    }
+
+    // Whether `value` lies a small header into a 64 KiB-aligned allocation (4 bytes more for an
+    // array made with new[]).
+    static bool AtLargeAllocation(std::uint32_t value) {
+        const std::uint32_t in = value % kLargeAlignment;
+        return in >= kLeastLargeHeader && in <= kMostLargeHeader + 4 && in % 4 == 0;
+    }
+
+    bool IsCandidate(int key, std::uint32_t value) const {
+        for (int i : domain_[key]) {
+            if (cands_[key][i].value == value) return true;
         }
         return false;
     }
