@@ -296,9 +296,13 @@ private:
         }
         // The historical horses are famous ancestors; their names in the lists follow the farm
         // of the horse that carries them, not their own alphabet flag.
-        for (std::uint32_t h = 0; h < 800; ++h) {
-            historical_.push_back(b_.AddHistoricalHorse(
-                ancestors_[r_.Below(static_cast<std::uint32_t>(ancestors_.size()))]));
+        // Each is a horse of its own: an ancestor drawn twice gives way to the next one free.
+        std::vector<bool> taken(ancestors_.size());
+        for (std::uint32_t h = 0; h < 800 && h < ancestors_.size(); ++h) {
+            std::uint32_t a = r_.Below(static_cast<std::uint32_t>(ancestors_.size()));
+            while (taken[a]) a = (a + 1) % static_cast<std::uint32_t>(ancestors_.size());
+            taken[a] = true;
+            historical_.push_back(b_.AddHistoricalHorse(ancestors_[a]));
         }
     }
 

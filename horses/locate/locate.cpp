@@ -49,6 +49,7 @@ constexpr std::uint32_t kFirstBytes = 16 * 1024;
 // rules in nine records of ten, memory that is none fails nearly everywhere).
 constexpr std::uint32_t kLeadSamples = 64;
 constexpr std::uint32_t kLeadSampleFailShare = 4;
+constexpr std::uint32_t kMoreLeadSamples = 256;
 // The first records of a growth table looked at before it is read whole.
 constexpr std::uint32_t kGrowthFirstRecords = 16;
 // Blocks of at least this many bytes are allocations of their own, at a 64 KiB boundary plus a
@@ -621,8 +622,8 @@ private:
     // one): before any is read whole. A growth table is looked at in its first records.
     bool ScreenByLeads(int key) {
         const GameTable& table = *TableOfGameValue(key);
-        std::vector<int> kept;
         if (IsGrowthTable(key)) {
+            std::vector<int> kept;
             const int horses = Representative(GrownTable(key));
             if (horses < 0) return false;
             const TableImage& grown = Hold(GrownTable(key), horses);
@@ -644,11 +645,6 @@ private:
         int from = 0;
         const std::vector<std::uint32_t> leads = LeadIndices(key, from);
         if (leads.empty()) return false;
-        std::vector<std::uint32_t> sample;
-        const std::size_t samples = std::min<std::size_t>(kLeadSamples, leads.size());
-        for (std::size_t n = 0; n < samples; ++n) {
-            sample.push_back(leads[samples == 1 ? 0 : n * (leads.size() - 1) / (samples - 1)]);
-        }
         // A pedigree is judged with what its names lead to, and with its parents, which are in
         // the same table; a historical horse's entry with the pedigree it names.
         GameImage names;
@@ -678,6 +674,14 @@ private:
             }
             return true;
         };
+        // First a few records of each candidate, of which a quarter may fail; where that leaves
+        // too many to judge whole, more records, of which no more may fail than the rules
+        // tolerate.
+        for (const auto& [most, failShare] : {std::pair{kLeadSamples, kLeadSampleFailShare},
+                                             std::pair{kMoreLeadSamples, kTolerance}}) {
+        if (failShare == kTolerance && domain_[key].size() <= kMostJudged) break;
+        const std::vector<std::uint32_t> sample = Spread(leads, most);
+        std::vector<int> kept;
         for (int i : domain_[key]) {
             // The records led to, side by side, also judged by the table's own rules.
             TableImage led;
@@ -701,7 +705,7 @@ private:
             led.NoteBlankRecords();
             const Tally own = OwnTallyOf(led, key);
             pace_.Judged();
-            if (failed * kLeadSampleFailShare > sample.size()) {
+            if (failed * failShare > sample.size()) {
                 Decline(key, cands_[key][i].value,
                         key == kFreeNamePieces ? DataProblem::EmptyTextPointedAt
                                                : DataProblem::BlankRecordPointedAt,
@@ -712,9 +716,21 @@ private:
                 kept.push_back(i);
             }
         }
-        if (pedigrees || historical) Restore(names, trying);
         domain_[key] = std::move(kept);
+        }
+        if (pedigrees || historical) Restore(names, trying);
         return true;
+    }
+
+    // Up to `most` of `indices`, spread evenly from the first to the last.
+    static std::vector<std::uint32_t> Spread(const std::vector<std::uint32_t>& indices,
+                                             std::uint32_t most) {
+        std::vector<std::uint32_t> spread;
+        const std::size_t n = std::min<std::size_t>(most, indices.size());
+        for (std::size_t k = 0; k < n; ++k) {
+            spread.push_back(indices[n == 1 ? 0 : k * (indices.size() - 1) / (n - 1)]);
+        }
+        return spread;
     }
 
     // The records that a table reached from the horses must hold at least: as far as every
@@ -946,6 +962,7 @@ private:
         if (KeepInUseWhereLed(key)) return true;
         if (KeepMostGrown(key)) return true;
         if (KeepMostKeepingOwnRules(key)) return true;
+        if (KeepFewestSharedPedigrees(key)) return true;
         if (!KnownByLeads(key)) return false;
         // 6. Memory whose records show themselves as a table of another kind, and that is still
         // a candidate of that kind, is not taken for a table known only by what leads to it;
@@ -1111,6 +1128,36 @@ private:
         }
         if (KeepBest(key, unsound)) return true;
         return KeepBest(key, kept);
+    }
+
+    // 7. For the historical horses, memory whose entries that the decided tables lead to name
+    // the fewest pedigrees named by another entry as well goes first: each historical horse is a
+    // horse of its own, with a pedigree of its own, while other memory of small numbers repeats
+    // them.
+    bool KeepFewestSharedPedigrees(int key) {
+        if (key != kHistoricalHorses || domain_[key].size() < 2) return false;
+        int from = 0;
+        const std::vector<std::uint32_t> leads = LeadIndices(key, from);
+        if (leads.empty()) return false;
+        std::vector<std::uint64_t> ranks;
+        std::vector<std::uint32_t> named;
+        for (int i : domain_[key]) {
+            named.clear();
+            for (std::uint32_t index : leads) {
+                std::uint8_t entry[kHistoricalEntrySize];
+                const std::uint64_t at =
+                    std::uint64_t{cands_[key][i].value} + std::uint64_t{index} * sizeof entry;
+                if (at + sizeof entry <= 0x100000000ull &&
+                    memory_.Read(static_cast<std::uint32_t>(at), entry, sizeof entry))
+                    named.push_back(std::uint32_t{entry[0]} | std::uint32_t{entry[1]} << 8);
+            }
+            std::sort(named.begin(), named.end());
+            std::uint64_t shared = 0;
+            for (std::size_t n = 1; n < named.size(); ++n) shared += named[n] == named[n - 1];
+            ranks.push_back(shared);
+            pace_.Judged();
+        }
+        return KeepBest(key, ranks);
     }
 
     // Whether `value` is still a candidate of a table that shows itself.
