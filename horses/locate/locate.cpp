@@ -963,26 +963,6 @@ private:
         if (KeepMostGrown(key)) return true;
         if (KeepMostKeepingOwnRules(key)) return true;
         if (KeepFewestSharedPedigrees(key)) return true;
-        if (!KnownByLeads(key)) return false;
-        // 6. Memory whose records show themselves as a table of another kind, and that is still
-        // a candidate of that kind, is not taken for a table known only by what leads to it;
-        // but texts pass for the texts of other tables, so a table of texts (the free pieces) is
-        // not told apart so.
-        if (key != kFreeNamePieces) {
-            std::vector<int> kept;
-            for (int i : domain) {
-                if (!ShownAsAnotherTable(cands_[key][i].value)) kept.push_back(i);
-            }
-            if (keep(std::move(kept))) return true;
-        }
-        // 7. A word leads to memory the game allocated: tables outside the image go first.
-        {
-            std::vector<int> kept;
-            for (int i : domain) {
-                if (!map_.InImage(cands_[key][i].value)) kept.push_back(i);
-            }
-            if (keep(std::move(kept))) return true;
-        }
         // 8. An array made with new[] keeps its element count in the word before it: of memory
         // whose first word holds the table's records and the memory 4 bytes on, the latter.
         {
@@ -997,7 +977,26 @@ private:
             }
             if (keep(std::move(kept))) return true;
         }
-        // 9. A table of more than half a megabyte has an allocation of its own: memory at such
+        if (KnownByLeads(key)) {
+            // 9. Memory whose records show themselves as a table of another kind, and that is
+            // still a candidate of that kind, is not taken for a table known only by what leads
+            // to it; but texts pass for the texts of other tables, so a table of texts (the free
+            // pieces) is not told apart so.
+            if (key != kFreeNamePieces) {
+                std::vector<int> kept;
+                for (int i : domain) {
+                    if (!ShownAsAnotherTable(cands_[key][i].value)) kept.push_back(i);
+                }
+                if (keep(std::move(kept))) return true;
+            }
+            // 10. A word leads to memory the game allocated: tables outside the image go first.
+            std::vector<int> kept;
+            for (int i : domain) {
+                if (!map_.InImage(cands_[key][i].value)) kept.push_back(i);
+            }
+            if (keep(std::move(kept))) return true;
+        }
+        // 11. A table of more than half a megabyte has an allocation of its own: memory at such
         // an allocation's start (64 KiB aligned) behind a small header goes first.
         if (std::uint64_t{TableRecords(*TableOfGameValue(key), count_)} *
                 TableOfGameValue(key)->recordSize >= kLargeAllocation) {
