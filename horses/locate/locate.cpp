@@ -963,6 +963,7 @@ private:
         if (KeepMostGrown(key)) return true;
         if (KeepMostKeepingOwnRules(key)) return true;
         if (KeepFewestSharedPedigrees(key)) return true;
+        if (KeepFewestBroken(key)) return true;
         // 8. An array made with new[] keeps its element count in the word before it: of memory
         // whose first word holds the table's records and the memory 4 bytes on, the latter.
         {
@@ -1107,14 +1108,14 @@ private:
         return KeepBest(key, ranks);
     }
 
-    // 6. For a table that shows itself, memory whose own records are sound goes before memory
-    // whose records break its rules only as often as they are tolerated; then memory with the
-    // most records that keep them: mostly blank memory with a few records that pass for the
-    // table's keeps the rules as well as the table does, but the game's table holds all its
-    // horses or names. (Not the dictionary, whose entries are judged with the count that fits.)
+    // 6. Memory whose own records are sound goes before memory whose records break the table's
+    // rules only as often as they are tolerated; then, for a table that shows itself, memory
+    // with the most records that keep them: mostly blank memory with a few records that pass
+    // for the table's keeps the rules as well as the table does, but the game's table holds all
+    // its horses or names. (Not the dictionary, whose entries are judged with the count that
+    // fits them.)
     bool KeepMostKeepingOwnRules(int key) {
-        if (!ShowsItself(key) || key == kNamePieces || domain_[key].size() < 2 ||
-            domain_[key].size() > kMostJudged)
+        if (key == kNamePieces || domain_[key].size() < 2 || domain_[key].size() > kMostJudged)
             return false;
         std::vector<std::uint64_t> unsound, kept;
         for (int i : domain_[key]) {
@@ -1126,7 +1127,7 @@ private:
             pace_.Judged();
         }
         if (KeepBest(key, unsound)) return true;
-        return KeepBest(key, kept);
+        return ShowsItself(key) && KeepBest(key, kept);
     }
 
     // 7. For the historical horses, memory whose entries that the decided tables lead to name
@@ -1157,6 +1158,34 @@ private:
             pace_.Judged();
         }
         return KeepBest(key, ranks);
+    }
+
+    // 8. Memory that breaks the fewest rules goes first: the rules between it and the decided
+    // tables, and its own. Memory that holds a table's records a few bytes off, or the records
+    // of another table like it, breaks a few where the table breaks none.
+    bool KeepFewestBroken(int key) {
+        if (key == kNamePieceCount || domain_[key].size() < 2 ||
+            domain_[key].size() > kMostJudged)
+            return false;
+        std::vector<std::uint64_t> broken;
+        for (int i : domain_[key]) {
+            GameImage game;
+            Trying trying;
+            Assemble(ChoiceWith(key, i), key, game, trying);
+            bool ignored[kKeySlots];
+            IgnoredFor(key, ignored);
+            Evidence evidence;
+            CollectPointerEvidence(game, ignored, evidence);
+            std::uint64_t failed = 0;
+            for (const PointerTally& t : evidence.pointers) {
+                if (t.from == key || t.to == key) failed += t.failed;
+            }
+            if (game.tables[key].readable) failed += OwnTallyOf(game.tables[key], key).failed;
+            Restore(game, trying);
+            broken.push_back(failed);
+            pace_.Judged();
+        }
+        return KeepBest(key, broken);
     }
 
     // Whether `value` is still a candidate of a table that shows itself.
