@@ -52,6 +52,7 @@ constexpr std::uint32_t kLeadSampleFailShare = 4;
 constexpr std::uint32_t kMoreLeadSamples = 256;
 // The first records of a growth table looked at before it is read whole.
 constexpr std::uint32_t kGrowthFirstRecords = 16;
+constexpr std::uint32_t kGrowthFirstShare = 4;
 // Blocks of at least this many bytes are allocations of their own, at a 64 KiB boundary plus a
 // small header.
 constexpr std::uint64_t kLargeAllocation = 0x80000;
@@ -626,12 +627,15 @@ private:
             std::vector<int> kept;
             const int horses = Representative(GrownTable(key));
             if (horses < 0) return false;
-            const TableImage& grown = Hold(GrownTable(key), horses);
+            const std::vector<std::uint32_t> players =
+                PlayersSlots(Hold(GrownTable(key), horses), GrownTable(key));
             for (int i : domain_[key]) {
                 const TableImage first =
                     ReadTableImage(memory_, table, cands_[key][i].value, kGrowthFirstRecords);
                 pace_.Judged();
-                if (first.readable && GrowsThePlayersHorses(first, key, grown)) {
+                // A few records: a quarter of them may do, the whole table is judged later.
+                if (first.readable &&
+                    GrowsSlots(GrownSlotsOf(first, key), players, kGrowthFirstShare)) {
                     kept.push_back(i);
                 } else {
                     Decline(key, cands_[key][i].value, DataProblem::EmptySlotPointedAt,
