@@ -176,7 +176,8 @@ GrownSlots GrownSlotsOf(const TableImage& growth, int growthKey) {
     return grown;
 }
 
-bool GrowsSlots(const GrownSlots& grown, const std::vector<std::uint32_t>& playersSlots) {
+bool GrowsSlots(const GrownSlots& grown, const std::vector<std::uint32_t>& playersSlots,
+                std::uint32_t share) {
     std::size_t records = 0, horses = 0;
     std::size_t p = 0;
     for (std::size_t g = 0; g < grown.slots.size(); ++g) {
@@ -186,7 +187,7 @@ bool GrowsSlots(const GrownSlots& grown, const std::vector<std::uint32_t>& playe
         if (g == 0 || grown.slots[g - 1] != grown.slots[g]) ++horses;
     }
     const std::size_t inUse = grown.slots.size();
-    return records * 2 >= inUse && horses * 2 >= inUse;
+    return records * share >= inUse && horses * share >= inUse;
 }
 
 bool GrowsThePlayersHorses(const TableImage& growth, int key, const TableImage& horses) {

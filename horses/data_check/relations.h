@@ -61,7 +61,10 @@ struct GrownSlots {
     std::vector<std::uint32_t> slots;
 };
 GrownSlots GrownSlotsOf(const TableImage& growth, int growthKey);
-bool GrowsSlots(const GrownSlots& grown, const std::vector<std::uint32_t>& playersSlots);
+// `share`: the records in use of which at least one in `share` must grow a player's horse (the
+// rule asks half; a screen of a table's first records, a few of them, may ask less).
+bool GrowsSlots(const GrownSlots& grown, const std::vector<std::uint32_t>& playersSlots,
+                std::uint32_t share = 2);
 
 // How a dictionary count fits the dictionary: the entries below the count are like the
 // dictionary's own (texts that decode, zero-filled behind them where nearly all of its entries

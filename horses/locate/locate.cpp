@@ -49,8 +49,15 @@ constexpr std::uint32_t kFirstBytes = 16 * 1024;
 // rules in nine records of ten, memory that is none fails nearly everywhere).
 constexpr std::uint32_t kLeadSamples = 64;
 constexpr std::uint32_t kLeadSampleFailShare = 4;
+constexpr std::uint32_t kMoreLeadSamples = 256;
 // The first records of a growth table looked at before it is read whole.
 constexpr std::uint32_t kGrowthFirstRecords = 16;
+constexpr std::uint32_t kGrowthFirstShare = 4;
+// Blocks of at least this many bytes are allocations of their own, at a 64 KiB boundary plus a
+// small header.
+constexpr std::uint64_t kLargeAllocation = 0x80000;
+constexpr std::uint32_t kLargeAlignment = 0x10000;
+constexpr std::uint32_t kLeastLargeHeader = 8, kMostLargeHeader = 0x40;
 // The records nothing leads to that a tie-break looks at in each candidate, spread over the table.
 constexpr std::uint32_t kUnledSamples = 64;
 // A key with more candidates than this left to read whole is left undecided, with the first
@@ -616,16 +623,19 @@ private:
     // one): before any is read whole. A growth table is looked at in its first records.
     bool ScreenByLeads(int key) {
         const GameTable& table = *TableOfGameValue(key);
-        std::vector<int> kept;
         if (IsGrowthTable(key)) {
+            std::vector<int> kept;
             const int horses = Representative(GrownTable(key));
             if (horses < 0) return false;
-            const TableImage& grown = Hold(GrownTable(key), horses);
+            const std::vector<std::uint32_t> players =
+                PlayersSlots(Hold(GrownTable(key), horses), GrownTable(key));
             for (int i : domain_[key]) {
                 const TableImage first =
                     ReadTableImage(memory_, table, cands_[key][i].value, kGrowthFirstRecords);
                 pace_.Judged();
-                if (first.readable && GrowsThePlayersHorses(first, key, grown)) {
+                // A few records: a quarter of them may do, the whole table is judged later.
+                if (first.readable &&
+                    GrowsSlots(GrownSlotsOf(first, key), players, kGrowthFirstShare)) {
                     kept.push_back(i);
                 } else {
                     Decline(key, cands_[key][i].value, DataProblem::EmptySlotPointedAt,
@@ -639,11 +649,6 @@ private:
         int from = 0;
         const std::vector<std::uint32_t> leads = LeadIndices(key, from);
         if (leads.empty()) return false;
-        std::vector<std::uint32_t> sample;
-        const std::size_t samples = std::min<std::size_t>(kLeadSamples, leads.size());
-        for (std::size_t n = 0; n < samples; ++n) {
-            sample.push_back(leads[samples == 1 ? 0 : n * (leads.size() - 1) / (samples - 1)]);
-        }
         // A pedigree is judged with what its names lead to, and with its parents, which are in
         // the same table; a historical horse's entry with the pedigree it names.
         GameImage names;
@@ -673,6 +678,14 @@ private:
             }
             return true;
         };
+        // First a few records of each candidate, of which a quarter may fail; where that leaves
+        // too many to judge whole, more records, of which no more may fail than the rules
+        // tolerate.
+        for (const auto& [most, failShare] : {std::pair{kLeadSamples, kLeadSampleFailShare},
+                                             std::pair{kMoreLeadSamples, kTolerance}}) {
+        if (failShare == kTolerance && domain_[key].size() <= kMostJudged) break;
+        const std::vector<std::uint32_t> sample = Spread(leads, most);
+        std::vector<int> kept;
         for (int i : domain_[key]) {
             // The records led to, side by side, also judged by the table's own rules.
             TableImage led;
@@ -696,7 +709,7 @@ private:
             led.NoteBlankRecords();
             const Tally own = OwnTallyOf(led, key);
             pace_.Judged();
-            if (failed * kLeadSampleFailShare > sample.size()) {
+            if (failed * failShare > sample.size()) {
                 Decline(key, cands_[key][i].value,
                         key == kFreeNamePieces ? DataProblem::EmptyTextPointedAt
                                                : DataProblem::BlankRecordPointedAt,
@@ -707,9 +720,21 @@ private:
                 kept.push_back(i);
             }
         }
-        if (pedigrees || historical) Restore(names, trying);
         domain_[key] = std::move(kept);
+        }
+        if (pedigrees || historical) Restore(names, trying);
         return true;
+    }
+
+    // Up to `most` of `indices`, spread evenly from the first to the last.
+    static std::vector<std::uint32_t> Spread(const std::vector<std::uint32_t>& indices,
+                                             std::uint32_t most) {
+        std::vector<std::uint32_t> spread;
+        const std::size_t n = std::min<std::size_t>(most, indices.size());
+        for (std::size_t k = 0; k < n; ++k) {
+            spread.push_back(indices[n == 1 ? 0 : k * (indices.size() - 1) / (n - 1)]);
+        }
+        return spread;
     }
 
     // The records that a table reached from the horses must hold at least: as far as every
@@ -940,25 +965,65 @@ private:
         // 4. and 5., below: what a table holds where nothing leads.
         if (KeepInUseWhereLed(key)) return true;
         if (KeepMostGrown(key)) return true;
-        if (!KnownByLeads(key)) return false;
-        // 6. Memory whose records show themselves as a table of another kind, and that is still
-        // a candidate of that kind, is not taken for a table known only by what leads to it;
-        // but texts pass for the texts of other tables, so a table of texts (the free pieces) is
-        // not told apart so.
-        if (key != kFreeNamePieces) {
+        if (KeepMostKeepingOwnRules(key)) return true;
+        if (KeepFewestSharedPedigrees(key)) return true;
+        if (KeepFewestBroken(key)) return true;
+        // 8. An array made with new[] keeps its element count in the word before it: of memory
+        // whose first word holds the table's records and the memory 4 bytes on, the latter.
+        {
+            const std::uint32_t records = TableRecords(*TableOfGameValue(key), count_);
             std::vector<int> kept;
             for (int i : domain) {
-                if (!ShownAsAnotherTable(cands_[key][i].value)) kept.push_back(i);
+                const std::uint32_t value = cands_[key][i].value;
+                std::uint32_t first = 0;
+                const bool counted = memory_.Read(value, &first, 4) && first == records &&
+                                     IsCandidate(key, value + 4);
+                if (!counted) kept.push_back(i);
             }
             if (keep(std::move(kept))) return true;
         }
-        // 7. A word leads to memory the game allocated: tables outside the image go first.
-        {
+        if (KnownByLeads(key)) {
+            // 9. Memory whose records show themselves as a table of another kind, and that is
+            // still a candidate of that kind, is not taken for a table known only by what leads
+            // to it; but texts pass for the texts of other tables, so a table of texts (the free
+            // pieces) is not told apart so.
+            if (key != kFreeNamePieces) {
+                std::vector<int> kept;
+                for (int i : domain) {
+                    if (!ShownAsAnotherTable(cands_[key][i].value)) kept.push_back(i);
+                }
+                if (keep(std::move(kept))) return true;
+            }
+            // 10. A word leads to memory the game allocated: tables outside the image go first.
             std::vector<int> kept;
             for (int i : domain) {
                 if (!map_.InImage(cands_[key][i].value)) kept.push_back(i);
             }
             if (keep(std::move(kept))) return true;
+        }
+        // 11. A table of more than half a megabyte has an allocation of its own: memory at such
+        // an allocation's start (64 KiB aligned) behind a small header goes first.
+        if (std::uint64_t{TableRecords(*TableOfGameValue(key), count_)} *
+                TableOfGameValue(key)->recordSize >= kLargeAllocation) {
+            std::vector<int> kept;
+            for (int i : domain) {
+                if (AtLargeAllocation(cands_[key][i].value)) kept.push_back(i);
+            }
+            if (keep(std::move(kept))) return true;
+        }
+        return false;
+    }
+
+    // Whether `value` lies a small header into a 64 KiB-aligned allocation (4 bytes more for an
+    // array made with new[]).
+    static bool AtLargeAllocation(std::uint32_t value) {
+        const std::uint32_t in = value % kLargeAlignment;
+        return in >= kLeastLargeHeader && in <= kMostLargeHeader + 4 && in % 4 == 0;
+    }
+
+    bool IsCandidate(int key, std::uint32_t value) const {
+        for (int i : domain_[key]) {
+            if (cands_[key][i].value == value) return true;
         }
         return false;
     }
@@ -1045,6 +1110,86 @@ private:
             pace_.Judged();
         }
         return KeepBest(key, ranks);
+    }
+
+    // 6. Memory whose own records are sound goes before memory whose records break the table's
+    // rules only as often as they are tolerated; then, for a table that shows itself, memory
+    // with the most records that keep them: mostly blank memory with a few records that pass
+    // for the table's keeps the rules as well as the table does, but the game's table holds all
+    // its horses or names. (Not the dictionary, whose entries are judged with the count that
+    // fits them.)
+    bool KeepMostKeepingOwnRules(int key) {
+        if (key == kNamePieces || domain_[key].size() < 2 || domain_[key].size() > kMostJudged)
+            return false;
+        std::vector<std::uint64_t> unsound, kept;
+        for (int i : domain_[key]) {
+            TableImage& image = Hold(key, i);
+            const Tally own = image.readable ? OwnTallyOf(image, key) : Tally{};
+            held_.Release(key, i);
+            unsound.push_back(Sound(own) ? 0 : 1);
+            kept.push_back(~std::uint64_t{own.checked - own.failed});
+            pace_.Judged();
+        }
+        if (KeepBest(key, unsound)) return true;
+        return ShowsItself(key) && KeepBest(key, kept);
+    }
+
+    // 7. For the historical horses, memory whose entries that the decided tables lead to name
+    // the fewest pedigrees named by another entry as well goes first: each historical horse is a
+    // horse of its own, with a pedigree of its own, while other memory of small numbers repeats
+    // them.
+    bool KeepFewestSharedPedigrees(int key) {
+        if (key != kHistoricalHorses || domain_[key].size() < 2) return false;
+        int from = 0;
+        const std::vector<std::uint32_t> leads = LeadIndices(key, from);
+        if (leads.empty()) return false;
+        std::vector<std::uint64_t> ranks;
+        std::vector<std::uint32_t> named;
+        for (int i : domain_[key]) {
+            named.clear();
+            for (std::uint32_t index : leads) {
+                std::uint8_t entry[kHistoricalEntrySize];
+                const std::uint64_t at =
+                    std::uint64_t{cands_[key][i].value} + std::uint64_t{index} * sizeof entry;
+                if (at + sizeof entry <= 0x100000000ull &&
+                    memory_.Read(static_cast<std::uint32_t>(at), entry, sizeof entry))
+                    named.push_back(std::uint32_t{entry[0]} | std::uint32_t{entry[1]} << 8);
+            }
+            std::sort(named.begin(), named.end());
+            std::uint64_t shared = 0;
+            for (std::size_t n = 1; n < named.size(); ++n) shared += named[n] == named[n - 1];
+            ranks.push_back(shared);
+            pace_.Judged();
+        }
+        return KeepBest(key, ranks);
+    }
+
+    // 8. Memory that breaks the fewest rules goes first: the rules between it and the decided
+    // tables, and its own. Memory that holds a table's records a few bytes off, or the records
+    // of another table like it, breaks a few where the table breaks none.
+    bool KeepFewestBroken(int key) {
+        if (key == kNamePieceCount || domain_[key].size() < 2 ||
+            domain_[key].size() > kMostJudged)
+            return false;
+        std::vector<std::uint64_t> broken;
+        for (int i : domain_[key]) {
+            GameImage game;
+            Trying trying;
+            Assemble(ChoiceWith(key, i), key, game, trying);
+            bool ignored[kKeySlots];
+            IgnoredFor(key, ignored);
+            Evidence evidence;
+            CollectPointerEvidence(game, ignored, evidence);
+            std::uint64_t failed = 0;
+            for (const PointerTally& t : evidence.pointers) {
+                if (t.from == key || t.to == key) failed += t.failed;
+            }
+            if (game.tables[key].readable) failed += OwnTallyOf(game.tables[key], key).failed;
+            Restore(game, trying);
+            broken.push_back(failed);
+            pace_.Judged();
+        }
+        return KeepBest(key, broken);
     }
 
     // Whether `value` is still a candidate of a table that shows itself.
