@@ -962,13 +962,13 @@ private:
             }
             if (keep(std::move(kept))) return true;
         }
-        // 4. and 5., below: what a table holds where nothing leads.
+        // 4. to 8., below: what a table holds where nothing leads, and the rules it breaks.
         if (KeepInUseWhereLed(key)) return true;
         if (KeepMostGrown(key)) return true;
         if (KeepMostKeepingOwnRules(key)) return true;
         if (KeepFewestSharedPedigrees(key)) return true;
         if (KeepFewestBroken(key)) return true;
-        // 8. An array made with new[] keeps its element count in the word before it: of memory
+        // 9. An array made with new[] keeps its element count in the word before it: of memory
         // whose first word holds the table's records and the memory 4 bytes on, the latter.
         {
             const std::uint32_t records = TableRecords(*TableOfGameValue(key), count_);
@@ -983,7 +983,7 @@ private:
             if (keep(std::move(kept))) return true;
         }
         if (KnownByLeads(key)) {
-            // 9. Memory whose records show themselves as a table of another kind, and that is
+            // 10. Memory whose records show themselves as a table of another kind, and that is
             // still a candidate of that kind, is not taken for a table known only by what leads
             // to it; but texts pass for the texts of other tables, so a table of texts (the free
             // pieces) is not told apart so.
@@ -994,14 +994,14 @@ private:
                 }
                 if (keep(std::move(kept))) return true;
             }
-            // 10. A word leads to memory the game allocated: tables outside the image go first.
+            // 11. A word leads to memory the game allocated: tables outside the image go first.
             std::vector<int> kept;
             for (int i : domain) {
                 if (!map_.InImage(cands_[key][i].value)) kept.push_back(i);
             }
             if (keep(std::move(kept))) return true;
         }
-        // 11. A table of more than half a megabyte has an allocation of its own: memory at such
+        // 12. A table of more than half a megabyte has an allocation of its own: memory at such
         // an allocation's start (64 KiB aligned) behind a small header goes first.
         if (std::uint64_t{TableRecords(*TableOfGameValue(key), count_)} *
                 TableOfGameValue(key)->recordSize >= kLargeAllocation) {

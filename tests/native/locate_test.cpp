@@ -171,6 +171,20 @@ TEST(Locate, TakesTheGameTablesBeforeLookAlikesThatHoldLessOfWhatTheHorsesUse) {
     EXPECT_TRUE(report.AllFound());
 }
 
+// Where the rules leave a table and memory beside it alike, where each lies tells them apart:
+// an array made with new[] starts after its count, a table of the abilities' size has an
+// allocation of its own, and historical horses are horses of their own, with a pedigree each.
+TEST(Locate, TellsTablesFromLookAlikesByWhereAHeapPutsThem) {
+    const auto game = WithLayoutLookAlikes();
+    ASSERT_NE(game, nullptr);
+    const LocateReport report = Locate(*game);
+    ExpectNoWrongKeyWithinBudget(*game, report, "layout look-alikes");
+    for (int key : {kFemaleFamilies, kAbilities, kHistoricalHorses}) {
+        EXPECT_EQ(report.Key(key).outcome, LocateOutcome::Found) << "DATA" << key;
+    }
+    EXPECT_TRUE(report.AllFound()) << LocateText(report, MemoryMapOf(game->memory, game->image));
+}
+
 TEST(Locate, SearchesNothingWithoutTheImageRanges) {
     const auto game = BuildWholeGame({});
     ASSERT_NE(game, nullptr);

@@ -125,6 +125,63 @@ std::unique_ptr<WholeGame> WithLookAlikeTables() {
     return made ? std::move(game) : nullptr;
 }
 
+std::unique_ptr<WholeGame> WithLayoutLookAlikes() {
+    auto game = BuildWholeGame({});
+    if (game == nullptr) return nullptr;
+    DemoProcess& p = game->process;
+    std::uint32_t* values = p.world.values;
+    // Moves the table of `key` (`bytes` long) to `to`, and points its static word there.
+    const auto move = [&](int key, std::uint32_t bytes, std::uint8_t* to, std::uint32_t at) {
+        if (!game->memory.Read(values[key - 1], to, bytes)) return false;
+        const std::uint32_t word = p.world.addresses[key - 1] - p.staticAddress;
+        PutWord(p.statics.data() + word, at);
+        values[key - 1] = at;
+        return true;
+    };
+    DemoRandom random(9);
+    // The families with their count before them.
+    constexpr std::uint32_t kFamilies = 0x39000000;
+    constexpr std::uint32_t kFamilyBytes = kFemaleFamilyRecordSize * kFemaleFamilyCapacity;
+    std::uint8_t* families = game->memory.Map(kFamilies, 4 + kFamilyBytes);
+    if (families == nullptr || !move(kFemaleFamilies, kFamilyBytes, families + 4, kFamilies + 4))
+        return nullptr;
+    PutWord(families, kFemaleFamilyCapacity);
+    // The abilities 0x20 into an allocation of their own; noise as long, inside another block.
+    constexpr std::uint32_t kAbilities = 0x3A000000, kNoise = 0x3B001238;
+    constexpr std::uint32_t kAbilityBytes = kAbilityRecordSize * 32768;
+    std::uint8_t* abilities = game->memory.Map(kAbilities, 0x20 + kAbilityBytes);
+    std::uint8_t* noise = game->memory.Map(kNoise, kAbilityBytes);
+    if (abilities == nullptr || noise == nullptr ||
+        !move(game_value::kAbilities, kAbilityBytes, abilities + 0x20, kAbilities + 0x20))
+        return nullptr;
+    for (std::uint32_t at = 0; at < kAbilityBytes; at += 4) PutWord(noise + at, random.Next());
+    // Sixteen of the historical horses' pedigrees over and over, as no historical horses are.
+    constexpr std::uint32_t kSmall = 0x3C000000;
+    constexpr std::uint32_t kSmallBytes = 2 * kHistoricalCapacity;
+    std::uint8_t* small = game->memory.Map(kSmall, kSmallBytes);
+    std::vector<std::uint8_t> historical(kSmallBytes);
+    if (small == nullptr ||
+        !game->memory.Read(values[kHistoricalHorses - 1], historical.data(), kSmallBytes))
+        return nullptr;
+    std::vector<std::uint32_t> named;
+    for (std::uint32_t at = 0; at < kSmallBytes && named.size() < 16; at += 2) {
+        if (historical[at] != 0 || historical[at + 1] != 0) named.push_back(at);
+    }
+    if (named.empty()) return nullptr;
+    for (std::uint32_t at = 0, n = 0; at < kSmallBytes; at += 2, ++n) {
+        std::copy_n(historical.begin() + named[n % named.size()], 2, small + at);
+    }
+    const auto first = static_cast<std::uint32_t>(p.statics.size() / 4);
+    const std::uint32_t decoys[] = {kFamilies, kNoise, kSmall};
+    const bool made = ReplaceImage(*game, static_cast<std::uint32_t>(4 * first + 0x100),
+                                   [&](std::uint32_t word) -> std::uint32_t {
+                                       return word - first < std::size(decoys)
+                                                  ? decoys[word - first]
+                                                  : 0;
+                                   });
+    return made ? std::move(game) : nullptr;
+}
+
 std::unique_ptr<WholeGame> ManyTinyRanges(std::uint32_t count) {
     auto game = std::make_unique<WholeGame>();
     for (std::uint32_t n = 0; n < count; ++n) {

@@ -35,5 +35,12 @@ std::unique_ptr<WholeGame> WordsIntoNoise(std::uint32_t dataBytes = 0x10000,
 // record (the game's lines where the pedigrees lead, other names where nothing does).
 std::unique_ptr<WholeGame> WithLookAlikeTables();
 
+// The simulated game with three of its tables moved where a game's heap would put them, and
+// beside each memory that the rules alone do not tell from it: the female families made with
+// new[] (their count in the word before them, which a second static word points at), the
+// abilities at a 64 KiB-aligned allocation of their own behind a header (and noise of their
+// size elsewhere), and beside the historical horses sixteen of their entries over and over.
+std::unique_ptr<WholeGame> WithLayoutLookAlikes();
+
 // `count` image ranges of one byte each, each readable alone.
 std::unique_ptr<WholeGame> ManyTinyRanges(std::uint32_t count = 100000);
