@@ -249,8 +249,8 @@ CountFit DictionaryCounts::Fit(std::uint32_t count) const {
     // that is what the dictionary's entries are like, and one that is not is other memory. (The
     // first half is the dictionary's own even for a count well past its end.)
     const std::uint32_t half = within / 2;
-    const bool padded = textUpTo_[half] > 0 &&
-                        unpaddedUpTo_[half] * std::uint64_t{kSoundShare} <= textUpTo_[half];
+    const bool padded =
+        textUpTo_[half] > 0 && unpaddedUpTo_[half] * std::uint64_t{kSoundShare} <= textUpTo_[half];
     fit.unlikeBelow = padded ? unpaddedUpTo_[within] : 0;
     // What follows the dictionary may be other memory, whose bytes are no entry's texts.
     fit.cutsShort = count < entries && decodes_[count] && (!padded || padded_[count]);

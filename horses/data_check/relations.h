@@ -106,13 +106,13 @@ public:
     CountFit Fit(std::uint32_t count) const;
 
 private:
-    std::vector<std::uint32_t> emptyUpTo_;    // entries without a text below n, by n
-    std::vector<std::uint32_t> brokenUpTo_;   // entries whose text does not decode below n
-    std::vector<std::uint32_t> textUpTo_;     // entries with a text below n
+    std::vector<std::uint32_t> emptyUpTo_;     // entries without a text below n, by n
+    std::vector<std::uint32_t> brokenUpTo_;    // entries whose text does not decode below n
+    std::vector<std::uint32_t> textUpTo_;      // entries with a text below n
     std::vector<std::uint32_t> unpaddedUpTo_;  // of those, entries not zero-filled behind it
     std::vector<bool> decodes_;                // by entry: both forms decode
     std::vector<bool> padded_;                 // by entry
-    std::vector<std::uint32_t> firstPieces_;  // ascending
+    std::vector<std::uint32_t> firstPieces_;   // ascending
 };
 
 }  // namespace data_check

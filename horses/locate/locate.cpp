@@ -682,45 +682,45 @@ private:
         // too many to judge whole, more records, of which no more may fail than the rules
         // tolerate.
         for (const auto& [most, failShare] : {std::pair{kLeadSamples, kLeadSampleFailShare},
-                                             std::pair{kMoreLeadSamples, kTolerance}}) {
-        if (failShare == kTolerance && domain_[key].size() <= kMostJudged) break;
-        const std::vector<std::uint32_t> sample = Spread(leads, most);
-        std::vector<int> kept;
-        for (int i : domain_[key]) {
-            // The records led to, side by side, also judged by the table's own rules.
-            TableImage led;
-            led.table = &table;
-            led.address = cands_[key][i].value;
-            led.bytes.resize(sample.size() * table.recordSize);
-            std::uint32_t failed = 0;
-            for (std::uint32_t index : sample) {
-                std::uint8_t* record =
-                    led.bytes.data() + std::size_t{led.mapped} * table.recordSize;
-                if (!readRecord(cands_[key][i].value, index, record)) {
-                    ++failed;
-                    continue;
+                                              std::pair{kMoreLeadSamples, kTolerance}}) {
+            if (failShare == kTolerance && domain_[key].size() <= kMostJudged) break;
+            const std::vector<std::uint32_t> sample = Spread(leads, most);
+            std::vector<int> kept;
+            for (int i : domain_[key]) {
+                // The records led to, side by side, also judged by the table's own rules.
+                TableImage led;
+                led.table = &table;
+                led.address = cands_[key][i].value;
+                led.bytes.resize(sample.size() * table.recordSize);
+                std::uint32_t failed = 0;
+                for (std::uint32_t index : sample) {
+                    std::uint8_t* record =
+                        led.bytes.data() + std::size_t{led.mapped} * table.recordSize;
+                    if (!readRecord(cands_[key][i].value, index, record)) {
+                        ++failed;
+                        continue;
+                    }
+                    if (!holds(cands_[key][i].value, record)) ++failed;
+                    ++led.mapped;
                 }
-                if (!holds(cands_[key][i].value, record)) ++failed;
-                ++led.mapped;
+                led.records = led.mapped;
+                led.readable = led.mapped > 0;
+                led.bytes.resize(std::size_t{led.mapped} * table.recordSize);
+                led.NoteBlankRecords();
+                const Tally own = OwnTallyOf(led, key);
+                pace_.Judged();
+                if (failed * failShare > sample.size()) {
+                    Decline(key, cands_[key][i].value,
+                            key == kFreeNamePieces ? DataProblem::EmptyTextPointedAt
+                                                   : DataProblem::BlankRecordPointedAt,
+                            from);
+                } else if (TooMany(own)) {
+                    Decline(key, cands_[key][i].value, own.Problem(), 0);
+                } else {
+                    kept.push_back(i);
+                }
             }
-            led.records = led.mapped;
-            led.readable = led.mapped > 0;
-            led.bytes.resize(std::size_t{led.mapped} * table.recordSize);
-            led.NoteBlankRecords();
-            const Tally own = OwnTallyOf(led, key);
-            pace_.Judged();
-            if (failed * failShare > sample.size()) {
-                Decline(key, cands_[key][i].value,
-                        key == kFreeNamePieces ? DataProblem::EmptyTextPointedAt
-                                               : DataProblem::BlankRecordPointedAt,
-                        from);
-            } else if (TooMany(own)) {
-                Decline(key, cands_[key][i].value, own.Problem(), 0);
-            } else {
-                kept.push_back(i);
-            }
-        }
-        domain_[key] = std::move(kept);
+            domain_[key] = std::move(kept);
         }
         if (pedigrees || historical) Restore(names, trying);
         return true;
@@ -1004,7 +1004,8 @@ private:
         // 12. A table of more than half a megabyte has an allocation of its own: memory at such
         // an allocation's start (64 KiB aligned) behind a small header goes first.
         if (std::uint64_t{TableRecords(*TableOfGameValue(key), count_)} *
-                TableOfGameValue(key)->recordSize >= kLargeAllocation) {
+                TableOfGameValue(key)->recordSize >=
+            kLargeAllocation) {
             std::vector<int> kept;
             for (int i : domain) {
                 if (AtLargeAllocation(cands_[key][i].value)) kept.push_back(i);
@@ -1067,8 +1068,7 @@ private:
         // Whether record `index` of the candidate at `value` is in use; memory past a table's
         // end holds none of its records.
         const auto inUse = [&](std::uint32_t value, std::uint32_t index) {
-            const std::uint64_t at =
-                std::uint64_t{value} + std::uint64_t{index} * table.recordSize;
+            const std::uint64_t at = std::uint64_t{value} + std::uint64_t{index} * table.recordSize;
             return at + table.recordSize <= 0x100000000ull &&
                    memory_.Read(static_cast<std::uint32_t>(at), record.data(), table.recordSize) &&
                    LedRecordHolds(key, record);
@@ -1102,11 +1102,11 @@ private:
             GrownSlots grown = GrownSlotsOf(image, key);
             grown.slots.erase(std::unique(grown.slots.begin(), grown.slots.end()),
                               grown.slots.end());
-            std::uint64_t players_grown = 0;
+            std::uint64_t playersGrown = 0;
             for (std::uint32_t slot : grown.slots) {
-                if (std::binary_search(players.begin(), players.end(), slot)) ++players_grown;
+                if (std::binary_search(players.begin(), players.end(), slot)) ++playersGrown;
             }
-            ranks.push_back(~players_grown);
+            ranks.push_back(~playersGrown);
             pace_.Judged();
         }
         return KeepBest(key, ranks);
@@ -1168,8 +1168,7 @@ private:
     // tables, and its own. Memory that holds a table's records a few bytes off, or the records
     // of another table like it, breaks a few where the table breaks none.
     bool KeepFewestBroken(int key) {
-        if (key == kNamePieceCount || domain_[key].size() < 2 ||
-            domain_[key].size() > kMostJudged)
+        if (key == kNamePieceCount || domain_[key].size() < 2 || domain_[key].size() > kMostJudged)
             return false;
         std::vector<std::uint64_t> broken;
         for (int i : domain_[key]) {

@@ -173,12 +173,11 @@ std::unique_ptr<WholeGame> WithLayoutLookAlikes() {
     }
     const auto first = static_cast<std::uint32_t>(p.statics.size() / 4);
     const std::uint32_t decoys[] = {kFamilies, kNoise, kSmall};
-    const bool made = ReplaceImage(*game, static_cast<std::uint32_t>(4 * first + 0x100),
-                                   [&](std::uint32_t word) -> std::uint32_t {
-                                       return word - first < std::size(decoys)
-                                                  ? decoys[word - first]
-                                                  : 0;
-                                   });
+    const bool made =
+        ReplaceImage(*game, static_cast<std::uint32_t>(4 * first + 0x100),
+                     [&](std::uint32_t word) -> std::uint32_t {
+                         return word - first < std::size(decoys) ? decoys[word - first] : 0;
+                     });
     return made ? std::move(game) : nullptr;
 }
 
