@@ -110,22 +110,27 @@ SimulatedGame::~SimulatedGame() {
 }
 
 bool SimulatedGame::BuildWorld(DemoWorld& world) const {
+    return Running() && BuildWorldOf(seed_, base_, statics_, bss_, world);
+}
+
+bool SimulatedGame::BuildWorldOf(std::uint32_t seed, std::uint32_t base, std::uint32_t statics,
+                                 std::uint32_t bss, DemoWorld& world) {
     DemoProcessOptions options;
-    options.seed = seed_;
-    options.tableBase = base_;
-    options.staticAddress = statics_;
-    options.bssAddress = bss_;
+    options.seed = seed;
+    options.tableBase = base;
+    options.staticAddress = statics;
+    options.bssAddress = bss;
     auto process = std::make_unique<DemoProcess>();
-    if (!Running() || statics_ == 0 || !BuildDemoProcess(options, *process)) return false;
+    if (statics == 0 || !BuildDemoProcess(options, *process)) return false;
     world = std::move(process->world);
     // With the static data, so that the fifteen words read there as in the game.
     std::uint8_t* data = world.memory.Map(process->staticAddress,
                                           static_cast<std::uint32_t>(process->statics.size()));
-    std::uint8_t* bss =
+    std::uint8_t* zeros =
         world.memory.Map(process->bssAddress, static_cast<std::uint32_t>(process->bss.size()));
-    if (data == nullptr || bss == nullptr) return false;
+    if (data == nullptr || zeros == nullptr) return false;
     std::copy(process->statics.begin(), process->statics.end(), data);
-    std::copy(process->bss.begin(), process->bss.end(), bss);
+    std::copy(process->bss.begin(), process->bss.end(), zeros);
     return true;
 }
 

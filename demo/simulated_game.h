@@ -34,6 +34,10 @@ public:
     // The world the game laid out, at the addresses it has in the game's memory: its heap with
     // the tables, and its static data with the fifteen words. False when it cannot be built.
     bool BuildWorld(DemoWorld& world) const;
+    // The same for a game of `seed` whose Zelkor.dat's [DEMO] section named `base`, `statics`
+    // and `bss`.
+    static bool BuildWorldOf(std::uint32_t seed, std::uint32_t base, std::uint32_t statics,
+                             std::uint32_t bss, DemoWorld& world);
     const std::wstring& Error() const { return error_; }
 
     // Ends the game's process now and waits until it is gone, as when the player quits. The

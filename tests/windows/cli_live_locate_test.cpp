@@ -64,7 +64,11 @@ public:
         addressFile = folder / L"Zelkor.dat";
         for (DWORD waited = 0; waited < kPatienceMs; waited += 50) {
             base = DemoValue(L"Base");
-            if (base != 0) return;
+            if (base != 0) {
+                statics = DemoValue(L"Statics");
+                bss = DemoValue(L"Bss");
+                return;
+            }
             if (WaitForSingleObject(process_, 50) == WAIT_OBJECT_0) {
                 DWORD code = 0;
                 GetExitCodeProcess(process_, &code);
@@ -88,7 +92,8 @@ public:
     std::string problem;  // empty once the game runs and has written its file
     std::wstring commandLine;
     fs::path addressFile;
-    std::uint32_t base = 0;  // where the world lies, as the game wrote it
+    std::uint32_t base = 0;              // where the world lies, as the game wrote it
+    std::uint32_t statics = 0, bss = 0;  // where its static data lies
 
 private:
     std::uint32_t DemoValue(const wchar_t* key) const {
@@ -146,7 +151,7 @@ void SearchAndRefresh(const fs::path& folder, Start start, std::uint32_t seed) {
     ASSERT_EQ(search.exitCode, 0u) << search.output;
     EXPECT_EQ(AddressLines(ReadWholeFile(saved)), AddressLines(written)) << search.output;
 
-    const DemoExpectation expectation(seed, game.base);
+    const DemoExpectation expectation(seed, game.base, game.statics, game.bss);
     ASSERT_TRUE(expectation.Built());
     for (int tab = 0; tab < kPageKindCount; ++tab) {
         SCOPED_TRACE(tab);

@@ -219,6 +219,11 @@ public:
         DescribeDemoWorld(game.Seed(), builder_);
         built_ = game.BuildWorld(world_);
     }
+    DemoExpectation(std::uint32_t seed, std::uint32_t base, std::uint32_t statics,
+                    std::uint32_t bss) {
+        DescribeDemoWorld(seed, builder_);
+        built_ = SimulatedGame::BuildWorldOf(seed, base, statics, bss, world_);
+    }
     bool Built() const { return built_; }
     std::vector<HorseRow> Rows(HorseCategory category, HorseFilter filter) const {
         return demo::ExpectedRows(builder_, world_, category, filter);
