@@ -539,14 +539,19 @@ private:
         Signature_t at;
         Verdict all, into;
     };
-    Verdicts JudgeAnew(int key, int index) {
-        GameImage game;
-        Trying trying;
+    // The game with candidate `index` of `key` among the decided tables, and the tallies of the
+    // rules between them; Restore gives the tables back.
+    void AssembleEvidence(int key, int index, GameImage& game, Trying& trying, Evidence& evidence) {
         Assemble(ChoiceWith(key, index), key, game, trying);
         bool ignored[kKeySlots];
         IgnoredFor(key, ignored);
-        Evidence evidence;
         CollectPointerEvidence(game, ignored, evidence);
+    }
+    Verdicts JudgeAnew(int key, int index) {
+        GameImage game;
+        Trying trying;
+        Evidence evidence;
+        AssembleEvidence(key, index, game, trying, evidence);
         const bool growth = IsGrowthTable(key);
         const bool horsesDecided = !growth || game.valueRead[GrownTable(key)];
         const bool fits =
@@ -657,9 +662,7 @@ private:
         const bool historical = key == kHistoricalHorses;
         if (pedigrees || historical) Assemble(ChoiceWith(key, -1), key, names, trying);
         const auto readRecord = [&](std::uint32_t value, std::uint32_t index, std::uint8_t* into) {
-            const std::uint64_t at = std::uint64_t{value} + std::uint64_t{index} * table.recordSize;
-            return at + table.recordSize <= 0x100000000ull &&
-                   memory_.Read(static_cast<std::uint32_t>(at), into, table.recordSize);
+            return ReadRecordAt(value, index, table.recordSize, into);
         };
         const auto holds = [&](std::uint32_t value, const std::uint8_t* record) {
             if (historical) {
@@ -724,6 +727,15 @@ private:
         }
         if (pedigrees || historical) Restore(names, trying);
         return true;
+    }
+
+    // Reads record `index` of `size` bytes of the table at `value`; false where it is not
+    // mapped or would pass the end of the address space.
+    bool ReadRecordAt(std::uint32_t value, std::uint32_t index, std::uint32_t size,
+                      std::uint8_t* into) {
+        const std::uint64_t at = std::uint64_t{value} + std::uint64_t{index} * size;
+        return at + size <= 0x100000000ull &&
+               memory_.Read(static_cast<std::uint32_t>(at), into, size);
     }
 
     // Up to `most` of `indices`, spread evenly from the first to the last.
@@ -1054,23 +1066,18 @@ private:
         if (leads.empty()) return false;
         const GameTable& table = *TableOfGameValue(key);
         const std::uint32_t records = TableRecords(table, count_);
-        std::vector<std::uint32_t> unled, led;
+        std::vector<std::uint32_t> unled;
         const std::uint32_t step = std::max<std::uint32_t>(1, records / (2 * kUnledSamples));
         for (std::uint32_t index = 0; index < records && unled.size() < kUnledSamples;
              index += step) {
             if (!std::binary_search(leads.begin(), leads.end(), index)) unled.push_back(index);
         }
-        const std::size_t ledSamples = std::min<std::size_t>(kUnledSamples, leads.size());
-        for (std::size_t n = 0; n < ledSamples; ++n) {
-            led.push_back(leads[ledSamples == 1 ? 0 : n * (leads.size() - 1) / (ledSamples - 1)]);
-        }
+        const std::vector<std::uint32_t> led = Spread(leads, kUnledSamples);
         std::vector<std::uint8_t> record(table.recordSize);
         // Whether record `index` of the candidate at `value` is in use; memory past a table's
         // end holds none of its records.
         const auto inUse = [&](std::uint32_t value, std::uint32_t index) {
-            const std::uint64_t at = std::uint64_t{value} + std::uint64_t{index} * table.recordSize;
-            return at + table.recordSize <= 0x100000000ull &&
-                   memory_.Read(static_cast<std::uint32_t>(at), record.data(), table.recordSize) &&
+            return ReadRecordAt(value, index, table.recordSize, record.data()) &&
                    LedRecordHolds(key, record);
         };
         std::vector<std::uint64_t> misfits;
@@ -1149,10 +1156,7 @@ private:
             named.clear();
             for (std::uint32_t index : leads) {
                 std::uint8_t entry[kHistoricalEntrySize];
-                const std::uint64_t at =
-                    std::uint64_t{cands_[key][i].value} + std::uint64_t{index} * sizeof entry;
-                if (at + sizeof entry <= 0x100000000ull &&
-                    memory_.Read(static_cast<std::uint32_t>(at), entry, sizeof entry))
+                if (ReadRecordAt(cands_[key][i].value, index, kHistoricalEntrySize, entry))
                     named.push_back(std::uint32_t{entry[0]} | std::uint32_t{entry[1]} << 8);
             }
             std::sort(named.begin(), named.end());
@@ -1174,11 +1178,8 @@ private:
         for (int i : domain_[key]) {
             GameImage game;
             Trying trying;
-            Assemble(ChoiceWith(key, i), key, game, trying);
-            bool ignored[kKeySlots];
-            IgnoredFor(key, ignored);
             Evidence evidence;
-            CollectPointerEvidence(game, ignored, evidence);
+            AssembleEvidence(key, i, game, trying, evidence);
             std::uint64_t failed = 0;
             for (const PointerTally& t : evidence.pointers) {
                 if (t.from == key || t.to == key) failed += t.failed;
