@@ -6,13 +6,7 @@
 
 namespace data_check {
 
-std::span<const std::uint8_t> TableImage::Record(std::uint32_t index) const {
-    if (!Holds(index)) return {};
-    return std::span(bytes.data() + std::size_t{index} * table->recordSize, table->recordSize);
-}
-
-bool TableImage::IsBlank(std::uint32_t index) const {
-    if (index < blank_.size() && Holds(index)) return blank_[index];
+bool TableImage::IsBlankRecord(std::uint32_t index) const {
     // All zero when the first byte is and every byte equals the one before it; the library's
     // comparison runs whole words at a time, and the check asks this of every slot of a table.
     const std::span<const std::uint8_t> record = Record(index);
@@ -22,8 +16,8 @@ bool TableImage::IsBlank(std::uint32_t index) const {
 
 void TableImage::NoteBlankRecords() {
     blank_.clear();
-    std::vector<bool> blank(mapped);
-    for (std::uint32_t i = 0; i < mapped; ++i) blank[i] = IsBlank(i);
+    std::vector<std::uint8_t> blank(mapped);
+    for (std::uint32_t i = 0; i < mapped; ++i) blank[i] = IsBlankRecord(i) ? 1 : 0;
     blank_ = std::move(blank);
 }
 

@@ -63,8 +63,12 @@ struct TableImage {
     TableBytes bytes;
 
     bool Holds(std::uint32_t index) const { return readable && index < mapped; }
-    // The bytes of record `index`; none when the table does not hold it.
-    std::span<const std::uint8_t> Record(std::uint32_t index) const;
+    // The bytes of record `index`; none when the table does not hold it. (Inline, as the rules
+    // ask it of every slot of thousands of candidate tables.)
+    std::span<const std::uint8_t> Record(std::uint32_t index) const {
+        if (!Holds(index)) return {};
+        return std::span(bytes.data() + std::size_t{index} * table->recordSize, table->recordSize);
+    }
     // The `length` bytes at `offset` of record `index`; none when the table does not hold the
     // record or the field passes its end.
     std::span<const std::uint8_t> Field(std::uint32_t index, std::size_t offset,
@@ -85,13 +89,17 @@ struct TableImage {
         return decode(record);
     }
     // True when every byte of record `index` is zero (or the table does not hold it).
-    bool IsBlank(std::uint32_t index) const;
+    bool IsBlank(std::uint32_t index) const {
+        if (index < blank_.size() && Holds(index)) return blank_[index] != 0;
+        return IsBlankRecord(index);
+    }
     // Notes which records are blank, once, for the rules that ask it of every slot again and
     // again; the bytes must not change after.
     void NoteBlankRecords();
 
 private:
-    std::vector<bool> blank_;  // by record, where noted
+    bool IsBlankRecord(std::uint32_t index) const;
+    std::vector<std::uint8_t> blank_;  // by record, where noted: 1 for a blank one
 };
 
 // Reads the first `records` records of `table` at `address` as far as they are mapped, and
@@ -226,6 +234,10 @@ void CollectOwnEvidence(const GameImage& game, Evidence& evidence);
 // tables they point into, and applies the rules on the records they lead to.
 void CollectPointerEvidence(const GameImage& game, const bool (&implausible)[kKeySlots],
                             Evidence& evidence);
+// The same where only the tallies that involve `key` are wanted: for a horse table, only the
+// tables whose indices lead into it are walked, and its own (many candidates are judged).
+void CollectPointerEvidenceOn(const GameImage& game, const bool (&implausible)[kKeySlots], int key,
+                              Evidence& evidence);
 
 // The indices of the other tables that lead into the table of one key, followed once, so that
 // the rules on what they lead to can be applied to many tables in turn at that key: the search
@@ -233,9 +245,9 @@ void CollectPointerEvidence(const GameImage& game, const bool (&implausible)[kKe
 // involve the key exactly as CollectPointerEvidence gives them with the table at the key.
 class PointerLeads {
 public:
-    // The tables that no rule follows far out of: the abilities, the free name pieces, the
-    // historical horses (their entries lead to pedigrees) and the growth tables (nothing leads
-    // into them; their own indices are followed).
+    // The tables that no rule follows far out of: the abilities, the free name pieces, the sire
+    // and female lines, the historical horses (their entries lead to pedigrees) and the growth
+    // tables (nothing leads into them; their own indices are followed).
     static bool Defers(int key);
     // `game` (its table at `key` is not looked at) must stay as it is while Apply is used.
     PointerLeads(const GameImage& game, const bool (&implausible)[kKeySlots], int key);

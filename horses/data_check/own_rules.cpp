@@ -2,6 +2,7 @@
 // a horse or the empty mark, index fields inside the tables they point into, names that decode,
 // families that name a line, and a dictionary count that leaves the free piece numbers free.
 #include <algorithm>
+#include <bitset>
 #include <span>
 #include <string_view>
 #include <vector>
@@ -75,35 +76,37 @@ std::uint32_t HorsesAbility(const TableImage& t, int key, std::uint32_t i) {
 }
 
 // Every horse has an ability record of its own: the ability indices that more than one horse of
-// the table holds, ascending. (Memory that is no such table, read as one, repeats the same few
-// small numbers where the indices would be.)
-std::vector<std::uint32_t> SharedAbilities(const TableImage& t, int key) {
-    std::vector<std::uint32_t> held;
-    for (std::uint32_t i = 0; t.readable && i < t.mapped; ++i) {
-        if (t.IsBlank(i)) continue;
-        const std::uint32_t ability = HorsesAbility(t, key, i);
-        if (ability != kEmptyAbilityIndex) held.push_back(ability);
+// the table holds. (Memory that is no such table, read as one, repeats the same few small numbers
+// where the indices would be.) The indices are fields of 15 bits at most, so a set of bits holds
+// them; many candidate tables are judged, and this is cheaper than sorting each one's indices.
+class SharedAbilities {
+public:
+    SharedAbilities(const TableImage& t, int key) {
+        for (std::uint32_t i = 0; t.readable && i < t.mapped; ++i) {
+            if (t.IsBlank(i)) continue;
+            const std::uint32_t ability = HorsesAbility(t, key, i);
+            if (ability == kEmptyAbilityIndex || ability >= kLimit) continue;
+            if (held_.test(ability)) shared_.set(ability);
+            held_.set(ability);
+        }
     }
-    std::sort(held.begin(), held.end());
-    std::vector<std::uint32_t> shared;
-    for (std::size_t n = 1; n < held.size(); ++n) {
-        if (held[n] == held[n - 1] && (shared.empty() || shared.back() != held[n]))
-            shared.push_back(held[n]);
-    }
-    return shared;
-}
+    bool Holds(std::uint32_t ability) const { return ability < kLimit && shared_.test(ability); }
+
+private:
+    static constexpr std::uint32_t kLimit = 1u << 16;
+    std::bitset<kLimit> held_, shared_;
+};
 
 // The slots of a category table: a horse's own record is judged by `judge` (which sets the rule
 // it broke), and a horse that keeps those rules but shares its ability record breaks that one.
 template <class Judge>
 void JudgeHorses(const TableImage& t, int key, Evidence& e, Judge&& judge) {
-    const std::vector<std::uint32_t> shared = SharedAbilities(t, key);
+    const SharedAbilities shared(t, key);
     JudgeSlots(t, key, e, [&](std::uint32_t i, DataProblem& broken) {
         const std::uint32_t ability = HorsesAbility(t, key, i);
         if (ability == kEmptyAbilityIndex) return false;
         judge(i, broken);
-        if (broken == DataProblem::None &&
-            std::binary_search(shared.begin(), shared.end(), ability)) {
+        if (broken == DataProblem::None && shared.Holds(ability)) {
             broken = DataProblem::SharedAbilityRecord;
         }
         return true;

@@ -9,6 +9,7 @@
 
 #include "base/byte_reader.h"
 #include "horses/data_check/evidence.h"
+#include "horses/data_check/relations.h"
 
 namespace data_check {
 
@@ -53,6 +54,22 @@ void FreePiece(const TableImage& pieces, int from, std::uint32_t at, Evidence& e
     }
 }
 
+// The sire line that a pedigree names has a name.
+void SireLineAt(const TableImage& lines, std::uint32_t index, Evidence& e) {
+    if (Mapped(lines, kPedigrees, kSireLines, index, e)) {
+        Count(lines, kPedigrees, kSireLines, DataProblem::EmptyTextPointedAt,
+              HasText(lines.Field(index, kSireLineNameOffset, kSireLineNameLength)), e);
+    }
+}
+
+// The female line that a family names has a name.
+void FemaleLineAt(const TableImage& lines, std::uint32_t index, Evidence& e) {
+    if (Mapped(lines, kFemaleFamilies, kFemaleLines, index, e)) {
+        Count(lines, kFemaleFamilies, kFemaleLines, DataProblem::EmptyTextPointedAt,
+              HasText(lines.Field(index, kFemaleLineNameOffset, kFemaleLineNameLength)), e);
+    }
+}
+
 // A historical index of a horse: the entry is read and names a pedigree (an entry of zeros
 // names none, as a record of zeros does in the other tables). True when it is to be followed.
 bool HistoricalEntry(const TableImage& historical, int from, std::uint32_t index, Evidence& e) {
@@ -93,21 +110,30 @@ public:
                  int deferred = 0, std::vector<PointerLeads::Lead>* leads = nullptr)
         : g_(game), implausible_(implausible), e_(evidence), deferred_(deferred), leads_(leads) {}
 
+    // Only the rules that involve the horse table `key` are walked: the tables whose indices
+    // lead into it, and its own.
+    void FocusOn(int key) { focus_ = key; }
+
     void Run() {
-        if (Trusted(kYoungHorses)) YoungHorses();
-        if (Trusted(kRacehorses)) Racehorses();
-        if (Trusted(kStallions)) Stallions();
-        if (Trusted(kBroodmares)) Broodmares();
-        if (Trusted(kHistoricalHorses)) HistoricalHorses();
-        if (Trusted(kPedigrees)) Pedigrees();
+        if (Walks(kYoungHorses)) YoungHorses();
+        if (Walks(kRacehorses)) Racehorses();
+        if (Walks(kStallions)) Stallions();
+        if (Walks(kBroodmares)) Broodmares();
+        if (Walks(kHistoricalHorses)) HistoricalHorses();
+        if (Walks(kPedigrees)) Pedigrees();
         for (int key : {kRacehorseGrowth, kYoungHorseGrowth}) {
-            if (Trusted(key)) Growth(g_.tables[key], key);
+            if (Walks(key)) Growth(g_.tables[key], key);
         }
     }
 
 private:
     // A table whose own records passed: its indices are worth following.
     bool Trusted(int key) const { return g_.Readable(key) && !implausible_[key]; }
+    bool Walks(int key) const {
+        return Trusted(key) && (focus_ == 0 || (TablesFollowedFor(focus_) & (1u << key)) != 0);
+    }
+    // Whether a rule from table `from` into `to` is judged.
+    bool Keeps(int from, int to) const { return focus_ == 0 || from == focus_ || to == focus_; }
 
     void Count(int from, int to, DataProblem problem, bool kept) {
         data_check::Count(g_.tables[to], from, to, problem, kept, e_);
@@ -127,6 +153,7 @@ private:
     }
 
     void Ability(int from, std::uint32_t index) {
+        if (!Keeps(from, kAbilities)) return;
         if (deferred_ == kAbilities) {
             leads_->push_back({from, index});
         } else {
@@ -142,6 +169,7 @@ private:
 
     // The own pedigree of a stallion or broodmare; good ones are followed further.
     void OwnPedigree(int from, std::uint32_t index) {
+        if (!Keeps(from, kPedigrees)) return;
         if (deferred_ == kPedigrees) {
             if (index < 0x10000) leads_->push_back({from, index});
             return;
@@ -154,7 +182,7 @@ private:
 
     // A historical index of a horse, followed when its entry names one.
     void Historical(int from, std::uint32_t index) {
-        if (index >= kHistoricalCapacity) return;
+        if (index >= kHistoricalCapacity || !Keeps(from, kHistoricalHorses)) return;
         if (deferred_ == kHistoricalHorses) {
             leads_->push_back({from, index});
         } else if (HistoricalEntry(g_.tables[kHistoricalHorses], from, index, e_)) {
@@ -163,14 +191,14 @@ private:
     }
 
     void Sire(int from, std::uint32_t index) {
-        if (index < kStallionCapacity) {
+        if (index < kStallionCapacity && Keeps(from, kStallions)) {
             Count(from, kStallions, DataProblem::EmptySlotPointedAt,
                   HoldsHorse(kStallions, index, DecodeStallionRecord));
         }
     }
 
     void Dam(int from, std::uint32_t index) {
-        if (index < kBroodmareCapacity) {
+        if (index < kBroodmareCapacity && Keeps(from, kBroodmares)) {
             Count(from, kBroodmares, DataProblem::EmptySlotPointedAt,
                   HoldsHorse(kBroodmares, index, DecodeBroodmareRecord));
         }
@@ -180,6 +208,7 @@ private:
     // a text there (both forms of an entry for an alphabet name), and a first piece numbered in
     // the dictionary's numbers lies below its count.
     void NamePieces(int from, std::uint32_t piece1, std::uint32_t piece2, bool alphabet) {
+        if (!Keeps(from, kNamePieces)) return;
         // Judging counts: the first pieces in the dictionary's numbers are kept.
         if (deferred_ == kNamePieceCount) {
             if (piece1 < kFirstFreeNamePiece) leads_->push_back({from, piece1});
@@ -289,13 +318,10 @@ private:
                           IsPedigree(parent));
                 }
             }
-            const TableImage& lines = g_.tables[kSireLines];
             if (deferred_ == kSireLines) {
                 leads_->push_back({kPedigrees, p.sireLineIndex});
-            } else if (Mapped(kPedigrees, kSireLines, p.sireLineIndex)) {
-                Count(kPedigrees, kSireLines, DataProblem::EmptyTextPointedAt,
-                      HasText(
-                          lines.Field(p.sireLineIndex, kSireLineNameOffset, kSireLineNameLength)));
+            } else {
+                SireLineAt(g_.tables[kSireLines], p.sireLineIndex, e_);
             }
             NamePieces(kPedigrees, p.namePiece1, p.namePiece2, p.alphabetName != 0);
             if (p.femaleFamilyIndex < kNoFemaleFamily) FemaleFamily(p.femaleFamilyIndex);
@@ -314,14 +340,10 @@ private:
             return;
         }
         Count(kPedigrees, kFemaleFamilies, DataProblem::FamilyWithoutLine, line != kNoFemaleLine);
-        const TableImage& lines = g_.tables[kFemaleLines];
         if (line == kNoFemaleLine || !Trusted(kFemaleFamilies)) return;
         const auto at = static_cast<std::uint32_t>(line);
         if (deferred_ == kFemaleLines) return leads_->push_back({kFemaleFamilies, at});
-        if (Mapped(kFemaleFamilies, kFemaleLines, at)) {
-            Count(kFemaleFamilies, kFemaleLines, DataProblem::EmptyTextPointedAt,
-                  HasText(lines.Field(at, kFemaleLineNameOffset, kFemaleLineNameLength)));
-        }
+        FemaleLineAt(g_.tables[kFemaleLines], at, e_);
     }
 
     // A growth record that names a slot of its category table names a horse there; one that
@@ -356,6 +378,10 @@ public:
                 AbilityAt(table, lead.from, lead.index, e_);
             } else if (key == kFreeNamePieces) {
                 FreePiece(table, lead.from, lead.index, e_);
+            } else if (key == kSireLines) {
+                SireLineAt(table, lead.index, e_);
+            } else if (key == kFemaleLines) {
+                FemaleLineAt(table, lead.index, e_);
             } else if (HistoricalEntry(table, lead.from, lead.index, e_) && table.readable &&
                        !implausible_[kHistoricalHorses]) {
                 HistoricalPedigree(table, lead.index);
@@ -369,6 +395,7 @@ private:
     Evidence& e_;
     // The table whose records are not looked at: the indices into it are kept in leads_.
     int deferred_;
+    int focus_ = 0;
     std::vector<PointerLeads::Lead>* leads_;
     std::vector<std::uint32_t> pedigrees_;   // of the stallions and broodmares followed
     std::vector<std::uint32_t> historical_;  // historical indices of the horses followed
@@ -418,9 +445,16 @@ void CollectPointerEvidence(const GameImage& game, const bool (&implausible)[kKe
     PointerRules(game, implausible, evidence).Run();
 }
 
+void CollectPointerEvidenceOn(const GameImage& game, const bool (&implausible)[kKeySlots], int key,
+                              Evidence& evidence) {
+    PointerRules rules(game, implausible, evidence);
+    if (IsCategory(key)) rules.FocusOn(key);
+    rules.Run();
+}
+
 bool PointerLeads::Defers(int key) {
     return key == kAbilities || key == kFreeNamePieces || key == kHistoricalHorses ||
-           IsGrowthTable(key);
+           key == kSireLines || key == kFemaleLines || IsGrowthTable(key);
 }
 
 PointerLeads::PointerLeads(const GameImage& game, const bool (&implausible)[kKeySlots], int key)

@@ -235,6 +235,15 @@ DictionaryCounts::DictionaryCounts(std::vector<std::uint32_t> firstPieces,
         textUpTo_[i + 1] = textUpTo_[i] + (hasText ? 1 : 0);
         unpaddedUpTo_[i + 1] = unpaddedUpTo_[i] + (hasText && !padded_[i] ? 1 : 0);
     }
+    // A count takes in no entry that does not decode, and past the entries read each one counts
+    // as empty: (count - entries) * share <= count.
+    std::uint32_t most =
+        static_cast<std::uint32_t>(std::uint64_t{entries} * kSoundShare / (kSoundShare - 1));
+    const auto broken = std::upper_bound(brokenUpTo_.begin(), brokenUpTo_.end(), 0u);
+    if (broken != brokenUpTo_.end()) {
+        most = static_cast<std::uint32_t>(broken - brokenUpTo_.begin()) - 1;
+    }
+    mostSound_ = std::min(most, kFirstFreeNamePiece);
 }
 
 CountFit DictionaryCounts::Fit(std::uint32_t count) const {

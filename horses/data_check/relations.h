@@ -104,6 +104,9 @@ public:
 
     DictionaryCounts(std::vector<std::uint32_t> firstPieces, const TableImage& dictionary);
     CountFit Fit(std::uint32_t count) const;
+    // No count past this one is Sound: the entries past what was read hold no text, and the
+    // first that does not decode ends the dictionary.
+    std::uint32_t MostSoundCount() const { return mostSound_; }
 
 private:
     std::vector<std::uint32_t> emptyUpTo_;     // entries without a text below n, by n
@@ -113,6 +116,7 @@ private:
     std::vector<bool> decodes_;                // by entry: both forms decode
     std::vector<bool> padded_;                 // by entry
     std::vector<std::uint32_t> firstPieces_;   // ascending
+    std::uint32_t mostSound_ = 0;
 };
 
 }  // namespace data_check

@@ -44,6 +44,10 @@ static_assert(kIdleBytes + kReadCacheBytes + kListBytes + (std::uint64_t{8} << 2
 
 // The bytes of a candidate's first records in use, judged before it is read whole.
 constexpr std::uint32_t kFirstBytes = 16 * 1024;
+// Before those, a glance at its first few records in use: memory that is no such table fails
+// nearly all of them, a table keeps the rules in nine of ten, so more than half failing of at
+// least half in use lets it go. (Tens of thousands of heap words are tried for every table.)
+constexpr std::uint32_t kGlanceRecords = 24;
 // The records that the decided tables lead to in a candidate, spread over its indices, that are
 // looked at before it is read whole; a quarter of them failing lets it go (a table keeps the
 // rules in nine records of ten, memory that is none fails nearly everywhere).
@@ -280,11 +284,9 @@ private:
         // Memory that is no such table breaks its rules nearly everywhere, and where it starts.
         // A table that marks its empty slots may keep a blank first stretch (slots not yet in
         // use); it is judged from its first slot that is not blank.
-        const std::uint32_t firstRecords =
-            std::min(records, std::max(1u, kFirstBytes / table.recordSize));
-        if (firstRecords < records) {
+        const auto failsFirst = [&](std::uint32_t firstRecords, bool glance) {
             TableImage first = ReadTableImage(memory_, table, value, firstRecords);
-            if (!first.readable) return;
+            if (!first.readable) return true;
             std::uint32_t blank = 0;
             while (MarksEmptySlots(key) && blank < first.mapped && first.IsBlank(blank)) ++blank;
             if (blank > 0 && blank < first.mapped) {
@@ -292,11 +294,18 @@ private:
                                        std::min(firstRecords, records - blank));
             }
             // A first stretch all blank is judged with the whole table below.
-            if (blank < first.mapped) {
-                const Tally own = OwnTallyOf(first, key);
-                if (TooMany(own)) return Decline(key, value, own.Problem(), 0);
-            }
-        }
+            if (blank >= first.mapped) return false;
+            const Tally own = OwnTallyOf(first, key);
+            const bool fails = glance
+                                   ? own.checked * 2 >= firstRecords && own.failed * 2 > own.checked
+                                   : TooMany(own);
+            if (fails) Decline(key, value, own.Problem(), 0);
+            return fails;
+        };
+        const std::uint32_t firstRecords =
+            std::min(records, std::max(1u, kFirstBytes / table.recordSize));
+        if (kGlanceRecords < firstRecords && failsFirst(kGlanceRecords, true)) return;
+        if (firstRecords < records && failsFirst(firstRecords, false)) return;
         TableImage image = ReadTableImage(memory_, table, value, records);
         if (!image.readable) return Decline(key, value, DataProblem::FirstRecordUnreadable, 0);
         const Tally own = OwnTallyOf(image, key);
@@ -366,9 +375,12 @@ private:
         if (TableImage* held = held_.Find(key, index)) return *held;
         const GameTable& table = *TableOfGameValue(key);
         pace_.Judged();
+        // A dictionary is read again as far as it was screened.
+        const std::uint32_t value = cands_[key][index].value;
         TableImage& image = held_.Keep(
             key, index,
-            ReadTableImage(memory_, table, cands_[key][index].value, ScreenRecords(table)));
+            key == kNamePieces ? ReadDictionary(table, value)
+                               : ReadTableImage(memory_, table, value, ScreenRecords(table)));
         NoteMemory();
         return image;
     }
@@ -541,26 +553,28 @@ private:
     };
     // The game with candidate `index` of `key` among the decided tables, and the tallies of the
     // rules between them; Restore gives the tables back.
-    void AssembleEvidence(int key, int index, GameImage& game, Trying& trying, Evidence& evidence) {
+    // True for a dictionary that no count fits while decided names take pieces from it: it fails
+    // there (without a count its rules would not be judged at all), and its rules are not walked.
+    bool AssembleEvidence(int key, int index, GameImage& game, Trying& trying, Evidence& evidence) {
         Assemble(ChoiceWith(key, index), key, game, trying);
+        const bool countless =
+            key == kNamePieces && !game.valueRead[kNamePieceCount] && !firstPieces_.empty();
+        if (countless) return true;
         bool ignored[kKeySlots];
         IgnoredFor(key, ignored);
-        CollectPointerEvidence(game, ignored, evidence);
+        CollectPointerEvidenceOn(game, ignored, key, evidence);
+        return false;
     }
     Verdicts JudgeAnew(int key, int index) {
         GameImage game;
         Trying trying;
         Evidence evidence;
-        AssembleEvidence(key, index, game, trying, evidence);
+        const bool countless = AssembleEvidence(key, index, game, trying, evidence);
         const bool growth = IsGrowthTable(key);
         const bool horsesDecided = !growth || game.valueRead[GrownTable(key)];
         const bool fits =
             !growth || (horsesDecided && game.valueRead[key] &&
                         GrowsThePlayersHorses(game.tables[key], key, game.tables[GrownTable(key)]));
-        // A dictionary that no count fits, while decided names take pieces from it, fails
-        // there: without a count its rules would not be judged at all.
-        const bool countless =
-            key == kNamePieces && !game.valueRead[kNamePieceCount] && !firstPieces_.empty();
         Restore(game, trying);
         pace_.Judged();
         if (countless) {
@@ -841,12 +855,13 @@ private:
         const TableImage& dictionary = game.tables[kNamePieces];
         if (!game.valueRead[kNamePieces] || !dictionary.readable) return best;
         const DictionaryCounts counts(std::move(pieces), dictionary);
-        const std::vector<StaticWord>& words = words_.Counts();
+        const std::vector<std::uint32_t>& values = words_.CountValues();
         CountFit bestFit;
         const auto rank = [](const CountFit& f) { return std::pair{f.piecesBeyond, -f.Score()}; };
-        for (std::size_t w = 0; w < words.size(); ++w) {
-            if (w > 0 && words[w - 1].value == words[w].value) continue;
-            const CountFit fit = counts.Fit(words[w].value);
+        // Only the values up to the most a sound count may be are tried.
+        const auto end = std::upper_bound(values.begin(), values.end(), counts.MostSoundCount());
+        for (auto value = values.begin(); value != end; ++value) {
+            const CountFit fit = counts.Fit(*value);
             if (!fit.Sound()) continue;
             if (best.empty() || rank(fit) < rank(bestFit)) {
                 best.clear();
@@ -1179,8 +1194,9 @@ private:
             GameImage game;
             Trying trying;
             Evidence evidence;
-            AssembleEvidence(key, i, game, trying, evidence);
-            std::uint64_t failed = 0;
+            // A dictionary that no count fits breaks more than any other.
+            const bool countless = AssembleEvidence(key, i, game, trying, evidence);
+            std::uint64_t failed = countless ? std::uint64_t{1} << 40 : 0;
             for (const PointerTally& t : evidence.pointers) {
                 if (t.from == key || t.to == key) failed += t.failed;
             }

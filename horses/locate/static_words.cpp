@@ -29,7 +29,8 @@ void Append(std::vector<T>& list, const T& item, std::uint64_t bytes, std::uint6
 }  // namespace
 
 std::uint64_t StaticWords::Bytes() const {
-    return (pointers_.capacity() + counts_.capacity()) * sizeof(StaticWord);
+    return (pointers_.capacity() + counts_.capacity()) * sizeof(StaticWord) +
+           countValues_.capacity() * sizeof(std::uint32_t);
 }
 
 void StaticWords::Note(const GameMemoryMap& map, std::uint32_t address, std::uint32_t value) {
@@ -82,6 +83,10 @@ void StaticWords::Read(GameMemory& memory, const GameMemoryMap& map, SearchPace&
     }
     std::sort(pointers_.begin(), pointers_.end());
     std::sort(counts_.begin(), counts_.end());
+    for (const StaticWord& word : counts_) {
+        if (countValues_.empty() || countValues_.back() != word.value)
+            countValues_.push_back(word.value);
+    }
 }
 
 std::vector<std::uint32_t> StaticWords::Holding(std::uint32_t value) const {

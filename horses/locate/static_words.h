@@ -34,6 +34,8 @@ public:
     const std::vector<StaticWord>& Pointers() const { return pointers_; }
     // Words that may be the dictionary's count, by value, then address.
     const std::vector<StaticWord>& Counts() const { return counts_; }
+    // The values those words hold, ascending and once each.
+    const std::vector<std::uint32_t>& CountValues() const { return countValues_; }
     // The words holding `value` (an address or a count), ascending.
     std::vector<std::uint32_t> Holding(std::uint32_t value) const;
     std::uint64_t WordsRead() const { return wordsRead_; }
@@ -44,6 +46,7 @@ private:
 
     std::vector<StaticWord> pointers_;
     std::vector<StaticWord> counts_;
+    std::vector<std::uint32_t> countValues_;
     std::uint64_t wordsRead_ = 0;
     std::uint64_t maxBytes_ = 0;
 };

@@ -37,8 +37,8 @@ TEST(PointerLeads, GiveForEachTableAtTheKeyWhatTheWholeWalkGives) {
     DemoWorld world;
     ASSERT_TRUE(BuildDemoWorld(8, kBase, world));
     GameImage game = ReadGameImage(world.memory, world.addresses);
-    for (int key :
-         {kAbilities, kFreeNamePieces, kHistoricalHorses, kRacehorseGrowth, kYoungHorseGrowth}) {
+    for (int key : {kAbilities, kFreeNamePieces, kSireLines, kFemaleLines, kHistoricalHorses,
+                    kRacehorseGrowth, kYoungHorseGrowth}) {
         ASSERT_TRUE(PointerLeads::Defers(key));
         const GameTable& table = *TableOfGameValue(key);
         const std::uint32_t right = game.values[key];
