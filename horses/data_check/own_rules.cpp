@@ -31,6 +31,12 @@ bool IsGameName(std::string_view text) {
     return true;
 }
 
+// A sire line is named after the stallion it comes from, and a horse's name has two characters
+// or more. (A one-byte "name" is what an array of small numbers shows at the name's place.)
+bool IsSireLineName(std::string_view text) {
+    return text.size() >= 2 && IsGameName(text);
+}
+
 // Counts the slots of a category table: `judge(index, broken)` applies the table's own rules to
 // a slot that is not blank, sets the rule the slot broke, and returns false for an empty slot.
 template <class Judge>
@@ -233,7 +239,7 @@ void CollectOwnEvidence(const GameImage& game, Evidence& evidence) {
     JudgeBroodmares(game, evidence);
     const bool horses = HasHorses(evidence);
     JudgeLineNames(game.tables[kSireLines], kSireLines, kSireLineNameOffset, kSireLineNameLength,
-                   horses, evidence, IsGameName);
+                   horses, evidence, IsSireLineName);
     JudgeLineNames(game.tables[kFemaleLines], kFemaleLines, kFemaleLineNameOffset,
                    kFemaleLineNameLength, horses, evidence, IsPrintableCp932);
     JudgeNamePieces(game, evidence);

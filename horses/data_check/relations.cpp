@@ -164,6 +164,18 @@ std::vector<std::uint32_t> PlayersSlots(const TableImage& horses, int horsesKey)
     return slots;
 }
 
+std::vector<std::uint32_t> HorsesSlots(const TableImage& horses, int horsesKey) {
+    std::vector<std::uint32_t> slots;
+    for (std::uint32_t i = 0; i < horses.mapped; ++i) {
+        if (horses.IsBlank(i)) continue;
+        const std::uint32_t ability = horsesKey == kYoungHorses
+                                          ? horses.Decode(i, DecodeYoungHorseRecord).abilityIndex
+                                          : horses.Decode(i, DecodeRacehorseRecord).abilityIndex;
+        if (ability != kEmptyAbilityIndex) slots.push_back(i);
+    }
+    return slots;
+}
+
 GrownSlots GrownSlotsOf(const TableImage& growth, int growthKey) {
     GrownSlots grown;
     for (std::uint32_t i = 0; i < growth.mapped; ++i) {

@@ -57,6 +57,9 @@ bool GrowsThePlayersHorses(const TableImage& growth, int key, const TableImage& 
 // the player's horses (ascending), the slots a growth table's records in use name (ascending,
 // one per record), and whether those grow the player's horses.
 std::vector<std::uint32_t> PlayersSlots(const TableImage& horses, int horsesKey);
+// The slots of a table of young horses or racehorses that hold a horse, whoever owns it
+// (ascending).
+std::vector<std::uint32_t> HorsesSlots(const TableImage& horses, int horsesKey);
 struct GrownSlots {
     std::vector<std::uint32_t> slots;
 };

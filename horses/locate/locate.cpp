@@ -396,14 +396,23 @@ private:
         // A key known by what leads to it stands for nothing until a decided table led there.
         int chosen = domain.size() == 1 && (!KnownByLeads(key) || judged_[key]) ? domain[0] : -1;
         if (domain.size() > 1 && domain.size() <= 4 && (!KnownByLeads(key) || judged_[key])) {
+            // A dictionary is the same as far as the count that fits it alone: it was read up to
+            // whatever memory follows it, which differs from copy to copy.
+            const auto compared = [&](int index, const TableImage& image) {
+                const std::size_t entries =
+                    key == kNamePieces
+                        ? std::size_t{cands_[key][index].sound} * TableOfGameValue(key)->recordSize
+                        : image.bytes.size();
+                return std::min(entries, image.bytes.size());
+            };
             bool same = true;
             const TableImage& first = Hold(key, domain[0]);
             const std::vector<std::uint8_t> bytes(first.bytes.data(),
-                                                  first.bytes.data() + first.bytes.size());
+                                                  first.bytes.data() + compared(domain[0], first));
             held_.Release(key, domain[0]);
             for (std::size_t i = 1; same && i < domain.size(); ++i) {
                 const TableImage& other = Hold(key, domain[i]);
-                same = other.bytes.size() == bytes.size() &&
+                same = compared(domain[i], other) == bytes.size() &&
                        (bytes.empty() ||
                         std::memcmp(other.bytes.data(), bytes.data(), bytes.size()) == 0);
                 held_.Release(key, domain[i]);
@@ -1107,28 +1116,33 @@ private:
         return KeepBest(key, misfits);
     }
 
-    // 5. For a growth table, memory that grows the most of the player's horses goes first:
-    // memory of zeros grows none and breaks no rule.
+    // 5. For a growth table, memory that grows the most of the player's horses goes first, then
+    // the memory with the most records that grow a horse of its table: memory of zeros grows none
+    // and breaks no rule, and a view of the table shifted by a record loses one of its records at
+    // an end.
     bool KeepMostGrown(int key) {
         if (!IsGrowthTable(key) || domain_[key].size() < 2) return false;
         const int horses = Representative(GrownTable(key));
         if (horses < 0) return false;
-        const std::vector<std::uint32_t> players =
-            PlayersSlots(Hold(GrownTable(key), horses), GrownTable(key));
+        const TableImage& grownTable = Hold(GrownTable(key), horses);
+        const std::vector<std::uint32_t> players = PlayersSlots(grownTable, GrownTable(key));
+        const std::vector<std::uint32_t> all = HorsesSlots(grownTable, GrownTable(key));
         held_.Release(GrownTable(key), horses);
         const GameTable& table = *TableOfGameValue(key);
         std::vector<std::uint64_t> ranks;
         for (int i : domain_[key]) {
             const TableImage image =
                 ReadTableImage(memory_, table, cands_[key][i].value, table.capacity);
-            GrownSlots grown = GrownSlotsOf(image, key);
-            grown.slots.erase(std::unique(grown.slots.begin(), grown.slots.end()),
-                              grown.slots.end());
-            std::uint64_t playersGrown = 0;
-            for (std::uint32_t slot : grown.slots) {
-                if (std::binary_search(players.begin(), players.end(), slot)) ++playersGrown;
+            const GrownSlots grown = GrownSlotsOf(image, key);
+            std::uint64_t playersGrown = 0, records = 0;
+            for (std::size_t n = 0; n < grown.slots.size(); ++n) {
+                const std::uint32_t slot = grown.slots[n];
+                if (std::binary_search(all.begin(), all.end(), slot)) ++records;
+                if ((n == 0 || grown.slots[n - 1] != slot) &&
+                    std::binary_search(players.begin(), players.end(), slot))
+                    ++playersGrown;
             }
-            ranks.push_back(~playersGrown);
+            ranks.push_back(~(playersGrown << 32 | records));
             pace_.Judged();
         }
         return KeepBest(key, ranks);

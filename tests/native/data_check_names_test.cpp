@@ -1,5 +1,6 @@
 // The check's rules on names, asked by the search: which dictionary count fits a dictionary whose
-// end is followed by other memory, and what a pedigree that an index leads to must name.
+// end is followed by other memory, what a pedigree that an index leads to must name, and what a
+// sire line's name is.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -113,6 +114,41 @@ TEST(LedPedigreeHolds, AsksOfEachPieceATextWhereItLeads) {
     }
     const std::uint8_t blank[kPedigreeRecordSize] = {};
     EXPECT_FALSE(LedPedigreeHolds(names, blank));
+}
+
+// A sire line's name is a horse's: two characters or more. An array of small 16-bit numbers of
+// the line table's record size shows a one-byte "name" at the name's place in every record, which
+// is no line table; the game's lines, and lines of two characters, are.
+TEST(SireLineNames, HaveTwoCharactersOrMore) {
+    const struct {
+        const char* what;
+        std::vector<std::uint8_t> name;  // in the game's name code, at every line's name
+        bool passes;
+    } cases[] = {
+        {"names of several characters", {0x0B, 0x21, 0x35, 0x0C}, true},
+        {"names of two characters", {0x0B, 0x21}, true},
+        {"names of one byte, as small numbers show", {0x17}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ImageMemory memory;
+        constexpr std::uint32_t kLines = 40;
+        std::uint8_t* at = memory.Map(kAt, kLines * kSireLineRecordSize);
+        for (std::uint32_t i = 0; i < kLines; ++i) {
+            std::memcpy(at + i * kSireLineRecordSize + kSireLineNameOffset, c.name.data(),
+                        c.name.size());
+        }
+        GameImage game;
+        game.valueRead[kSireLines] = true;
+        game.values[kSireLines] = kAt;
+        game.tables[kSireLines] =
+            ReadTableImage(memory, *TableOfGameValue(kSireLines), kAt, kLines);
+        Evidence evidence;
+        CollectOwnEvidence(game, evidence);
+        const Tally& names = evidence.Own(kSireLines);
+        EXPECT_EQ(names.checked, kLines);
+        EXPECT_EQ(names.failed == 0, c.passes);
+    }
 }
 
 }  // namespace

@@ -165,7 +165,7 @@ TEST(DataCheck, AWrongZelkorDatNamesTheValuesInvolved) {
          8,
          0,
          {{7, F}, {8, F}},
-         DataProblem::EmptyTextPointedAt},
+         DataProblem::UndecodableName},
         {"free pieces and historical horses swapped",
          10,
          11,
