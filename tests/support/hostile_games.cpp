@@ -3,6 +3,7 @@
 #include "tests/support/hostile_games.h"
 
 #include <algorithm>
+#include <cstring>
 #include <functional>
 #include <vector>
 
@@ -130,11 +131,19 @@ std::unique_ptr<WholeGame> WithLayoutLookAlikes() {
     if (game == nullptr) return nullptr;
     DemoProcess& p = game->process;
     std::uint32_t* values = p.world.values;
-    // Moves the table of `key` (`bytes` long) to `to`, and points its static word there.
+    // Moves the table of `key` (`bytes` long) to `to`, and points every static word that held
+    // its address there, as a game's pointers follow a table it moves (the memory it left keeps
+    // its old contents, as a freed block does).
     const auto move = [&](int key, std::uint32_t bytes, std::uint8_t* to, std::uint32_t at) {
-        if (!game->memory.Read(values[key - 1], to, bytes)) return false;
-        const std::uint32_t word = p.world.addresses[key - 1] - p.staticAddress;
-        PutWord(p.statics.data() + word, at);
+        const std::uint32_t old = values[key - 1];
+        if (!game->memory.Read(old, to, bytes)) return false;
+        for (std::vector<std::uint8_t>* part : {&p.statics, &p.bss}) {
+            for (std::size_t w = 0; w + 4 <= part->size(); w += 4) {
+                std::uint32_t word = 0;
+                std::memcpy(&word, part->data() + w, 4);
+                if (word == old) PutWord(part->data() + w, at);
+            }
+        }
         values[key - 1] = at;
         return true;
     };
