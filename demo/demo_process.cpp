@@ -341,6 +341,11 @@ bool BuildDemoProcess(const DemoProcessOptions& o, DemoProcess& p) {
             address = values[item.key - 1] =
                 PlaceArray(heap, random, tables[item.key], records[item.key], newArray, exact);
             if (newArray) p.facts.newArrayKeys |= 1u << item.key;
+            // A table that no word is to lead to is no block that others point at.
+            if (item.key == o.missingKey) {
+                heap.Unlisted(address);
+                heap.Unlisted(address - 4);
+            }
         }
         if (address == 0) return false;
     }

@@ -21,6 +21,13 @@ std::uint8_t* ImageMemory::Map(std::uint32_t address, std::uint32_t length) {
     return regions_.insert(next, std::move(region))->bytes.data();
 }
 
+void ImageMemory::Unmap(std::uint32_t address, std::uint32_t length) {
+    const std::uint64_t end = std::uint64_t{address} + length;
+    std::erase_if(regions_, [&](const Region& r) {
+        return r.address >= address && r.address + std::uint64_t{r.bytes.size()} <= end;
+    });
+}
+
 bool ImageMemory::Read(std::uint32_t address, void* buffer, std::size_t size) {
     ++readCount_;
     return ReadAcrossRegions(

@@ -50,6 +50,9 @@ public:
     // Adds a zero-filled region and returns its bytes for filling, or null when it would overlap
     // another region or run past the 32-bit address space.
     std::uint8_t* Map(std::uint32_t address, std::uint32_t length);
+    // Removes the regions that lie wholly within `length` bytes from `address` (a program image
+    // replaced by another, in tests).
+    void Unmap(std::uint32_t address, std::uint32_t length);
 
     bool Read(std::uint32_t address, void* buffer, std::size_t size) override;
 

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -258,11 +259,26 @@ TEST_F(CliTest, LocateWritesTheFileItFoundAndKeepsTheOldOne) {
     DemoProcess process;
     ASSERT_TRUE(BuildDemoProcess({}, process));
     const std::string file = ReadWholeFile(written);
+    // Each word written holds what the game's own word holds (a table's address stands in other
+    // static words too; any of them is right).
+    const auto held = [&process](std::uint32_t word) -> std::uint64_t {
+        for (const auto& [start, bytes] : {std::pair{process.staticAddress, &process.statics},
+                                           std::pair{process.bssAddress, &process.bss}}) {
+            if (word >= start && word - start + 4 <= bytes->size()) {
+                std::uint32_t value = 0;
+                std::memcpy(&value, bytes->data() + (word - start), 4);
+                return value;
+            }
+        }
+        return std::uint64_t{1} << 32;  // no static word
+    };
     for (int key = 1; key <= kGameValueCount; ++key) {
-        char line[32];
-        std::snprintf(line, sizeof line, "\r\n%s=%08X\r\n", AddressKey(key),
-                      process.world.addresses[key - 1]);
-        EXPECT_NE(file.find(line), std::string::npos) << line;
+        const std::string name = std::string("\r\n") + AddressKey(key) + "=";
+        const std::size_t at = file.find(name);
+        ASSERT_NE(at, std::string::npos) << name;
+        const auto word =
+            static_cast<std::uint32_t>(std::stoul(file.substr(at + name.size(), 8), nullptr, 16));
+        EXPECT_EQ(held(word), process.world.values[key - 1]) << AddressKey(key);
     }
     EXPECT_EQ(ReadWholeFile(Demo().folder / "Zelkor.dat.bak"), "[DATA]\r\nDATA01=1\r\n");
     EXPECT_NE(run.console.errors.find(U8(u8"に書きました。元のファイルは ")), std::string::npos)

@@ -14,23 +14,29 @@ namespace {
 
 using namespace game_value;
 
-// Where the program image of our own lies, away from the simulated game's.
-constexpr std::uint32_t kOwnImage = 0x01000000;
 constexpr std::uint32_t kHeaders = 0x1000;
 
 void PutWord(std::uint8_t* at, std::uint32_t value) {
     for (int i = 0; i < 4; ++i) at[i] = static_cast<std::uint8_t>(value >> (8 * i));
 }
 
-// Puts a program image in place of the simulated game's: PE32 headers and one data section
-// whose first words are the game's static data (.data and .bss) and the `hostileBytes` behind
-// them what `fill` gives for each word.
+// Puts a program image in place of the simulated game's, where its image lay: PE32 headers and
+// one data section that holds the game's static data (.data and .bss) where it lay and, behind
+// it, `hostileBytes` of words, word n of them what `fill(n)` gives.
 bool ReplaceImage(WholeGame& game, std::uint32_t hostileBytes,
                   const std::function<std::uint32_t(std::uint32_t word)>& fill) {
-    std::vector<std::uint8_t> statics = game.process.statics;
-    statics.insert(statics.end(), game.process.bss.begin(), game.process.bss.end());
-    const auto dataBytes = static_cast<std::uint32_t>(statics.size()) + hostileBytes;
-    std::uint8_t* image = game.memory.Map(kOwnImage, kHeaders + dataBytes);
+    const DemoProcess& p = game.process;
+    const auto staticEnd = static_cast<std::uint32_t>(p.staticAddress + p.statics.size());
+    const auto bssEnd = static_cast<std::uint32_t>(p.bssAddress + p.bss.size());
+    const std::uint32_t start = std::min(p.staticAddress, p.bssAddress);
+    const std::uint32_t hostile = (std::max(staticEnd, bssEnd) + 15) / 16 * 16;
+    const std::uint32_t end = hostile + hostileBytes;
+    if (start < kDemoImageBase + kHeaders) return false;
+    // The game's own image goes: a process holds one.
+    for (const ImageRange& range : game.image.ranges) {
+        game.memory.Unmap(range.start, range.end - range.start);
+    }
+    std::uint8_t* image = game.memory.Map(kDemoImageBase, end - kDemoImageBase);
     if (image == nullptr) return false;
     image[0] = 'M';
     image[1] = 'Z';
@@ -41,16 +47,17 @@ bool ReplaceImage(WholeGame& game, std::uint32_t hostileBytes,
     std::uint8_t* optional = image + 0x58;
     optional[0] = 0x0B;  // magic 0x10B
     optional[1] = 0x01;
-    PutWord(optional + 56, kHeaders + dataBytes);
+    PutWord(optional + 56, end - kDemoImageBase);
     std::uint8_t* section = optional + 0xE0;
-    PutWord(section + 8, dataBytes);
-    PutWord(section + 12, kHeaders);
+    PutWord(section + 8, end - start);
+    PutWord(section + 12, start - kDemoImageBase);
     PutWord(section + 36, 0xC0000040u);  // data: read, write
-    std::copy(statics.begin(), statics.end(), image + kHeaders);
-    for (auto at = static_cast<std::uint32_t>(statics.size()); at + 4 <= dataBytes; at += 4) {
-        PutWord(image + kHeaders + at, fill(at / 4));
+    std::copy(p.statics.begin(), p.statics.end(), image + (p.staticAddress - kDemoImageBase));
+    std::copy(p.bss.begin(), p.bss.end(), image + (p.bssAddress - kDemoImageBase));
+    for (std::uint32_t at = 0; at + 4 <= hostileBytes; at += 4) {
+        PutWord(image + (hostile - kDemoImageBase) + at, fill(at / 4));
     }
-    game.image.ranges = {{kOwnImage, kOwnImage + kHeaders + dataBytes}};
+    game.image.ranges = {{kDemoImageBase, end}};
     return true;
 }
 
@@ -116,13 +123,11 @@ std::unique_ptr<WholeGame> WithLookAlikeTables() {
         std::uint8_t* name = lines + at + kSireLineNameOffset;
         if (name[0] == 0) std::copy_n("\x0B\x2A\x15", 3, name);  // a katakana name
     }
-    const auto first = static_cast<std::uint32_t>(game->process.statics.size() / 4);
-    const bool made = ReplaceImage(*game, static_cast<std::uint32_t>(4 * first + 0x100),
-                                   [&](std::uint32_t word) -> std::uint32_t {
-                                       if (word == first) return kLookAlikes;
-                                       if (word == first + 1) return kLookAlikes + kGrowthBytes;
-                                       return 0;
-                                   });
+    const bool made = ReplaceImage(*game, 0x100, [&](std::uint32_t word) -> std::uint32_t {
+        if (word == 0) return kLookAlikes;
+        if (word == 1) return kLookAlikes + kGrowthBytes;
+        return 0;
+    });
     return made ? std::move(game) : nullptr;
 }
 
@@ -180,13 +185,10 @@ std::unique_ptr<WholeGame> WithLayoutLookAlikes() {
     for (std::uint32_t at = 0, n = 0; at < kSmallBytes; at += 2, ++n) {
         std::copy_n(historical.begin() + named[n % named.size()], 2, small + at);
     }
-    const auto first = static_cast<std::uint32_t>(p.statics.size() / 4);
     const std::uint32_t decoys[] = {kFamilies, kNoise, kSmall};
-    const bool made =
-        ReplaceImage(*game, static_cast<std::uint32_t>(4 * first + 0x100),
-                     [&](std::uint32_t word) -> std::uint32_t {
-                         return word - first < std::size(decoys) ? decoys[word - first] : 0;
-                     });
+    const bool made = ReplaceImage(*game, 0x100, [&](std::uint32_t word) -> std::uint32_t {
+        return word < std::size(decoys) ? decoys[word] : 0;
+    });
     return made ? std::move(game) : nullptr;
 }
 
