@@ -50,6 +50,9 @@ public:
     // Adds a zero-filled region and returns its bytes for filling, or null when it would overlap
     // another region or run past the 32-bit address space.
     std::uint8_t* Map(std::uint32_t address, std::uint32_t length);
+    // The bytes of `length` from `address` for changing them in place, or null unless one region
+    // holds them all (tests that change a built world).
+    std::uint8_t* Bytes(std::uint32_t address, std::uint32_t length);
 
     bool Read(std::uint32_t address, void* buffer, std::size_t size) override;
 
