@@ -28,6 +28,16 @@ void ImageMemory::Unmap(std::uint32_t address, std::uint32_t length) {
     });
 }
 
+std::uint8_t* ImageMemory::Bytes(std::uint32_t address, std::uint32_t length) {
+    auto next = std::upper_bound(regions_.begin(), regions_.end(), address,
+                                 [](std::uint32_t a, const Region& r) { return a < r.address; });
+    if (next == regions_.begin()) return nullptr;
+    Region& region = *(next - 1);
+    const std::uint64_t offset = address - region.address;
+    if (offset + length > region.bytes.size()) return nullptr;
+    return region.bytes.data() + offset;
+}
+
 bool ImageMemory::Read(std::uint32_t address, void* buffer, std::size_t size) {
     ++readCount_;
     return ReadAcrossRegions(

@@ -53,6 +53,9 @@ public:
     // Removes the regions that lie wholly within `length` bytes from `address` (a program image
     // replaced by another, in tests).
     void Unmap(std::uint32_t address, std::uint32_t length);
+    // The bytes of `length` from `address` for changing them in place, or null unless one region
+    // holds them all (tests that change a built world).
+    std::uint8_t* Bytes(std::uint32_t address, std::uint32_t length);
 
     bool Read(std::uint32_t address, void* buffer, std::size_t size) override;
 

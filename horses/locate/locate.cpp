@@ -1199,9 +1199,13 @@ private:
 
     // 8. Memory that breaks the fewest rules goes first: the rules between it and the decided
     // tables, and its own. Memory that holds a table's records a few bytes off, or the records
-    // of another table like it, breaks a few where the table breaks none.
+    // of another table like it, breaks a few where the table breaks none. Not for the abilities,
+    // whose only rule is that a record led to is not blank: any memory without zeros keeps it
+    // everywhere, while the game's table has a few blank records where horses lead (seen on
+    // the simulated game under Wine, where the C runtime's heap won over the table).
     bool KeepFewestBroken(int key) {
-        if (key == kNamePieceCount || domain_[key].size() < 2 || domain_[key].size() > kMostJudged)
+        if (key == kNamePieceCount || key == kAbilities || domain_[key].size() < 2 ||
+            domain_[key].size() > kMostJudged)
             return false;
         std::vector<std::uint64_t> broken;
         for (int i : domain_[key]) {

@@ -157,6 +157,24 @@ TEST(Locate, TellsTablesFromLookAlikesByWhereAHeapPutsThem) {
     EXPECT_TRUE(report.AllFound()) << LocateText(report, MemoryMapOf(game->memory, game->image));
 }
 
+// The abilities' only rule is that the records horses lead to are not blank: memory without a
+// blank record keeps it everywhere, while the game's table keeps a few blank records where horses
+// lead. Counting the rules broken took such memory for the table (the C runtime's heap, under
+// Wine). Where nothing in the layout tells them apart, the key stays undecided with the game's
+// table among its candidates.
+TEST(Locate, TakesNoMemoryWithoutBlanksForTheAbilitiesThatKeepAFewBlankRecords) {
+    const auto game = WithNoiseWhereTheAbilitiesLead();
+    ASSERT_NE(game, nullptr);
+    const LocateReport report = Locate(*game);
+    ExpectNoWrongKeyWithinBudget(*game, report, "noise where the abilities lead");
+    const LocatedKey& abilities = report.Key(kAbilities);
+    const std::uint32_t own = game->process.world.values[kAbilities - 1];
+    EXPECT_NE(std::find_if(abilities.candidates.begin(), abilities.candidates.end(),
+                           [own](const LocateCandidate& c) { return c.value == own; }),
+              abilities.candidates.end())
+        << LocateText(report, MemoryMapOf(game->memory, game->image));
+}
+
 TEST(Locate, SearchesNothingWithoutTheImageRanges) {
     const auto game = BuildWholeGame({});
     ASSERT_NE(game, nullptr);

@@ -192,6 +192,44 @@ std::unique_ptr<WholeGame> WithLayoutLookAlikes() {
     return made ? std::move(game) : nullptr;
 }
 
+std::unique_ptr<WholeGame> WithNoiseWhereTheAbilitiesLead() {
+    auto game = BuildWholeGame({});
+    if (game == nullptr) return nullptr;
+    const std::uint32_t* values = game->process.world.values;
+    // A few ability records that young horses lead to are blank, as a game keeps some.
+    const GameTable& young = *TableOfGameValue(kYoungHorses);
+    const GameTable& abilities = *TableOfGameValue(kAbilities);
+    std::vector<std::uint8_t> record(young.recordSize);
+    std::uint32_t blanked = 0;
+    for (std::uint32_t i = 0; i < young.capacity && blanked < 4; ++i) {
+        if (!game->memory.Read(values[kYoungHorses - 1] + i * young.recordSize, record.data(),
+                               record.size()))
+            return nullptr;
+        const std::uint32_t ability =
+            DecodeYoungHorseRecord(
+                *reinterpret_cast<const std::uint8_t(*)[kYoungHorseRecordSize]>(record.data()))
+                .abilityIndex;
+        if (std::all_of(record.begin(), record.end(), [](std::uint8_t b) { return b == 0; }) ||
+            ability == kEmptyAbilityIndex)
+            continue;
+        std::uint8_t* led = game->memory.Bytes(
+            values[kAbilities - 1] + ability * abilities.recordSize, abilities.recordSize);
+        if (led == nullptr) return nullptr;
+        std::fill_n(led, abilities.recordSize, std::uint8_t{0});
+        ++blanked;
+    }
+    // Memory of the table's size without a zero record, which no allocation of its own holds.
+    constexpr std::uint32_t kNoise = 0x3D001238;
+    const std::uint32_t bytes = abilities.recordSize * abilities.capacity;
+    std::uint8_t* noise = game->memory.Map(kNoise, bytes);
+    if (noise == nullptr) return nullptr;
+    DemoRandom random(11);
+    for (std::uint32_t at = 0; at < bytes; at += 4) PutWord(noise + at, random.Next() | 1u);
+    const bool made = ReplaceImage(
+        *game, 0x100, [&](std::uint32_t word) -> std::uint32_t { return word == 0 ? kNoise : 0; });
+    return made ? std::move(game) : nullptr;
+}
+
 std::unique_ptr<WholeGame> ManyTinyRanges(std::uint32_t count) {
     auto game = std::make_unique<WholeGame>();
     for (std::uint32_t n = 0; n < count; ++n) {

@@ -43,4 +43,8 @@ std::unique_ptr<WholeGame> WithLookAlikeTables();
 std::unique_ptr<WholeGame> WithLayoutLookAlikes();
 
 // `count` image ranges of one byte each, each readable alone.
+// The simulated game with a few ability records that horses lead to blank, and a static word
+// pointing at memory of the ability table's size that holds no blank record.
+std::unique_ptr<WholeGame> WithNoiseWhereTheAbilitiesLead();
+
 std::unique_ptr<WholeGame> ManyTinyRanges(std::uint32_t count = 100000);
