@@ -1047,8 +1047,25 @@ private:
                 if (AtLargeAllocation(cands_[key][i].value)) kept.push_back(i);
             }
             if (keep(std::move(kept))) return true;
+            // Of those, memory whose allocation starts readable memory of its own goes first:
+            // the 64 KiB boundary inside a larger stretch of memory is no allocation's start.
+            kept.clear();
+            for (int i : domain) {
+                if (StartsReadableMemory(cands_[key][i].value / kLargeAlignment * kLargeAlignment))
+                    kept.push_back(i);
+            }
+            if (keep(std::move(kept))) return true;
         }
         return false;
+    }
+
+    // Whether readable memory starts at `address`, with nothing readable right before it.
+    bool StartsReadableMemory(std::uint32_t address) const {
+        const auto& ranges = map_.readable;
+        const auto at =
+            std::lower_bound(ranges.begin(), ranges.end(), address,
+                             [](const MemoryRange& r, std::uint32_t a) { return r.address < a; });
+        return at != ranges.end() && at->address == address;
     }
 
     // Whether `value` lies a small header into a 64 KiB-aligned allocation (4 bytes more for an
