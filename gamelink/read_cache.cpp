@@ -27,8 +27,8 @@ void SetReadCacheFetchObserver(FetchObserver observer, void* context) {
     fetchObserverContext = context;
 }
 
-ReadCache::ReadCache(GameMemory& source, std::uint64_t maxBytes)
-    : source_(source), maxBytes_(maxBytes) {}
+ReadCache::ReadCache(GameMemory& source, std::uint64_t maxBytes, bool refill)
+    : source_(source), refill_(refill), maxBytes_(maxBytes) {}
 
 ReadCache::~ReadCache() {
     DropSpans();
@@ -99,6 +99,8 @@ bool ReadCache::Insert(const Span& span) {
 
 std::ptrdiff_t ReadCache::Fetch(std::uint32_t address) {
     if (closed_) return -1;
+    // A cache that refills starts again when the largest fetch would not fit.
+    if (refill_ && bytesHeld_ + (haveExtents_ ? kMaxFetch : kBlockSize) > maxBytes_) DropSpans();
     // The stretch to fetch: the piece of the table that holds the address, or its 64 KiB block
     // when the tables are not known.
     std::uint64_t lo = 0, hi = 0;

@@ -53,7 +53,11 @@ public:
         std::uint64_t bytesFetched = 0;
     };
 
-    explicit ReadCache(GameMemory& source, std::uint64_t maxBytes = kDefaultMaxBytes);
+    // `refill`: when the cache is full, what it holds is let go of and fetching goes on (for a
+    // search that reads far more than it can keep); otherwise reads beyond it go to the source
+    // one by one, as asked (a refresh, which reads each table once).
+    explicit ReadCache(GameMemory& source, std::uint64_t maxBytes = kDefaultMaxBytes,
+                       bool refill = false);
     ~ReadCache() override;
     ReadCache(const ReadCache&) = delete;
     ReadCache& operator=(const ReadCache&) = delete;
@@ -88,6 +92,7 @@ private:
     void DropSpans();
 
     GameMemory& source_;
+    bool refill_ = false;
     std::uint64_t maxBytes_;
     std::uint64_t bytesHeld_ = 0;
     CacheExtent extents_[kMaxExtents] = {};

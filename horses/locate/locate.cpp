@@ -162,7 +162,7 @@ class Search {
 public:
     Search(GameMemory& memory, const GameMemoryMap& map, LocateProgress* progress)
         : counted_(memory, report_.bytesRead),
-          cache_(counted_, kReadCacheBytes),
+          cache_(counted_, kReadCacheBytes, true),
           memory_(cache_, map),
           map_(map),
           pace_(progress, report_.bytesRead),
