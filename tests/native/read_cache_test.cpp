@@ -94,6 +94,36 @@ TEST(ReadCache, OneBlockReadServesAWholeTable) {
     EXPECT_EQ(image.ReadCount(), 1u);
 }
 
+// A cache that holds less than is read: one that refills lets go of what it holds and goes on
+// fetching blocks (the search, which reads far more than it keeps: read one by one, a live game
+// under Wine took minutes); one that does not reads each record beyond it from the source, and
+// both serve the source's bytes.
+TEST(ReadCache, ACacheThatRefillsGoesOnFetchingBlocksWhenFull) {
+    ImageMemory image;
+    constexpr std::uint32_t kStart = 0x30000000, kBlocks = 8;
+    std::uint8_t* bytes = image.Map(kStart, kBlocks * ReadCache::kBlockSize);
+    for (std::uint32_t n = 0; n < kBlocks * ReadCache::kBlockSize; ++n)
+        bytes[n] = static_cast<std::uint8_t>(n * 13 + n / 509);
+    for (bool refill : {false, true}) {
+        SCOPED_TRACE(refill);
+        ReadCache cache(image, 2 * ReadCache::kBlockSize, refill);
+        for (int round = 0; round < 2; ++round) {
+            for (std::uint32_t at = 0; at + 44 <= kBlocks * ReadCache::kBlockSize; at += 44) {
+                std::uint8_t record[44];
+                ASSERT_TRUE(cache.Read(kStart + at, record, sizeof record));
+                ASSERT_EQ(std::memcmp(record, bytes + at, sizeof record), 0) << at;
+            }
+        }
+        const ReadCache::Stats& stats = cache.GetStats();
+        if (refill) {
+            EXPECT_EQ(stats.exactReads, 0u);
+            EXPECT_LE(stats.fetchReads, 2u * kBlocks + 4u);
+        } else {
+            EXPECT_GT(stats.exactReads, 10000u);
+        }
+    }
+}
+
 // Remembers the stretches asked of the source, to check that fetches stay inside the tables.
 class RecordingMemory : public GameMemory {
 public:
