@@ -61,26 +61,6 @@ constexpr DataProblem Unless(bool kept, DataProblem problem) {
 // a broken record here, although the index's bits reach further (2048 stallions, 16384 mares)
 // and the readers follow such an index that far, so that a wrong file cannot make them fail.
 
-// The ability index of the horse in slot `i` of a category table, or the empty mark where the
-// slot holds none the rules look at (retired stallions and broodmares stay in their tables but
-// count as empty slots, as the readers skip them).
-std::uint32_t HorsesAbility(const TableImage& t, int key, std::uint32_t i) {
-    switch (key) {
-        case kYoungHorses:
-            return t.Decode(i, DecodeYoungHorseRecord).abilityIndex;
-        case kRacehorses:
-            return t.Decode(i, DecodeRacehorseRecord).abilityIndex;
-        case kStallions: {
-            const StallionRecord r = t.Decode(i, DecodeStallionRecord);
-            return r.inactive == 0 ? r.abilityIndex : kEmptyAbilityIndex;
-        }
-        default: {
-            const BroodmareRecord r = t.Decode(i, DecodeBroodmareRecord);
-            return r.inactive == 0 ? r.abilityIndex : kEmptyAbilityIndex;
-        }
-    }
-}
-
 // Every horse has an ability record of its own: the ability indices that more than one horse of
 // the table holds. (Memory that is no such table, read as one, repeats the same few small numbers
 // where the indices would be.) The indices are fields of 15 bits at most, so a set of bits holds

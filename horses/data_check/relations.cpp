@@ -164,14 +164,28 @@ std::vector<std::uint32_t> PlayersSlots(const TableImage& horses, int horsesKey)
     return slots;
 }
 
+std::uint32_t HorsesAbility(const TableImage& t, int key, std::uint32_t i) {
+    switch (key) {
+        case kYoungHorses:
+            return t.Decode(i, DecodeYoungHorseRecord).abilityIndex;
+        case kRacehorses:
+            return t.Decode(i, DecodeRacehorseRecord).abilityIndex;
+        case kStallions: {
+            const StallionRecord r = t.Decode(i, DecodeStallionRecord);
+            return r.inactive == 0 ? r.abilityIndex : kEmptyAbilityIndex;
+        }
+        default: {
+            const BroodmareRecord r = t.Decode(i, DecodeBroodmareRecord);
+            return r.inactive == 0 ? r.abilityIndex : kEmptyAbilityIndex;
+        }
+    }
+}
+
 std::vector<std::uint32_t> HorsesSlots(const TableImage& horses, int horsesKey) {
     std::vector<std::uint32_t> slots;
     for (std::uint32_t i = 0; i < horses.mapped; ++i) {
-        if (horses.IsBlank(i)) continue;
-        const std::uint32_t ability = horsesKey == kYoungHorses
-                                          ? horses.Decode(i, DecodeYoungHorseRecord).abilityIndex
-                                          : horses.Decode(i, DecodeRacehorseRecord).abilityIndex;
-        if (ability != kEmptyAbilityIndex) slots.push_back(i);
+        if (!horses.IsBlank(i) && HorsesAbility(horses, horsesKey, i) != kEmptyAbilityIndex)
+            slots.push_back(i);
     }
     return slots;
 }

@@ -57,8 +57,11 @@ bool GrowsThePlayersHorses(const TableImage& growth, int key, const TableImage& 
 // the player's horses (ascending), the slots a growth table's records in use name (ascending,
 // one per record), and whether those grow the player's horses.
 std::vector<std::uint32_t> PlayersSlots(const TableImage& horses, int horsesKey);
-// The slots of a table of young horses or racehorses that hold a horse, whoever owns it
-// (ascending).
+// The ability index of the horse in slot `i` of a category table, or the empty mark where the
+// slot holds none the rules look at (retired stallions and broodmares stay in their tables but
+// count as empty slots, as the readers skip them).
+std::uint32_t HorsesAbility(const TableImage& t, int key, std::uint32_t i);
+// The slots of a category table that hold a horse, whoever owns it (ascending).
 std::vector<std::uint32_t> HorsesSlots(const TableImage& horses, int horsesKey);
 struct GrownSlots {
     std::vector<std::uint32_t> slots;

@@ -561,9 +561,9 @@ private:
         Verdict all, into;
     };
     // The game with candidate `index` of `key` among the decided tables, and the tallies of the
-    // rules between them; Restore gives the tables back.
-    // True for a dictionary that no count fits while decided names take pieces from it: it fails
-    // there (without a count its rules would not be judged at all), and its rules are not walked.
+    // rules between them; Restore gives the tables back. True, with no rule walked, for a
+    // dictionary that no count fits while decided names take pieces from it: it fails there
+    // (without a count its rules would not be judged at all).
     bool AssembleEvidence(int key, int index, GameImage& game, Trying& trying, Evidence& evidence) {
         Assemble(ChoiceWith(key, index), key, game, trying);
         const bool countless =
