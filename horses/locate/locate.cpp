@@ -57,6 +57,10 @@ constexpr std::uint32_t kMoreLeadSamples = 256;
 // The first records of a growth table looked at before it is read whole.
 constexpr std::uint32_t kGrowthFirstRecords = 16;
 constexpr std::uint32_t kGrowthFirstShare = 4;
+// The first megabyte of the address space is the system's, not memory a game allocates: a process
+// keeps its environment, its parameters and (on Windows XP) its first thread's stack there, Wine
+// its DOS area, and a 64-bit process under Wine its loader's heaps.
+constexpr std::uint32_t kSystemLowMemory = 0x100000;
 // Blocks of at least this many bytes are allocations of their own, at a 64 KiB boundary plus a
 // small header.
 constexpr std::uint64_t kLargeAllocation = 0x80000;
@@ -74,7 +78,10 @@ constexpr std::size_t kDeclinedNamed = 3;
 constexpr std::uint32_t kReadShare = 200;
 constexpr std::uint32_t kScreenShare = 400;
 
-// The order in which keys are narrowed by the tie-breaks: the horses first, whose indices lead
+// The tie-breaks BreakTie knows, numbered from 1 in the order they are tried.
+constexpr int kTieBreaks = 13;
+
+// The order in which keys are narrowed by each tie-break: the horses first, whose indices lead
 // into most other tables.
 constexpr int kOrder[] = {kYoungHorses,      kRacehorses, kStallions,        kBroodmares,
                           kAbilities,        kPedigrees,  kHistoricalHorses, kRacehorseGrowth,
@@ -954,109 +961,113 @@ private:
         }
     }
 
-    // The tie-breaks, in order, for a key the rules leave several ways; the first that tells some
-    // candidates apart keeps those and the rules take over again. True when the key narrowed.
-    bool BreakTie(int key) {
+    // The tie-breaks, in order, for a key the rules leave several ways. Tie-break `rule` (1 to
+    // kTieBreaks) keeps the candidates it prefers, when that tells some apart; the rules then
+    // take over again. True when the key narrowed.
+    bool BreakTie(int key, int rule) {
         std::vector<int>& domain = domain_[key];
         const auto keep = [&domain](std::vector<int> kept) {
             if (kept.empty() || kept.size() == domain.size()) return false;
             domain = std::move(kept);
             return true;
         };
-        // 1. A stretch of memory is one table: what another key has decided is not taken.
-        {
+        // Keeps the candidates whose value `wanted` holds for.
+        const auto keepWhere = [&](auto wanted) {
             std::vector<int> kept;
             for (int i : domain) {
-                if (!DecidedElsewhere(key, cands_[key][i].value)) kept.push_back(i);
+                if (wanted(cands_[key][i].value)) kept.push_back(i);
             }
-            if (keep(std::move(kept))) return true;
-        }
-        // 2. Candidates whose indices with the decided tables are sound go before those whose
-        // indices only fail less often than the rules tolerate. For a table that shows itself
-        // only the indices into it count: memory of zeros read as the table leads every index of
-        // its own to slot 0 and so looks sound.
-        if (domain.size() <= kMostJudged) {
-            std::vector<Verdict> verdicts;
-            if (PointerLeads::Defers(key)) {
-                verdicts = JudgeByLeads(key, domain);
-            } else {
-                for (int i : domain) verdicts.push_back(Judge(key, i, ShowsItself(key)));
+            return keep(std::move(kept));
+        };
+        switch (rule) {
+            case 1:
+                // A stretch of memory is one table: what another key has decided is not taken.
+                return keepWhere(
+                    [&](std::uint32_t value) { return !DecidedElsewhere(key, value); });
+            case 2: {
+                // Candidates whose indices with the decided tables are sound go before those whose
+                // indices only fail less often than the rules tolerate. For a table that shows
+                // itself only the indices into it count: memory of zeros read as the table leads
+                // every index of its own to slot 0 and so looks sound.
+                if (domain.size() > kMostJudged) return false;
+                std::vector<Verdict> verdicts;
+                if (PointerLeads::Defers(key)) {
+                    verdicts = JudgeByLeads(key, domain);
+                } else {
+                    for (int i : domain) verdicts.push_back(Judge(key, i, ShowsItself(key)));
+                }
+                std::vector<int> kept;
+                for (std::size_t n = 0; n < domain.size(); ++n) {
+                    if (verdicts[n].probe == Probe::Sound) kept.push_back(domain[n]);
+                }
+                return keep(std::move(kept));
             }
-            std::vector<int> kept;
-            for (std::size_t n = 0; n < domain.size(); ++n) {
-                if (verdicts[n].probe == Probe::Sound) kept.push_back(domain[n]);
-            }
-            if (keep(std::move(kept))) return true;
-        }
-        // 3. For a table that shows itself, candidates whose own indices the decided tables find
-        // sound go before those that nothing judges: memory of zeros holds no horse, and leads
-        // nowhere, while the table's horses lead into the tables decided around it.
-        if (ShowsItself(key)) {
-            std::vector<int> kept;
-            for (int i : domain) {
-                if (Judge(key, i, false).probe == Probe::Sound) kept.push_back(i);
-            }
-            if (keep(std::move(kept))) return true;
-        }
-        // 4. to 8., below: what a table holds where nothing leads, and the rules it breaks.
-        if (KeepInUseWhereLed(key)) return true;
-        if (KeepMostGrown(key)) return true;
-        if (KeepMostKeepingOwnRules(key)) return true;
-        if (KeepFewestSharedPedigrees(key)) return true;
-        if (KeepFewestBroken(key)) return true;
-        // 9. An array made with new[] keeps its element count in the word before it: of memory
-        // whose first word holds the table's records and the memory 4 bytes on, the latter.
-        {
-            const std::uint32_t records = TableRecords(*TableOfGameValue(key), count_);
-            std::vector<int> kept;
-            for (int i : domain) {
-                const std::uint32_t value = cands_[key][i].value;
-                std::uint32_t first = 0;
-                const bool counted = memory_.Read(value, &first, 4) && first == records &&
-                                     IsCandidate(key, value + 4);
-                if (!counted) kept.push_back(i);
-            }
-            if (keep(std::move(kept))) return true;
-        }
-        if (KnownByLeads(key)) {
-            // 10. Memory whose records show themselves as a table of another kind, and that is
-            // still a candidate of that kind, is not taken for a table known only by what leads
-            // to it; but texts pass for the texts of other tables, so a table of texts (the free
-            // pieces) is not told apart so.
-            if (key != kFreeNamePieces) {
+            case 3: {
+                // For a table that shows itself, candidates whose own indices the decided tables
+                // find sound go before those that nothing judges: memory of zeros holds no horse,
+                // and leads nowhere, while the table's horses lead into the tables decided around
+                // it.
+                if (!ShowsItself(key)) return false;
                 std::vector<int> kept;
                 for (int i : domain) {
-                    if (!ShownAsAnotherTable(cands_[key][i].value)) kept.push_back(i);
+                    if (Judge(key, i, false).probe == Probe::Sound) kept.push_back(i);
                 }
-                if (keep(std::move(kept))) return true;
+                return keep(std::move(kept));
             }
-            // 11. A word leads to memory the game allocated: tables outside the image go first.
-            std::vector<int> kept;
-            for (int i : domain) {
-                if (!map_.InImage(cands_[key][i].value)) kept.push_back(i);
+            // 4. to 8.: what a table holds where nothing leads, and the rules it breaks.
+            case 4:
+                return KeepInUseWhereLed(key);
+            case 5:
+                return KeepMostGrown(key);
+            case 6:
+                return KeepMostKeepingOwnRules(key, false);
+            case 13:
+                return KeepMostKeepingOwnRules(key, true);
+            case 7:
+                return KeepFewestSharedPedigrees(key);
+            case 8:
+                return KeepFewestBroken(key);
+            case 9: {
+                // An array made with new[] keeps its element count in the word before it: memory
+                // whose first word holds the table's records is such a count, with the table 4
+                // bytes on, and memory whose first word is a record goes first. (A view of an old
+                // table from its block's start keeps every rule the table does.)
+                const std::uint32_t records = TableRecords(*TableOfGameValue(key), count_);
+                return keepWhere([&](std::uint32_t value) {
+                    std::uint32_t first = 0;
+                    return !(memory_.Read(value, &first, 4) && first == records);
+                });
             }
-            if (keep(std::move(kept))) return true;
+            case 10:
+                // Memory whose records show themselves as a table of another kind, and that is
+                // still a candidate of that kind, is not taken for a table known only by what leads
+                // to it; but texts pass for the texts of other tables, so a table of texts (the
+                // free pieces) is not told apart so.
+                if (!KnownByLeads(key) || key == kFreeNamePieces) return false;
+                return keepWhere([&](std::uint32_t value) { return !ShownAsAnotherTable(value); });
+            case 11:
+                // A word leads to memory the game allocated: tables above the system's first
+                // megabyte go first, then, for a table known by what leads to it, tables outside
+                // the image (a table that shows itself may be an array of the image's own).
+                return keepWhere([](std::uint32_t value) { return value >= kSystemLowMemory; }) ||
+                       (KnownByLeads(key) &&
+                        keepWhere([&](std::uint32_t value) { return !map_.InImage(value); }));
+            case 12:
+                // A table of more than half a megabyte has an allocation of its own: memory at such
+                // an allocation's start (64 KiB aligned) behind a small header goes first; of
+                // those, memory whose allocation starts readable memory of its own: the 64 KiB
+                // boundary inside a larger stretch of memory is no allocation's start.
+                if (std::uint64_t{TableRecords(*TableOfGameValue(key), count_)} *
+                        TableOfGameValue(key)->recordSize <
+                    kLargeAllocation)
+                    return false;
+                return keepWhere([](std::uint32_t value) { return AtLargeAllocation(value); }) ||
+                       keepWhere([&](std::uint32_t value) {
+                           return StartsReadableMemory(value / kLargeAlignment * kLargeAlignment);
+                       });
+            default:
+                return false;
         }
-        // 12. A table of more than half a megabyte has an allocation of its own: memory at such
-        // an allocation's start (64 KiB aligned) behind a small header goes first.
-        if (std::uint64_t{TableRecords(*TableOfGameValue(key), count_)} *
-                TableOfGameValue(key)->recordSize >=
-            kLargeAllocation) {
-            std::vector<int> kept;
-            for (int i : domain) {
-                if (AtLargeAllocation(cands_[key][i].value)) kept.push_back(i);
-            }
-            if (keep(std::move(kept))) return true;
-            // Of those, memory whose allocation starts readable memory of its own goes first:
-            // the 64 KiB boundary inside a larger stretch of memory is no allocation's start.
-            kept.clear();
-            for (int i : domain) {
-                if (StartsReadableMemory(cands_[key][i].value / kLargeAlignment * kLargeAlignment))
-                    kept.push_back(i);
-            }
-            if (keep(std::move(kept))) return true;
-        }
-        return false;
     }
 
     // Whether readable memory starts at `address`, with nothing readable right before it.
@@ -1073,13 +1084,6 @@ private:
     static bool AtLargeAllocation(std::uint32_t value) {
         const std::uint32_t in = value % kLargeAlignment;
         return in >= kLeastLargeHeader && in <= kMostLargeHeader + 4 && in % 4 == 0;
-    }
-
-    bool IsCandidate(int key, std::uint32_t value) const {
-        for (int i : domain_[key]) {
-            if (cands_[key][i].value == value) return true;
-        }
-        return false;
     }
 
     // Keeps the candidates whose ranks are the best (the least), when that tells some apart.
@@ -1166,13 +1170,17 @@ private:
     }
 
     // 6. Memory whose own records are sound goes before memory whose records break the table's
-    // rules only as often as they are tolerated; then, for a table that shows itself, memory
-    // with the most records that keep them: mostly blank memory with a few records that pass
-    // for the table's keeps the rules as well as the table does, but the game's table holds all
-    // its horses or names. (Not the dictionary, whose entries are judged with the count that
-    // fits them.)
-    bool KeepMostKeepingOwnRules(int key) {
-        if (key == kNamePieces || domain_[key].size() < 2 || domain_[key].size() > kMostJudged)
+    // rules only as often as they are tolerated. (Not the dictionary, whose entries are judged
+    // with the count that fits them.)
+    // 13. With `most`, and last of all, for a table that shows itself: memory with the most
+    // records that keep them. Mostly blank memory with a few records that pass for the table's
+    // keeps the rules as well as the table does, but the game's table holds all its horses or
+    // names. It comes last because a view of the table shifted by a few records, onto an object
+    // of small numbers that pass for records, keeps more of them than the table: what the other
+    // tables say of its records tells the two apart first.
+    bool KeepMostKeepingOwnRules(int key, bool most) {
+        if (key == kNamePieces || domain_[key].size() < 2 || domain_[key].size() > kMostJudged ||
+            (most && !ShowsItself(key)))
             return false;
         std::vector<std::uint64_t> unsound, kept;
         for (int i : domain_[key]) {
@@ -1183,8 +1191,7 @@ private:
             kept.push_back(~std::uint64_t{own.checked - own.failed});
             pace_.Judged();
         }
-        if (KeepBest(key, unsound)) return true;
-        return ShowsItself(key) && KeepBest(key, kept);
+        return KeepBest(key, most ? kept : unsound);
     }
 
     // 7. For the historical horses, memory whose entries that the decided tables lead to name
@@ -1274,22 +1281,26 @@ private:
         for (int key = 1; key <= kGameValueCount; ++key) all.push_back(key);
         Propagate(all);
         for (;;) {
+            // Each tie-break is tried on every key before the next one on any: the stronger
+            // evidence decides, whichever key it is about.
             bool narrowed = false;
-            for (int key : kOrder) {
-                // A key known by what leads to it is told apart only once something led there.
-                const bool tooMany = report_.keys[key - 1].tooMany;
-                if (KnownByLeads(key) && !judged_[key] && !tooMany) continue;
-                if (domain_[key].size() > 1 && BreakTie(key)) {
-                    // A key that had too many candidates to judge is judged again with fewer.
-                    if (tooMany) narrowedAt_[key].reset();
-                    NoteRepresentative(key);
-                    std::deque<int> touched{key};
-                    for (int other = 1; other <= kGameValueCount; ++other) {
-                        if (BearOnEachOther(key, other)) touched.push_back(other);
+            for (int rule = 1; rule <= kTieBreaks && !narrowed; ++rule) {
+                for (int key : kOrder) {
+                    // A key known by what leads to it is told apart only once something led there.
+                    const bool tooMany = report_.keys[key - 1].tooMany;
+                    if (KnownByLeads(key) && !judged_[key] && !tooMany) continue;
+                    if (domain_[key].size() > 1 && BreakTie(key, rule)) {
+                        // A key that had too many candidates to judge is judged again with fewer.
+                        if (tooMany) narrowedAt_[key].reset();
+                        NoteRepresentative(key);
+                        std::deque<int> touched{key};
+                        for (int other = 1; other <= kGameValueCount; ++other) {
+                            if (BearOnEachOther(key, other)) touched.push_back(other);
+                        }
+                        Propagate(touched);
+                        narrowed = true;
+                        break;
                     }
-                    Propagate(touched);
-                    narrowed = true;
-                    break;
                 }
             }
             if (!narrowed) break;

@@ -175,6 +175,33 @@ TEST(Locate, TakesNoMemoryWithoutBlanksForTheAbilitiesThatKeepAFewBlankRecords) 
         << LocateText(report, MemoryMapOf(game->memory, game->image));
 }
 
+// Memory that keeps a table's own rules as well as the table, or better, is not taken for it: a
+// view of the young horses shifted onto a struct of small numbers before them holds more records
+// that pass for horses, but the indices of those "horses" lead where the other tables hold
+// nothing; a heap of the system's in the first megabyte holds no blank record where the horses
+// lead, but a game allocates nothing there.
+TEST(Locate, TakesNoMemoryThatPassesForATableAsWellAsTheTableWhereTheOtherTablesOrItsPlaceTell) {
+    const struct {
+        const char* what;
+        std::unique_ptr<WholeGame> (*build)();
+        int key;
+    } cases[] = {
+        {"small numbers before the young horses", WithSmallNumbersBeforeTheYoungHorses,
+         kYoungHorses},
+        {"a system heap in the first megabyte", WithASystemHeapInTheFirstMegabyte, kAbilities},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto game = c.build();
+        ASSERT_NE(game, nullptr);
+        const LocateReport report = Locate(*game);
+        ExpectNoWrongKeyWithinBudget(*game, report, c.what);
+        EXPECT_EQ(report.Key(c.key).outcome, LocateOutcome::Found);
+        EXPECT_TRUE(report.AllFound())
+            << LocateText(report, MemoryMapOf(game->memory, game->image));
+    }
+}
+
 TEST(Locate, SearchesNothingWithoutTheImageRanges) {
     const auto game = BuildWholeGame({});
     ASSERT_NE(game, nullptr);

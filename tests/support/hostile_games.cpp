@@ -230,6 +230,36 @@ std::unique_ptr<WholeGame> WithNoiseWhereTheAbilitiesLead() {
     return made ? std::move(game) : nullptr;
 }
 
+std::unique_ptr<WholeGame> WithSmallNumbersBeforeTheYoungHorses() {
+    auto game = BuildWholeGame({});
+    if (game == nullptr) return nullptr;
+    constexpr std::uint32_t kShift = 26 * kYoungHorseRecordSize;
+    const std::uint32_t view = game->process.world.values[kYoungHorses - 1] - kShift;
+    std::uint8_t* before = game->memory.Bytes(view, kShift);
+    if (before == nullptr) return nullptr;
+    DemoRandom random(12);
+    for (std::uint32_t at = 0; at < kShift; at += 4) PutWord(before + at, random.Below(1000));
+    const bool made = ReplaceImage(
+        *game, 0x100, [&](std::uint32_t word) -> std::uint32_t { return word == 0 ? view : 0; });
+    return made ? std::move(game) : nullptr;
+}
+
+std::unique_ptr<WholeGame> WithASystemHeapInTheFirstMegabyte() {
+    auto game = BuildWholeGame({});
+    if (game == nullptr) return nullptr;
+    constexpr std::uint32_t kSystemHeap = 0x00040000, kHeader = 8;
+    const GameTable& abilities = *TableOfGameValue(kAbilities);
+    const std::uint32_t bytes = kHeader + abilities.recordSize * abilities.capacity;
+    std::uint8_t* heap = game->memory.Map(kSystemHeap, bytes);
+    if (heap == nullptr) return nullptr;
+    DemoRandom random(13);
+    for (std::uint32_t at = 0; at < bytes; at += 4) PutWord(heap + at, random.Next() | 1u);
+    const bool made = ReplaceImage(*game, 0x100, [&](std::uint32_t word) -> std::uint32_t {
+        return word == 0 ? kSystemHeap + kHeader : 0;
+    });
+    return made ? std::move(game) : nullptr;
+}
+
 std::unique_ptr<WholeGame> ManyTinyRanges(std::uint32_t count) {
     auto game = std::make_unique<WholeGame>();
     for (std::uint32_t n = 0; n < count; ++n) {

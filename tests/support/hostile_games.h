@@ -42,9 +42,19 @@ std::unique_ptr<WholeGame> WithLookAlikeTables();
 // size elsewhere), and beside the historical horses sixteen of their entries over and over.
 std::unique_ptr<WholeGame> WithLayoutLookAlikes();
 
-// `count` image ranges of one byte each, each readable alone.
 // The simulated game with a few ability records that horses lead to blank, and a static word
 // pointing at memory of the ability table's size that holds no blank record.
 std::unique_ptr<WholeGame> WithNoiseWhereTheAbilitiesLead();
 
+// The simulated game with a struct of small numbers, 26 young-horse records long, right before
+// the young horses' table, and a static word pointing at its start: a view of the table shifted
+// by 26 records whose first records pass for horses.
+std::unique_ptr<WholeGame> WithSmallNumbersBeforeTheYoungHorses();
+
+// The simulated game with a heap of the system's in the first megabyte, as Wine keeps one at
+// 0x00040000 in a 64-bit process: 8 bytes of header, then as long as the ability table without a
+// blank record, at the start of its own readable memory; a static word points behind its header.
+std::unique_ptr<WholeGame> WithASystemHeapInTheFirstMegabyte();
+
+// `count` image ranges of one byte each, each readable alone.
 std::unique_ptr<WholeGame> ManyTinyRanges(std::uint32_t count = 100000);

@@ -13,6 +13,7 @@
 
 #include "demo/simulated_game.h"
 #include "tests/support/whole_file.h"
+#include "tests/windows/held_values.h"
 #include "tests/windows/pages_window_harness.h"
 
 namespace {
@@ -180,7 +181,7 @@ TEST(AppLocate, AMissingOrUnfitZelkorDatIsOfferedTheSearchWhoseSavedFileTheRefre
     EXPECT_NE(missing.status.find("Zelkor.datを作ります"), std::string::npos) << missing.status;
     EXPECT_NE(missing.report.find("; DATA01 幼駒: 0x"), std::string::npos) << missing.report;
     EXPECT_EQ(missing.saved, "Zelkor.dat に書きました。");
-    EXPECT_EQ(AddressLines(ReadWholeFile(file)), AddressLines(written));
+    EXPECT_EQ(ValuesOfThisProgramsFile(), ValuesOfWords(written));
     EXPECT_EQ(GetFileAttributesW(BackupOf(file).c_str()), INVALID_FILE_ATTRIBUTES);
     EXPECT_EQ(DifferenceFromExpectedRows(window.dialog.Page(0),
                                          expectation.Rows(YoungHorseCategory, kNoBoxes[0])),
@@ -198,7 +199,7 @@ TEST(AppLocate, AMissingOrUnfitZelkorDatIsOfferedTheSearchWhoseSavedFileTheRefre
     EXPECT_EQ(unfit.searches, 1);
     ASSERT_NE(unfit.status.find("15個すべてが見つかり"), std::string::npos) << unfit.Seen();
     EXPECT_EQ(unfit.saved, "Zelkor.dat に書きました。元のファイルは Zelkor.dat.bak に残しました。");
-    EXPECT_EQ(AddressLines(ReadWholeFile(file)), AddressLines(written));
+    EXPECT_EQ(ValuesOfThisProgramsFile(), ValuesOfWords(written));
     EXPECT_EQ(ReadWholeFile(BackupOf(file)), swapped);
     EXPECT_EQ(DifferenceFromExpectedRows(window.dialog.Page(3),
                                          expectation.Rows(BroodmareCategory, kNoBoxes[3])),

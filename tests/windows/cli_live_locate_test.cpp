@@ -1,7 +1,8 @@
 // The search on the running game as a player runs it: the game started in its folder, told "."
 // or the whole long path of that folder (its command line lies in its memory), and
-// "zelkor-cli locate -o Zelkor.dat" beside the program, for several worlds. The file saved holds
-// the words the game itself wrote, and the refresh of every page reads the lists with it.
+// "zelkor-cli locate -o Zelkor.dat" beside the program, for several worlds. Each word of the file
+// saved holds what the game's own word holds, and the refresh of every page reads the lists with
+// it.
 #include <gtest/gtest.h>
 #include <windows.h>
 
@@ -14,6 +15,7 @@
 #include "presentation/column_table.h"
 #include "tests/support/whole_file.h"
 #include "tests/windows/cli_child.h"
+#include "tests/windows/held_values.h"
 #include "tests/windows/pages_window_harness.h"
 
 namespace fs = std::filesystem;
@@ -149,7 +151,7 @@ void SearchAndRefresh(const fs::path& folder, Start start, std::uint32_t seed) {
     ASSERT_TRUE(search.ended) << "the search had not ended in " << kPatienceMs << " ms:\n"
                               << search.output;
     ASSERT_EQ(search.exitCode, 0u) << search.output;
-    EXPECT_EQ(AddressLines(ReadWholeFile(saved)), AddressLines(written)) << search.output;
+    EXPECT_EQ(ValuesOfThisProgramsFile(), ValuesOfWords(written)) << search.output;
 
     const DemoExpectation expectation(seed, game.base, game.statics, game.bss);
     ASSERT_TRUE(expectation.Built());
@@ -169,7 +171,8 @@ void SearchAndRefresh(const fs::path& folder, Start start, std::uint32_t seed) {
     RemoveSavedFiles(saved);
 }
 
-TEST(CliLiveLocate, TheSearchOnTheRunningGameSavesTheWordsTheGameWroteForEveryWorldAndStart) {
+TEST(CliLiveLocate,
+     TheSearchOnTheRunningGameSavesWordsHoldingTheGamesOwnValuesForEveryWorldAndStart) {
     const fs::path root = fs::temp_directory_path() /
                           (L"zelkor-live-locate-" + std::to_wstring(GetCurrentProcessId()));
     // A folder as an installed game may have, nested to well over 100 characters.

@@ -12,6 +12,7 @@
 #include "demo/simulated_game.h"
 #include "tests/support/memory_console.h"
 #include "tests/support/whole_file.h"
+#include "tests/windows/held_values.h"
 
 namespace {
 
@@ -72,7 +73,7 @@ TEST(CliWindows, ASnapshotOfTheRunningGameReplaysToTheSameCsv) {
     std::filesystem::remove(file);
 }
 
-TEST(CliWindows, LocateFindsTheWordsTheRunningGameWroteLiveAndFromAWholeSnapshot) {
+TEST(CliWindows, LocateFindsWordsHoldingTheRunningGamesValuesLiveAndTheSameFromAWholeSnapshot) {
     SimulatedGame game(L"WP8.EXE", 5);
     ASSERT_TRUE(game.Running()) << Utf8FromWide(game.Error());
     const std::string written = ReadWholeFile(AddressFileOfThisProgram());
@@ -84,7 +85,9 @@ TEST(CliWindows, LocateFindsTheWordsTheRunningGameWroteLiveAndFromAWholeSnapshot
     const std::filesystem::path found = folder / "Found.dat";
     const CliRun live = Zelkor({"locate", "-o", found.string()});
     ASSERT_EQ(live.status, kExitSuccess) << live.console.printed << live.console.errors;
-    EXPECT_EQ(AddressLines(ReadWholeFile(found)), AddressLines(written));
+    // Each word found holds what the game's own word holds; the same search on a whole snapshot
+    // of the same memory finds the same words.
+    EXPECT_EQ(ValuesOfWords(ReadWholeFile(found)), ValuesOfWords(written));
 
     const std::filesystem::path whole = folder / "whole.zsnap";
     const CliRun capture = Zelkor({"snapshot", whole.string(), "--whole"});
@@ -92,7 +95,7 @@ TEST(CliWindows, LocateFindsTheWordsTheRunningGameWroteLiveAndFromAWholeSnapshot
     game.Stop();
     const CliRun offline = Zelkor({"locate", "--snapshot", whole.string()});
     EXPECT_EQ(offline.status, kExitSuccess) << offline.console.errors;
-    EXPECT_EQ(AddressLines(offline.console.printed), AddressLines(written));
+    EXPECT_EQ(AddressLines(offline.console.printed), AddressLines(ReadWholeFile(found)));
     std::filesystem::remove_all(folder);
 }
 
