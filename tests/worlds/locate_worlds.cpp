@@ -5,7 +5,8 @@
 // hold the same records in use, in the same order, which nothing in the memory tells apart (of a
 // growth table, the records that grow a horse: a view of a static growth array shifted by a
 // record, where the record lost at one end grows no horse and the one gained is blank).
-// Prints one line per world and exits 1 on any fault. Usage: zelkor_locate_worlds [LAST_SEED]
+// Prints one line per world and exits 1 on any fault. Usage: zelkor_locate_worlds [LAST | FIRST
+// LAST]: seeds 1 to LAST (50 by default) and the copy worlds, or seeds FIRST to LAST alone.
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
@@ -105,7 +106,11 @@ void Locate(World& w) {
                 ++right;
             } else {
                 ++w.wrong;
-                faults += name + " wrong";
+                char values[48];
+                std::snprintf(values, sizeof values, " (0x%08X for 0x%08X)",
+                              static_cast<unsigned>(k.Value()),
+                              static_cast<unsigned>(game->process.world.values[key - 1]));
+                faults += name + " wrong" + values;
             }
         } else if (k.outcome == LocateOutcome::NotFound) {
             faults += name + " not found";
@@ -138,7 +143,9 @@ void Locate(World& w) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    const std::uint32_t lastSeed = argc > 1 ? static_cast<std::uint32_t>(std::atoi(argv[1])) : 50;
+    const auto number = [argv](int n) { return static_cast<std::uint32_t>(std::atoi(argv[n])); };
+    const std::uint32_t firstSeed = argc > 2 ? number(1) : 1;
+    const std::uint32_t lastSeed = argc > 2 ? number(2) : argc > 1 ? number(1) : 50;
     std::vector<World> worlds;
     const auto add = [&worlds](std::uint32_t seed, int copied) {
         World w;
@@ -146,8 +153,8 @@ int main(int argc, char** argv) {
         w.copied = copied;
         worlds.push_back(std::move(w));
     };
-    for (std::uint32_t seed = 1; seed <= lastSeed; ++seed) add(seed, 0);
-    for (int key = 1; key <= kGameValueCount; ++key) {
+    for (std::uint32_t seed = firstSeed; seed <= lastSeed; ++seed) add(seed, 0);
+    for (int key = 1; argc <= 2 && key <= kGameValueCount; ++key) {
         if (key != kNamePieceCount) add(static_cast<std::uint32_t>(key), key);
     }
     // Two at a time, as the test command runs on two cores.
