@@ -66,6 +66,13 @@ constexpr std::uint32_t kSystemLowMemory = 0x100000;
 constexpr std::uint64_t kLargeAllocation = 0x80000;
 constexpr std::uint32_t kLargeAlignment = 0x10000;
 constexpr std::uint32_t kLeastLargeHeader = 8, kMostLargeHeader = 0x40;
+// Views of a growth table are told apart where the records they share grow at least this many
+// horses.
+constexpr std::uint32_t kLeastAlikeRecords = 4;
+// Pairs of views of a growth table compared at most, and the most memory read for one chain of
+// them.
+constexpr std::size_t kMostAlikePairs = 65536;
+constexpr std::uint64_t kMostAlikeBytes = 8 << 20;
 // The records nothing leads to that a tie-break looks at in each candidate, spread over the table.
 constexpr std::uint32_t kUnledSamples = 64;
 // A key with more candidates than this left to read whole is left undecided, with the first
@@ -1014,20 +1021,20 @@ private:
                 }
                 return keep(std::move(kept));
             }
-            // 4. to 8.: what a table holds where nothing leads, and the rules it breaks.
             case 4:
-                return KeepInUseWhereLed(key);
+                return KeepViewsMostAlike(key);
+            // 5. to 9.: what a table holds where nothing leads, and the rules it breaks.
             case 5:
-                return KeepMostGrown(key);
+                return KeepInUseWhereLed(key);
             case 6:
-                return KeepMostKeepingOwnRules(key, false);
-            case 13:
-                return KeepMostKeepingOwnRules(key, true);
+                return KeepMostGrown(key);
             case 7:
-                return KeepFewestSharedPedigrees(key);
+                return KeepMostKeepingOwnRules(key);
             case 8:
+                return KeepFewestSharedPedigrees(key);
+            case 9:
                 return KeepFewestBroken(key);
-            case 9: {
+            case 10: {
                 // An array made with new[] keeps its element count in the word before it: memory
                 // whose first word holds the table's records is such a count, with the table 4
                 // bytes on, and memory whose first word is a record goes first. (A view of an old
@@ -1038,36 +1045,55 @@ private:
                     return !(memory_.Read(value, &first, 4) && first == records);
                 });
             }
-            case 10:
+            case 11:
                 // Memory whose records show themselves as a table of another kind, and that is
                 // still a candidate of that kind, is not taken for a table known only by what leads
                 // to it; but texts pass for the texts of other tables, so a table of texts (the
                 // free pieces) is not told apart so.
                 if (!KnownByLeads(key) || key == kFreeNamePieces) return false;
                 return keepWhere([&](std::uint32_t value) { return !ShownAsAnotherTable(value); });
-            case 11:
+            case 12:
                 // A word leads to memory the game allocated: tables above the system's first
                 // megabyte go first, then, for a table known by what leads to it, tables outside
                 // the image (a table that shows itself may be an array of the image's own).
                 return keepWhere([](std::uint32_t value) { return value >= kSystemLowMemory; }) ||
                        (KnownByLeads(key) &&
                         keepWhere([&](std::uint32_t value) { return !map_.InImage(value); }));
-            case 12:
+            case 13: {
+                const std::uint64_t bytes =
+                    std::uint64_t{TableRecords(*TableOfGameValue(key), count_)} *
+                    TableOfGameValue(key)->recordSize;
                 // A table of more than half a megabyte has an allocation of its own: memory at such
                 // an allocation's start (64 KiB aligned) behind a small header goes first; of
-                // those, memory whose allocation starts readable memory of its own: the 64 KiB
-                // boundary inside a larger stretch of memory is no allocation's start.
-                if (std::uint64_t{TableRecords(*TableOfGameValue(key), count_)} *
-                        TableOfGameValue(key)->recordSize <
-                    kLargeAllocation)
-                    return false;
+                // those, memory whose allocation starts readable memory of its own (the 64 KiB
+                // boundary inside a larger stretch of memory is no allocation's start); of those,
+                // memory whose readable memory ends within a page behind the table (an allocation
+                // is committed as far as it was asked for, to a page).
+                if (bytes < kLargeAllocation) return false;
                 return keepWhere([](std::uint32_t value) { return AtLargeAllocation(value); }) ||
                        keepWhere([&](std::uint32_t value) {
                            return StartsReadableMemory(value / kLargeAlignment * kLargeAlignment);
+                       }) ||
+                       keepWhere([&](std::uint32_t value) {
+                           const std::uint64_t end = ReadableEnd(value);
+                           return end >= value + bytes && end < value + bytes + kGamePageSize;
                        });
+            }
             default:
                 return false;
         }
+    }
+
+    // Where the readable memory that holds `address` ends; 0 when none holds it.
+    std::uint64_t ReadableEnd(std::uint32_t address) const {
+        const auto& ranges = map_.readable;
+        auto at =
+            std::upper_bound(ranges.begin(), ranges.end(), address,
+                             [](std::uint32_t a, const MemoryRange& r) { return a < r.address; });
+        if (at == ranges.begin()) return 0;
+        --at;
+        const std::uint64_t end = std::uint64_t{at->address} + at->length;
+        return address < end ? end : 0;
     }
 
     // Whether readable memory starts at `address`, with nothing readable right before it.
@@ -1099,7 +1125,136 @@ private:
         return true;
     }
 
-    // 4. For a table that holds what is led to, memory whose records are in use where
+    // 4. For a growth table, of two views of one stretch of memory shifted onto each other by
+    // whole records, the one whose own records (those the other does not hold) hold records
+    // unlike the table's goes, when the other's own records hold none. A growth record leaves
+    // the bytes behind its fields zero: a record that sets a byte past the last byte any of the
+    // records the two views share sets is unlike them (as is a record that cannot be read), where
+    // the shared records grow at least kLeastAlikeRecords horses. A view that runs onto an object
+    // before or after the table takes in such records.
+    bool KeepViewsMostAlike(int key) {
+        std::vector<int>& domain = domain_[key];
+        if (!IsGrowthTable(key) || domain.size() < 2) return false;
+        const int horses = Representative(GrownTable(key));
+        if (horses < 0) return false;
+        const GameTable& table = *TableOfGameValue(key);
+        const std::uint32_t size = table.recordSize;
+        const std::uint64_t length = std::uint64_t{table.capacity} * size;
+        // The candidates in chains of views: on one grid of records, each less than a table's
+        // length after the one before.
+        std::vector<int> order = domain;
+        std::sort(order.begin(), order.end(), [&](int x, int y) {
+            const std::uint32_t vx = cands_[key][x].value, vy = cands_[key][y].value;
+            return std::pair{vx % size, vx} < std::pair{vy % size, vy};
+        });
+        std::vector<std::uint32_t> slots;
+        std::vector<int> beaten;
+        std::size_t pairs = 0;
+        for (std::size_t first = 0; first < order.size();) {
+            std::size_t end = first + 1;
+            while (end < order.size()) {
+                const std::uint32_t before = cands_[key][order[end - 1]].value;
+                const std::uint32_t value = cands_[key][order[end]].value;
+                if (value % size != before % size || value - before >= length) break;
+                ++end;
+            }
+            if (end - first > 1) {
+                if (slots.empty()) {
+                    slots = HorsesSlots(Hold(GrownTable(key), horses), GrownTable(key));
+                    held_.Release(GrownTable(key), horses);
+                }
+                pairs += BeatenViews(key, std::span<const int>(order).subspan(first, end - first),
+                                     slots, beaten);
+                // Many words into one table: left to the other tie-breaks.
+                if (pairs > kMostAlikePairs) return false;
+            }
+            first = end;
+        }
+        std::sort(beaten.begin(), beaten.end());
+        std::vector<int> kept;
+        for (int i : domain) {
+            if (!std::binary_search(beaten.begin(), beaten.end(), i)) kept.push_back(i);
+        }
+        if (kept.empty() || kept.size() == domain.size()) return false;
+        domain = std::move(kept);
+        return true;
+    }
+
+    // Of a chain of views of one stretch of growth records (in address order, on one grid of
+    // records), adds to `beaten` each view that another view of the chain less than a table's
+    // length away beats. `slots`: the slots of the horses grown. The pairs compared.
+    std::size_t BeatenViews(int key, std::span<const int> chain,
+                            const std::vector<std::uint32_t>& slots, std::vector<int>& beaten) {
+        const GameTable& table = *TableOfGameValue(key);
+        const std::uint32_t size = table.recordSize;
+        const std::uint32_t records = table.capacity;
+        const std::uint32_t low = cands_[key][chain.front()].value;
+        const std::uint64_t spanRecords =
+            std::uint64_t{cands_[key][chain.back()].value - low} / size + records;
+        if (spanRecords * size > kMostAlikeBytes) return 0;
+        const TableImage span =
+            ReadTableImage(memory_, table, low, static_cast<std::uint32_t>(spanRecords));
+        pace_.Judged();
+        if (!span.readable) return 0;
+        // Of each record: whether it grows a horse, and where its bytes end (0: blank).
+        std::vector<bool> grows(span.mapped, false);
+        std::vector<std::uint32_t> ends(span.mapped, 0);
+        for (std::uint32_t i = 0; i < span.mapped; ++i) {
+            const std::span<const std::uint8_t> record = span.Record(i);
+            for (std::uint32_t b = size; b > 0 && ends[i] == 0; --b) {
+                if (record[b - 1] != 0) ends[i] = b;
+            }
+            if (ends[i] == 0) continue;
+            const std::uint32_t slot = key == kYoungHorseGrowth
+                                           ? span.Decode(i, DecodeYoungHorseGrowthRecord).tableIndex
+                                           : span.Decode(i, DecodeRacehorseGrowthRecord).tableIndex;
+            grows[i] = std::binary_search(slots.begin(), slots.end(), slot);
+        }
+        std::size_t pairs = 0;
+        for (std::size_t x = 0; x < chain.size(); ++x) {
+            const std::uint32_t first = (cands_[key][chain[x]].value - low) / size;
+            for (std::size_t y = x + 1; y < chain.size(); ++y) {
+                const std::uint32_t second = (cands_[key][chain[y]].value - low) / size;
+                if (second - first >= records) break;
+                ++pairs;
+                const int outcome = CompareViews(grows, ends, span.mapped, first, second, records);
+                if (outcome < 0) beaten.push_back(chain[y]);
+                if (outcome > 0) beaten.push_back(chain[x]);
+            }
+        }
+        return pairs;
+    }
+
+    // Two views, `records` long, starting at records `first` < `second` of a stretch whose
+    // first `mapped` records could be read (`grows`, `ends`: of each record, whether it grows a
+    // horse and where its bytes end): -1 when only the second's own records hold records unlike
+    // the table's, 1 when only the first's do, 0 otherwise or when the records they share grow
+    // too few horses to tell by.
+    static int CompareViews(const std::vector<bool>& grows, const std::vector<std::uint32_t>& ends,
+                            std::uint32_t mapped, std::uint32_t first, std::uint32_t second,
+                            std::uint32_t records) {
+        const std::uint32_t sharedEnd = std::min(first + records, mapped);
+        if (second >= sharedEnd) return 0;
+        // The shared records' bytes end at `used`: a growth record leaves the rest zero.
+        std::uint32_t used = 0, growing = 0;
+        for (std::uint32_t i = second; i < sharedEnd; ++i) {
+            growing += grows[i] ? 1 : 0;
+            used = std::max(used, ends[i]);
+        }
+        if (growing < kLeastAlikeRecords) return 0;
+        const auto unlike = [&](std::uint32_t from, std::uint32_t to) {
+            std::uint64_t n = 0;
+            for (std::uint32_t i = from; i < to; ++i) n += i >= mapped || ends[i] > used ? 1 : 0;
+            return n;
+        };
+        const std::uint64_t own = unlike(first, second);
+        const std::uint64_t other = unlike(first + records, second + records);
+        if (own == 0 && other > 0) return -1;
+        if (other == 0 && own > 0) return 1;
+        return 0;
+    }
+
+    // 5. For a table that holds what is led to, memory whose records are in use where
     // the decided tables lead and blank elsewhere goes first: a game keeps there what its
     // horses use, while other memory read as the table is in use where nothing leads, or blank
     // where something does. A few records of each kind are looked at, the same in each
@@ -1137,7 +1292,7 @@ private:
         return KeepBest(key, misfits);
     }
 
-    // 5. For a growth table, memory that grows the most of the player's horses goes first, then
+    // 6. For a growth table, memory that grows the most of the player's horses goes first, then
     // the memory with the most records that grow a horse of its table: memory of zeros grows none
     // and breaks no rule, and a view of the table shifted by a record loses one of its records at
     // an end.
@@ -1169,32 +1324,26 @@ private:
         return KeepBest(key, ranks);
     }
 
-    // 6. Memory whose own records are sound goes before memory whose records break the table's
+    // 7. Memory whose own records are sound goes before memory whose records break the table's
     // rules only as often as they are tolerated. (Not the dictionary, whose entries are judged
-    // with the count that fits them.)
-    // 13. With `most`, and last of all, for a table that shows itself: memory with the most
-    // records that keep them. Mostly blank memory with a few records that pass for the table's
-    // keeps the rules as well as the table does, but the game's table holds all its horses or
-    // names. It comes last because a view of the table shifted by a few records, onto an object
-    // of small numbers that pass for records, keeps more of them than the table: what the other
-    // tables say of its records tells the two apart first.
-    bool KeepMostKeepingOwnRules(int key, bool most) {
-        if (key == kNamePieces || domain_[key].size() < 2 || domain_[key].size() > kMostJudged ||
-            (most && !ShowsItself(key)))
+    // with the count that fits them.) How many records keep the rules is no measure: a game keeps
+    // its tables sparse, and a view of a table shifted onto an object of small numbers, or an
+    // array whose every other word is zero read as families, keeps more than the table.
+    bool KeepMostKeepingOwnRules(int key) {
+        if (key == kNamePieces || domain_[key].size() < 2 || domain_[key].size() > kMostJudged)
             return false;
-        std::vector<std::uint64_t> unsound, kept;
+        std::vector<std::uint64_t> unsound;
         for (int i : domain_[key]) {
             TableImage& image = Hold(key, i);
             const Tally own = image.readable ? OwnTallyOf(image, key) : Tally{};
             held_.Release(key, i);
             unsound.push_back(Sound(own) ? 0 : 1);
-            kept.push_back(~std::uint64_t{own.checked - own.failed});
             pace_.Judged();
         }
-        return KeepBest(key, most ? kept : unsound);
+        return KeepBest(key, unsound);
     }
 
-    // 7. For the historical horses, memory whose entries that the decided tables lead to name
+    // 8. For the historical horses, memory whose entries that the decided tables lead to name
     // the fewest pedigrees named by another entry as well goes first: each historical horse is a
     // horse of its own, with a pedigree of its own, while other memory of small numbers repeats
     // them.
@@ -1221,7 +1370,7 @@ private:
         return KeepBest(key, ranks);
     }
 
-    // 8. Memory that breaks the fewest rules goes first: the rules between it and the decided
+    // 9. Memory that breaks the fewest rules goes first: the rules between it and the decided
     // tables, and its own. Memory that holds a table's records a few bytes off, or the records
     // of another table like it, breaks a few where the table breaks none. Not for the abilities,
     // whose only rule is that a record led to is not blank: any memory without zeros keeps it

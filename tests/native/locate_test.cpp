@@ -178,8 +178,10 @@ TEST(Locate, TakesNoMemoryWithoutBlanksForTheAbilitiesThatKeepAFewBlankRecords) 
 // Memory that keeps a table's own rules as well as the table, or better, is not taken for it: a
 // view of the young horses shifted onto a struct of small numbers before them holds more records
 // that pass for horses, but the indices of those "horses" lead where the other tables hold
-// nothing; a heap of the system's in the first megabyte holds no blank record where the horses
-// lead, but a game allocates nothing there.
+// nothing; a view of the racehorse growth shifted onto an object before it grows the same horses,
+// but its first records are unlike the table's; a heap of the system's in the first megabyte
+// holds no blank record where the horses lead, but a game allocates nothing there; nor does noise
+// in an allocation of its own committed far past the table's length.
 TEST(Locate, TakesNoMemoryThatPassesForATableAsWellAsTheTableWhereTheOtherTablesOrItsPlaceTell) {
     const struct {
         const char* what;
@@ -188,7 +190,10 @@ TEST(Locate, TakesNoMemoryThatPassesForATableAsWellAsTheTableWhereTheOtherTables
     } cases[] = {
         {"small numbers before the young horses", WithSmallNumbersBeforeTheYoungHorses,
          kYoungHorses},
+        {"an object before the racehorse growth", WithAnObjectBeforeTheRacehorseGrowth,
+         kRacehorseGrowth},
         {"a system heap in the first megabyte", WithASystemHeapInTheFirstMegabyte, kAbilities},
+        {"noise in a larger allocation", WithNoiseInALargerAllocation, kAbilities},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

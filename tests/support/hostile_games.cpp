@@ -244,6 +244,39 @@ std::unique_ptr<WholeGame> WithSmallNumbersBeforeTheYoungHorses() {
     return made ? std::move(game) : nullptr;
 }
 
+std::unique_ptr<WholeGame> WithAnObjectBeforeTheRacehorseGrowth() {
+    auto game = BuildWholeGame({});
+    if (game == nullptr) return nullptr;
+    constexpr std::uint32_t kShift = 6 * kRacehorseGrowthRecordSize;
+    const std::uint32_t view = game->process.world.values[kRacehorseGrowth - 1] - kShift;
+    std::uint8_t* before = game->memory.Bytes(view, kShift);
+    if (before == nullptr) return nullptr;
+    DemoRandom random(14);
+    for (std::uint32_t at = 0; at < kShift; at += 4) {
+        PutWord(before + at, random.Below(2) == 0 ? kDemoFillerBase + 4 * random.Below(0x100000)
+                                                  : random.Below(100));
+    }
+    const bool made = ReplaceImage(
+        *game, 0x100, [&](std::uint32_t word) -> std::uint32_t { return word == 0 ? view : 0; });
+    return made ? std::move(game) : nullptr;
+}
+
+std::unique_ptr<WholeGame> WithNoiseInALargerAllocation() {
+    auto game = BuildWholeGame({});
+    if (game == nullptr) return nullptr;
+    constexpr std::uint32_t kAllocation = 0x3E000000, kHeader = 0x20, kBytes = 0x100000;
+    std::uint8_t* noise = game->memory.Map(kAllocation, kHeader + kBytes);
+    if (noise == nullptr) return nullptr;
+    DemoRandom random(15);
+    for (std::uint32_t at = 0; at < kHeader + kBytes; at += 4) {
+        PutWord(noise + at, random.Next() | 1u);
+    }
+    const bool made = ReplaceImage(*game, 0x100, [&](std::uint32_t word) -> std::uint32_t {
+        return word == 0 ? kAllocation + kHeader : 0;
+    });
+    return made ? std::move(game) : nullptr;
+}
+
 std::unique_ptr<WholeGame> WithASystemHeapInTheFirstMegabyte() {
     auto game = BuildWholeGame({});
     if (game == nullptr) return nullptr;

@@ -51,6 +51,15 @@ std::unique_ptr<WholeGame> WithNoiseWhereTheAbilitiesLead();
 // by 26 records whose first records pass for horses.
 std::unique_ptr<WholeGame> WithSmallNumbersBeforeTheYoungHorses();
 
+// The simulated game with an object of pointers and small numbers, 6 racehorse-growth records
+// long, right before the racehorse growth table, and a static word pointing at its start.
+std::unique_ptr<WholeGame> WithAnObjectBeforeTheRacehorseGrowth();
+
+// The simulated game with an allocation of its own, 0x20 bytes of header and then a megabyte of
+// noise without a blank ability record, which a static word points into behind its header: as
+// the abilities lie, but committed far past the ability table's length.
+std::unique_ptr<WholeGame> WithNoiseInALargerAllocation();
+
 // The simulated game with a heap of the system's in the first megabyte, as Wine keeps one at
 // 0x00040000 in a 64-bit process: 8 bytes of header, then as long as the ability table without a
 // blank record, at the start of its own readable memory; a static word points behind its header.
