@@ -86,7 +86,7 @@ constexpr std::uint32_t kReadShare = 200;
 constexpr std::uint32_t kScreenShare = 400;
 
 // The tie-breaks BreakTie knows, numbered from 1 in the order they are tried.
-constexpr int kTieBreaks = 13;
+constexpr int kTieBreaks = 12;
 
 // The order in which keys are narrowed by each tie-break: the horses first, whose indices lead
 // into most other tables.
@@ -1046,20 +1046,13 @@ private:
                 });
             }
             case 11:
-                // Memory whose records show themselves as a table of another kind, and that is
-                // still a candidate of that kind, is not taken for a table known only by what leads
-                // to it; but texts pass for the texts of other tables, so a table of texts (the
-                // free pieces) is not told apart so.
-                if (!KnownByLeads(key) || key == kFreeNamePieces) return false;
-                return keepWhere([&](std::uint32_t value) { return !ShownAsAnotherTable(value); });
-            case 12:
                 // A word leads to memory the game allocated: tables above the system's first
                 // megabyte go first, then, for a table known by what leads to it, tables outside
                 // the image (a table that shows itself may be an array of the image's own).
                 return keepWhere([](std::uint32_t value) { return value >= kSystemLowMemory; }) ||
                        (KnownByLeads(key) &&
                         keepWhere([&](std::uint32_t value) { return !map_.InImage(value); }));
-            case 13: {
+            case 12: {
                 const std::uint64_t bytes =
                     std::uint64_t{TableRecords(*TableOfGameValue(key), count_)} *
                     TableOfGameValue(key)->recordSize;
@@ -1131,12 +1124,18 @@ private:
     // the bytes behind its fields zero: a record that sets a byte past the last byte any of the
     // records the two views share sets is unlike them (as is a record that cannot be read), where
     // the shared records grow at least kLeastAlikeRecords horses. A view that runs onto an object
-    // before or after the table takes in such records.
+    // before or after the table takes in such records. Likewise for a table known by what leads
+    // to it, with few candidates left: where every record two views share is in use, a record of
+    // a view's own that is not is unlike the table's.
     bool KeepViewsMostAlike(int key) {
         std::vector<int>& domain = domain_[key];
-        if (!IsGrowthTable(key) || domain.size() < 2) return false;
-        const int horses = Representative(GrownTable(key));
-        if (horses < 0) return false;
+        const bool growth = IsGrowthTable(key);
+        // A table known by what leads to it is looked at once its candidates are few: each
+        // chain of views is read whole.
+        if ((!growth && (!KnownByLeads(key) || domain.size() > kMostJudged)) || domain.size() < 2)
+            return false;
+        const int horses = growth ? Representative(GrownTable(key)) : -1;
+        if (growth && horses < 0) return false;
         const GameTable& table = *TableOfGameValue(key);
         const std::uint32_t size = table.recordSize;
         const std::uint64_t length = std::uint64_t{table.capacity} * size;
@@ -1159,7 +1158,7 @@ private:
                 ++end;
             }
             if (end - first > 1) {
-                if (slots.empty()) {
+                if (growth && slots.empty()) {
                     slots = HorsesSlots(Hold(GrownTable(key), horses), GrownTable(key));
                     held_.Release(GrownTable(key), horses);
                 }
@@ -1196,8 +1195,10 @@ private:
             ReadTableImage(memory_, table, low, static_cast<std::uint32_t>(spanRecords));
         pace_.Judged();
         if (!span.readable) return 0;
-        // Of each record: whether it grows a horse, and where its bytes end (0: blank).
-        std::vector<bool> grows(span.mapped, false);
+        // Of each record: whether it is in use (grows a horse, or holds what a record led to
+        // must), and where its bytes end (0: blank).
+        const bool growth = IsGrowthTable(key);
+        std::vector<bool> inUse(span.mapped, false);
         std::vector<std::uint32_t> ends(span.mapped, 0);
         for (std::uint32_t i = 0; i < span.mapped; ++i) {
             const std::span<const std::uint8_t> record = span.Record(i);
@@ -1205,10 +1206,14 @@ private:
                 if (record[b - 1] != 0) ends[i] = b;
             }
             if (ends[i] == 0) continue;
+            if (!growth) {
+                inUse[i] = LedRecordHolds(key, record);
+                continue;
+            }
             const std::uint32_t slot = key == kYoungHorseGrowth
                                            ? span.Decode(i, DecodeYoungHorseGrowthRecord).tableIndex
                                            : span.Decode(i, DecodeRacehorseGrowthRecord).tableIndex;
-            grows[i] = std::binary_search(slots.begin(), slots.end(), slot);
+            inUse[i] = std::binary_search(slots.begin(), slots.end(), slot);
         }
         std::size_t pairs = 0;
         for (std::size_t x = 0; x < chain.size(); ++x) {
@@ -1217,7 +1222,9 @@ private:
                 const std::uint32_t second = (cands_[key][chain[y]].value - low) / size;
                 if (second - first >= records) break;
                 ++pairs;
-                const int outcome = CompareViews(grows, ends, span.mapped, first, second, records);
+                const int outcome =
+                    growth ? CompareGrowthViews(inUse, ends, span.mapped, first, second, records)
+                           : CompareDenseViews(inUse, span.mapped, first, second, records);
                 if (outcome < 0) beaten.push_back(chain[y]);
                 if (outcome > 0) beaten.push_back(chain[x]);
             }
@@ -1230,9 +1237,10 @@ private:
     // horse and where its bytes end): -1 when only the second's own records hold records unlike
     // the table's, 1 when only the first's do, 0 otherwise or when the records they share grow
     // too few horses to tell by.
-    static int CompareViews(const std::vector<bool>& grows, const std::vector<std::uint32_t>& ends,
-                            std::uint32_t mapped, std::uint32_t first, std::uint32_t second,
-                            std::uint32_t records) {
+    static int CompareGrowthViews(const std::vector<bool>& grows,
+                                  const std::vector<std::uint32_t>& ends, std::uint32_t mapped,
+                                  std::uint32_t first, std::uint32_t second,
+                                  std::uint32_t records) {
         const std::uint32_t sharedEnd = std::min(first + records, mapped);
         if (second >= sharedEnd) return 0;
         // The shared records' bytes end at `used`: a growth record leaves the rest zero.
@@ -1245,6 +1253,29 @@ private:
         const auto unlike = [&](std::uint32_t from, std::uint32_t to) {
             std::uint64_t n = 0;
             for (std::uint32_t i = from; i < to; ++i) n += i >= mapped || ends[i] > used ? 1 : 0;
+            return n;
+        };
+        const std::uint64_t own = unlike(first, second);
+        const std::uint64_t other = unlike(first + records, second + records);
+        if (own == 0 && other > 0) return -1;
+        if (other == 0 && own > 0) return 1;
+        return 0;
+    }
+
+    // The same for a table known by what leads to it, by `inUse`: where every record the two
+    // views share is in use (at least kLeastAlikeRecords), a record of a view's own that is not
+    // (or cannot be read) is unlike the table's.
+    static int CompareDenseViews(const std::vector<bool>& inUse, std::uint32_t mapped,
+                                 std::uint32_t first, std::uint32_t second, std::uint32_t records) {
+        const std::uint32_t sharedEnd = first + records;
+        if (second >= sharedEnd || sharedEnd > mapped || sharedEnd - second < kLeastAlikeRecords)
+            return 0;
+        for (std::uint32_t i = second; i < sharedEnd; ++i) {
+            if (!inUse[i]) return 0;
+        }
+        const auto unlike = [&](std::uint32_t from, std::uint32_t to) {
+            std::uint64_t n = 0;
+            for (std::uint32_t i = from; i < to; ++i) n += i >= mapped || !inUse[i] ? 1 : 0;
             return n;
         };
         const std::uint64_t own = unlike(first, second);
@@ -1372,13 +1403,13 @@ private:
 
     // 9. Memory that breaks the fewest rules goes first: the rules between it and the decided
     // tables, and its own. Memory that holds a table's records a few bytes off, or the records
-    // of another table like it, breaks a few where the table breaks none. Not for the abilities,
-    // whose only rule is that a record led to is not blank: any memory without zeros keeps it
-    // everywhere, while the game's table has a few blank records where horses lead (seen on
-    // the simulated game under Wine, where the C runtime's heap won over the table).
+    // of another table like it, breaks a few where the table breaks none. A blank record led to
+    // is not counted: any memory without zeros keeps that rule everywhere, while the game's
+    // sparse tables have a few blank records where horses and pedigrees lead (seen under Wine,
+    // where the C runtime's heap won over the abilities, and on the game-like world, where an
+    // array of numbers won over the families for one blank family of 6 105 led to).
     bool KeepFewestBroken(int key) {
-        if (key == kNamePieceCount || key == kAbilities || domain_[key].size() < 2 ||
-            domain_[key].size() > kMostJudged)
+        if (key == kNamePieceCount || domain_[key].size() < 2 || domain_[key].size() > kMostJudged)
             return false;
         std::vector<std::uint64_t> broken;
         for (int i : domain_[key]) {
@@ -1389,7 +1420,10 @@ private:
             const bool countless = AssembleEvidence(key, i, game, trying, evidence);
             std::uint64_t failed = countless ? std::uint64_t{1} << 40 : 0;
             for (const PointerTally& t : evidence.pointers) {
-                if (t.from == key || t.to == key) failed += t.failed;
+                if (t.from == key || t.to == key)
+                    failed +=
+                        t.failed -
+                        t.byProblem[static_cast<std::size_t>(DataProblem::BlankRecordPointedAt)];
             }
             if (game.tables[key].readable) failed += OwnTallyOf(game.tables[key], key).failed;
             Restore(game, trying);
@@ -1397,17 +1431,6 @@ private:
             pace_.Judged();
         }
         return KeepBest(key, broken);
-    }
-
-    // Whether `value` is still a candidate of a table that shows itself.
-    bool ShownAsAnotherTable(std::uint32_t value) const {
-        for (int k = 1; k <= kGameValueCount; ++k) {
-            if (!ShowsItself(k)) continue;
-            for (int i : domain_[k]) {
-                if (cands_[k][i].value == value) return true;
-            }
-        }
-        return false;
     }
 
     // Whether `value` is the table of a key other than `key` that is decided (or left only

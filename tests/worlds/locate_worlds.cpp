@@ -6,7 +6,8 @@
 // growth table, the records that grow a horse: a view of a static growth array shifted by a
 // record, where the record lost at one end grows no horse and the one gained is blank).
 // Prints one line per world and exits 1 on any fault. Usage: zelkor_locate_worlds [LAST | FIRST
-// LAST]: seeds 1 to LAST (50 by default) and the copy worlds, or seeds FIRST to LAST alone.
+// LAST | --seeds SEED...]: seeds 1 to LAST (50 by default) and the copy worlds, or seeds FIRST to
+// LAST alone, or the seeds named alone.
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
@@ -143,9 +144,6 @@ void Locate(World& w) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    const auto number = [argv](int n) { return static_cast<std::uint32_t>(std::atoi(argv[n])); };
-    const std::uint32_t firstSeed = argc > 2 ? number(1) : 1;
-    const std::uint32_t lastSeed = argc > 2 ? number(2) : argc > 1 ? number(1) : 50;
     std::vector<World> worlds;
     const auto add = [&worlds](std::uint32_t seed, int copied) {
         World w;
@@ -153,7 +151,14 @@ int main(int argc, char** argv) {
         w.copied = copied;
         worlds.push_back(std::move(w));
     };
-    for (std::uint32_t seed = firstSeed; seed <= lastSeed; ++seed) add(seed, 0);
+    const auto number = [argv](int n) { return static_cast<std::uint32_t>(std::atoi(argv[n])); };
+    if (argc > 1 && std::string(argv[1]) == "--seeds") {
+        for (int n = 2; n < argc; ++n) add(number(n), 0);
+    } else {
+        const std::uint32_t firstSeed = argc > 2 ? number(1) : 1;
+        const std::uint32_t lastSeed = argc > 2 ? number(2) : argc > 1 ? number(1) : 50;
+        for (std::uint32_t seed = firstSeed; seed <= lastSeed; ++seed) add(seed, 0);
+    }
     for (int key = 1; argc <= 2 && key <= kGameValueCount; ++key) {
         if (key != kNamePieceCount) add(static_cast<std::uint32_t>(key), key);
     }
