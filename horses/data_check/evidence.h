@@ -29,6 +29,7 @@ constexpr int kKeySlots = kGameValueCount + 1;
 class TableBytes {
 public:
     std::size_t size() const { return size_; }
+    std::size_t capacity() const { return capacity_; }
     bool empty() const { return size_ == 0; }
     const std::uint8_t* data() const { return bytes_.get(); }
     std::uint8_t* data() { return bytes_.get(); }
@@ -44,6 +45,17 @@ public:
     void resize(std::size_t size) {
         reserve(size);
         size_ = size;
+    }
+    // Gives back the room beyond the bytes held.
+    void shrink_to_fit() {
+        if (capacity_ == size_) return;
+        std::unique_ptr<std::uint8_t[]> exact;
+        if (size_ != 0) {
+            exact = std::make_unique_for_overwrite<std::uint8_t[]>(size_);
+            std::memcpy(exact.get(), bytes_.get(), size_);
+        }
+        bytes_ = std::move(exact);
+        capacity_ = size_;
     }
 
 private:

@@ -27,9 +27,10 @@ TableImage ReadTableImage(GameMemory& memory, const GameTable& table, std::uint3
     const std::uint64_t fits = (kAddressSpace - address) / table.recordSize;
     const auto wanted = static_cast<std::uint32_t>(std::min<std::uint64_t>(records, fits));
     // Read in growing pieces, so that a table of which little is mapped (a wrong value, a small
-    // snapshot) costs what is mapped, not a buffer of its whole capacity.
+    // snapshot) costs what is mapped, not a buffer of its whole capacity: nothing is reserved
+    // ahead (a reservation counts against the process's memory, touched or not), and what the
+    // buffer holds beyond the records read is given back.
     const std::size_t total = std::size_t{wanted} * table.recordSize;
-    t.bytes.reserve(total);  // left untouched where nothing is read into it
     std::size_t read = 0;
     for (std::size_t piece = kFirstPiece; read < total; piece *= 2) {
         const std::size_t asked = std::min(piece, total - read);
@@ -41,6 +42,7 @@ TableImage ReadTableImage(GameMemory& memory, const GameTable& table, std::uint3
     }
     t.mapped = static_cast<std::uint32_t>(read / table.recordSize);
     t.bytes.resize(std::size_t{t.mapped} * table.recordSize);
+    t.bytes.shrink_to_fit();
     t.readable = table.walked ? t.mapped == records : t.mapped > 0;
     if (!t.readable) t.bytes = {};
     t.NoteBlankRecords();

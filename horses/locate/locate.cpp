@@ -378,6 +378,7 @@ private:
                 image.mapped = std::min(image.mapped, entry + 1);
                 image.records = image.mapped;
                 image.bytes.resize(std::size_t{image.mapped} * table.recordSize);
+                image.bytes.shrink_to_fit();  // held by its size: nothing beyond it stays
                 return image;
             }
             pace_.Tick();

@@ -16,6 +16,8 @@
 #include "demo/world.h"
 #include "demo/world_builder.h"
 #include "gamelink/game_link.h"
+#include "gamelink/image_memory.h"
+#include "horses/data_check/evidence.h"
 #include "horses/game_layout.h"
 #include "horses/horse_row.h"
 #include "presentation/data_check_text.h"
@@ -316,6 +318,23 @@ TEST(DataCheck, TablesThatEndBehindTheirLastRecordInUsePass) {
             EXPECT_EQ(RefreshEveryPage(world), ResultCode::Success);
         }
     }
+}
+
+// A table image holds the records it could read and no room beyond them: the search keeps
+// thousands of candidates' images by their size, and a buffer of the whole table behind a few
+// mapped records (65 536 pedigrees for 3) held memory it did not count.
+TEST(DataCheck, ATableImageHoldsNoRoomBeyondTheRecordsItCouldRead) {
+    const GameTable& pedigrees = *TableOfGameValue(game_value::kPedigrees);
+    ImageMemory memory;
+    constexpr std::uint32_t kAt = 0x20000000 - 3 * kPedigreeRecordSize;
+    std::uint8_t* mapped = memory.Map(0x20000000 - kDemoPage, kDemoPage);
+    ASSERT_NE(mapped, nullptr);
+    std::memset(mapped, 1, kDemoPage);
+    const data_check::TableImage image =
+        data_check::ReadTableImage(memory, pedigrees, kAt, pedigrees.capacity);
+    EXPECT_EQ(image.mapped, 3u);
+    EXPECT_EQ(image.bytes.size(), 3u * kPedigreeRecordSize);
+    EXPECT_EQ(image.bytes.capacity(), image.bytes.size());
 }
 
 // A table that ends before records that are read: those the indices of another table lead to,
