@@ -230,35 +230,37 @@ std::unique_ptr<WholeGame> WithNoiseWhereTheAbilitiesLead() {
     return made ? std::move(game) : nullptr;
 }
 
-std::unique_ptr<WholeGame> WithSmallNumbersBeforeTheYoungHorses() {
+namespace {
+
+// The simulated game with the `records` records' worth of memory before the table of `key`
+// overwritten word by word with `word(random)`, and a static word pointing at their start.
+std::unique_ptr<WholeGame> WithAnObjectBefore(int key, std::uint32_t records, std::uint32_t seed,
+                                              std::uint32_t (*word)(DemoRandom&)) {
     auto game = BuildWholeGame({});
     if (game == nullptr) return nullptr;
-    constexpr std::uint32_t kShift = 26 * kYoungHorseRecordSize;
-    const std::uint32_t view = game->process.world.values[kYoungHorses - 1] - kShift;
-    std::uint8_t* before = game->memory.Bytes(view, kShift);
+    const std::uint32_t shift = records * TableOfGameValue(key)->recordSize;
+    const std::uint32_t view = game->process.world.values[key - 1] - shift;
+    std::uint8_t* before = game->memory.Bytes(view, shift);
     if (before == nullptr) return nullptr;
-    DemoRandom random(12);
-    for (std::uint32_t at = 0; at < kShift; at += 4) PutWord(before + at, random.Below(1000));
+    DemoRandom random(seed);
+    for (std::uint32_t at = 0; at < shift; at += 4) PutWord(before + at, word(random));
     const bool made = ReplaceImage(
-        *game, 0x100, [&](std::uint32_t word) -> std::uint32_t { return word == 0 ? view : 0; });
+        *game, 0x100, [&](std::uint32_t w) -> std::uint32_t { return w == 0 ? view : 0; });
     return made ? std::move(game) : nullptr;
 }
 
+}  // namespace
+
+std::unique_ptr<WholeGame> WithSmallNumbersBeforeTheYoungHorses() {
+    return WithAnObjectBefore(kYoungHorses, 26, 12,
+                              [](DemoRandom& random) { return random.Below(1000); });
+}
+
 std::unique_ptr<WholeGame> WithAnObjectBeforeTheRacehorseGrowth() {
-    auto game = BuildWholeGame({});
-    if (game == nullptr) return nullptr;
-    constexpr std::uint32_t kShift = 6 * kRacehorseGrowthRecordSize;
-    const std::uint32_t view = game->process.world.values[kRacehorseGrowth - 1] - kShift;
-    std::uint8_t* before = game->memory.Bytes(view, kShift);
-    if (before == nullptr) return nullptr;
-    DemoRandom random(14);
-    for (std::uint32_t at = 0; at < kShift; at += 4) {
-        PutWord(before + at, random.Below(2) == 0 ? kDemoFillerBase + 4 * random.Below(0x100000)
-                                                  : random.Below(100));
-    }
-    const bool made = ReplaceImage(
-        *game, 0x100, [&](std::uint32_t word) -> std::uint32_t { return word == 0 ? view : 0; });
-    return made ? std::move(game) : nullptr;
+    return WithAnObjectBefore(kRacehorseGrowth, 6, 14, [](DemoRandom& random) {
+        return random.Below(2) == 0 ? kDemoFillerBase + 4 * random.Below(0x100000)
+                                    : random.Below(100);
+    });
 }
 
 std::unique_ptr<WholeGame> WithNoiseInALargerAllocation() {
