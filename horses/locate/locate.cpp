@@ -31,11 +31,13 @@ namespace {
 
 // The memory budget's shares. The images let go of stay in memory up to kIdleBytes, since the
 // next judgments take the same ones up again; past it the oldest are read again when needed.
-constexpr std::uint64_t kIdleBytes = std::uint64_t{16} << 20;
+constexpr std::uint64_t kIdleBytes = std::uint64_t{8} << 20;
 // The search reads the same stretches again and again (a table's first records, then all of it,
 // and the same memory as several tables); what it read is kept up to this many bytes, so that
-// the game is read about once. Past it, reads go to the game.
-constexpr std::uint64_t kReadCacheBytes = std::uint64_t{24} << 20;
+// the game is read about once. Past it, what is kept is let go of and fetching starts again. (On
+// the game-like world the search goes back over about 30 MB: with 24 MB kept it read the game's
+// 56 MB 23 times over, with 32 MB 14 times.)
+constexpr std::uint64_t kReadCacheBytes = std::uint64_t{32} << 20;
 // The lists of static words and candidates; a game whose static data needs more is not searched.
 constexpr std::uint64_t kListBytes = std::uint64_t{16} << 20;
 static_assert(kIdleBytes + kReadCacheBytes + kListBytes + (std::uint64_t{8} << 20) <=
