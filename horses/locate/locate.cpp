@@ -1025,7 +1025,7 @@ private:
                 return keep(std::move(kept));
             }
             case 4:
-                return KeepViewsMostAlike(key);
+                return KeepViewsMostAlike(key) || KeepPaddedPieces(key);
             // 5. to 9.: what a table holds where nothing leads, and the rules it breaks.
             case 5:
                 return KeepInUseWhereLed(key);
@@ -1286,6 +1286,35 @@ private:
         if (own == 0 && other > 0) return -1;
         if (other == 0 && own > 0) return 1;
         return 0;
+    }
+
+    // 4, too. For the free pieces: memory whose texts are zero-filled behind them, where a
+    // candidate's nearly all are (at most one in kSoundShare not), goes before memory whose texts
+    // are not. A view of the pieces that starts inside a piece holds in each record the end of one
+    // text and the start of the next, behind the end's zero.
+    bool KeepPaddedPieces(int key) {
+        std::vector<int>& domain = domain_[key];
+        if (key != kFreeNamePieces || domain.size() < 2 || domain.size() > kMostJudged)
+            return false;
+        std::vector<std::uint64_t> unpadded;
+        bool anyPadded = false;
+        for (int i : domain) {
+            const TableImage& image = Hold(key, i);
+            std::uint64_t texts = 0, odd = 0;
+            for (std::uint32_t n = 0; n < image.mapped; ++n) {
+                const std::span<const std::uint8_t> piece = image.Record(n);
+                const auto end = std::find(piece.begin(), piece.end(), std::uint8_t{0});
+                if (end == piece.begin()) continue;
+                ++texts;
+                odd += std::any_of(end, piece.end(), [](std::uint8_t b) { return b != 0; }) ? 1 : 0;
+            }
+            held_.Release(key, i);
+            pace_.Judged();
+            const bool padded = texts >= kLeastAlikeRecords && odd * kSoundShare <= texts;
+            anyPadded |= padded;
+            unpadded.push_back(padded ? 0 : 1);
+        }
+        return anyPadded && KeepBest(key, unpadded);
     }
 
     // 5. For a table that holds what is led to, memory whose records are in use where

@@ -179,7 +179,9 @@ TEST(Locate, TakesNoMemoryWithoutBlanksForTheAbilitiesThatKeepAFewBlankRecords) 
 // view of the young horses shifted onto a struct of small numbers before them holds more records
 // that pass for horses, but the indices of those "horses" lead where the other tables hold
 // nothing; a view of the racehorse growth shifted onto an object before it grows the same horses,
-// but its first records are unlike the table's; a heap of the system's in the first megabyte
+// but its first records are unlike the table's; a view of the free pieces that starts inside a
+// piece holds texts as well, but not zero-filled behind them; a heap of the system's in the first
+// megabyte
 // holds no blank record where the horses lead, but a game allocates nothing there; nor does noise
 // in an allocation of its own committed far past the table's length.
 TEST(Locate, TakesNoMemoryThatPassesForATableAsWellAsTheTableWhereTheOtherTablesOrItsPlaceTell) {
@@ -192,6 +194,7 @@ TEST(Locate, TakesNoMemoryThatPassesForATableAsWellAsTheTableWhereTheOtherTables
          kYoungHorses},
         {"an object before the racehorse growth", WithAnObjectBeforeTheRacehorseGrowth,
          kRacehorseGrowth},
+        {"an object before the free pieces", WithAnObjectBeforeTheFreePieces, kFreeNamePieces},
         {"a system heap in the first megabyte", WithASystemHeapInTheFirstMegabyte, kAbilities},
         {"noise in a larger allocation", WithNoiseInALargerAllocation, kAbilities},
     };

@@ -232,13 +232,12 @@ std::unique_ptr<WholeGame> WithNoiseWhereTheAbilitiesLead() {
 
 namespace {
 
-// The simulated game with the `records` records' worth of memory before the table of `key`
-// overwritten word by word with `word(random)`, and a static word pointing at their start.
-std::unique_ptr<WholeGame> WithAnObjectBefore(int key, std::uint32_t records, std::uint32_t seed,
+// The simulated game with the `shift` bytes before the table of `key` overwritten word by word
+// with `word(random)`, and a static word pointing at their start.
+std::unique_ptr<WholeGame> WithAnObjectBefore(int key, std::uint32_t shift, std::uint32_t seed,
                                               std::uint32_t (*word)(DemoRandom&)) {
     auto game = BuildWholeGame({});
     if (game == nullptr) return nullptr;
-    const std::uint32_t shift = records * TableOfGameValue(key)->recordSize;
     const std::uint32_t view = game->process.world.values[key - 1] - shift;
     std::uint8_t* before = game->memory.Bytes(view, shift);
     if (before == nullptr) return nullptr;
@@ -252,14 +251,21 @@ std::unique_ptr<WholeGame> WithAnObjectBefore(int key, std::uint32_t records, st
 }  // namespace
 
 std::unique_ptr<WholeGame> WithSmallNumbersBeforeTheYoungHorses() {
-    return WithAnObjectBefore(kYoungHorses, 26, 12,
+    return WithAnObjectBefore(kYoungHorses, 26 * kYoungHorseRecordSize, 12,
                               [](DemoRandom& random) { return random.Below(1000); });
 }
 
 std::unique_ptr<WholeGame> WithAnObjectBeforeTheRacehorseGrowth() {
-    return WithAnObjectBefore(kRacehorseGrowth, 6, 14, [](DemoRandom& random) {
-        return random.Below(2) == 0 ? kDemoFillerBase + 4 * random.Below(0x100000)
-                                    : random.Below(100);
+    return WithAnObjectBefore(
+        kRacehorseGrowth, 6 * kRacehorseGrowthRecordSize, 14, [](DemoRandom& random) {
+            return random.Below(2) == 0 ? kDemoFillerBase + 4 * random.Below(0x100000)
+                                        : random.Below(100);
+        });
+}
+
+std::unique_ptr<WholeGame> WithAnObjectBeforeTheFreePieces() {
+    return WithAnObjectBefore(kFreeNamePieces, 332, 16, [](DemoRandom& random) {
+        return random.Below(4) == 0 ? random.Below(200) : 0;
     });
 }
 

@@ -55,6 +55,10 @@ std::unique_ptr<WholeGame> WithSmallNumbersBeforeTheYoungHorses();
 // long, right before the racehorse growth table, and a static word pointing at its start.
 std::unique_ptr<WholeGame> WithAnObjectBeforeTheRacehorseGrowth();
 
+// The simulated game with an object of small numbers and zeros, 332 bytes long (not a whole
+// number of pieces), right before the free name pieces, and a static word pointing at its start.
+std::unique_ptr<WholeGame> WithAnObjectBeforeTheFreePieces();
+
 // The simulated game with an allocation of its own, 0x20 bytes of header and then a megabyte of
 // noise without a blank ability record, which a static word points into behind its header: as
 // the abilities lie, but committed far past the ability table's length.
