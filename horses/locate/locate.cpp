@@ -1182,9 +1182,9 @@ private:
         return true;
     }
 
-    // Of a chain of views of one stretch of growth records (in address order, on one grid of
-    // records), adds to `beaten` each view that another view of the chain less than a table's
-    // length away beats. `slots`: the slots of the horses grown. The pairs compared.
+    // Of a chain of views of one stretch of memory (in address order, on one grid of records),
+    // adds to `beaten` each view that another view of the chain less than a table's length away
+    // beats. `slots`: for a growth table, the slots of the horses grown. The pairs compared.
     std::size_t BeatenViews(int key, std::span<const int> chain,
                             const std::vector<std::uint32_t>& slots, std::vector<int>& beaten) {
         const GameTable& table = *TableOfGameValue(key);
@@ -1253,16 +1253,8 @@ private:
             used = std::max(used, ends[i]);
         }
         if (growing < kLeastAlikeRecords) return 0;
-        const auto unlike = [&](std::uint32_t from, std::uint32_t to) {
-            std::uint64_t n = 0;
-            for (std::uint32_t i = from; i < to; ++i) n += i >= mapped || ends[i] > used ? 1 : 0;
-            return n;
-        };
-        const std::uint64_t own = unlike(first, second);
-        const std::uint64_t other = unlike(first + records, second + records);
-        if (own == 0 && other > 0) return -1;
-        if (other == 0 && own > 0) return 1;
-        return 0;
+        return CompareOwnRecords(first, second, records,
+                                 [&](std::uint32_t i) { return i >= mapped || ends[i] > used; });
     }
 
     // The same for a table known by what leads to it, by `inUse`: where every record the two
@@ -1276,16 +1268,25 @@ private:
         for (std::uint32_t i = second; i < sharedEnd; ++i) {
             if (!inUse[i]) return 0;
         }
-        const auto unlike = [&](std::uint32_t from, std::uint32_t to) {
-            std::uint64_t n = 0;
-            for (std::uint32_t i = from; i < to; ++i) n += i >= mapped || !inUse[i] ? 1 : 0;
-            return n;
+        return CompareOwnRecords(first, second, records,
+                                 [&](std::uint32_t i) { return i >= mapped || !inUse[i]; });
+    }
+
+    // Two views, `records` long, starting at records `first` < `second`, by their own records
+    // (the first's before the second's start, the second's behind the first's end) and whether
+    // each is `unlike(i)` the table's: -1 when only the second's hold such a record, 1 when only
+    // the first's do, 0 otherwise.
+    template <class Unlike>
+    static int CompareOwnRecords(std::uint32_t first, std::uint32_t second, std::uint32_t records,
+                                 Unlike&& unlike) {
+        const auto any = [&](std::uint32_t from, std::uint32_t to) {
+            for (std::uint32_t i = from; i < to; ++i) {
+                if (unlike(i)) return true;
+            }
+            return false;
         };
-        const std::uint64_t own = unlike(first, second);
-        const std::uint64_t other = unlike(first + records, second + records);
-        if (own == 0 && other > 0) return -1;
-        if (other == 0 && own > 0) return 1;
-        return 0;
+        const bool own = any(first, second), other = any(first + records, second + records);
+        return own == other ? 0 : own ? 1 : -1;
     }
 
     // 4, too. For the free pieces: memory whose texts are zero-filled behind them, where a
